@@ -45,3 +45,9 @@ function(gromble_test folder)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS "${folder};${ARG_LABELS}")
 endfunction()
+
+function(add_dependencies_if_exists target)
+  if(TARGET ${target})
+    add_dependencies(${target} ${ARGN})
+  endif()
+endfunction()
