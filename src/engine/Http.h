@@ -57,6 +57,7 @@ public:
 
     using Form = std::vector<std::pair<std::string, std::string>>;
 
+    // A time-out of 0 or less means none.
     static constexpr float DEFAULT_TIMEOUT_SECONDS = 30.0f;
 
     static std::shared_ptr<Request> Get(std::string_view url, float timeoutSeconds = DEFAULT_TIMEOUT_SECONDS);

@@ -4,6 +4,9 @@
 #include <condition_variable>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -70,6 +73,50 @@ private:
     std::mutex mutex;
     std::condition_variable released;
     bool stopping = false;
+};
+
+// An HTTPS server whose certificate nobody vouches for, as a machine in the middle would present.
+class SelfSignedServer {
+public:
+    SelfSignedServer() : key(EVP_EC_gen("P-256")), certificate(X509_new()) {
+        X509_set_version(certificate, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+        X509_gmtime_adj(X509_getm_notBefore(certificate), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
+        X509_NAME* name = X509_get_subject_name(certificate);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(certificate, name);
+        X509_EXTENSION* altName = X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "IP:127.0.0.1");
+        X509_add_ext(certificate, altName, -1);
+        X509_EXTENSION_free(altName);
+        X509_set_pubkey(certificate, key);
+        X509_sign(certificate, key, EVP_sha256());
+
+        server = std::make_unique<httplib::SSLServer>(certificate, key);
+        server->Get("/secret", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("secret", "text/plain");
+        });
+        port = server->bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server->listen_after_bind(); });
+        while (!server->is_running()) std::this_thread::yield();
+    }
+    ~SelfSignedServer() {
+        server->stop();
+        thread.join();
+        server.reset();
+        X509_free(certificate);
+        EVP_PKEY_free(key);
+    }
+
+    std::string Url(std::string_view path) const { return "https://127.0.0.1:" + std::to_string(port) + std::string(path); }
+
+private:
+    EVP_PKEY* key;
+    X509* certificate;
+    std::unique_ptr<httplib::SSLServer> server;
+    std::thread thread;
+    int port = 0;
 };
 
 // A loopback port that nothing listens on.
@@ -182,6 +229,15 @@ TEST(HttpRefusedTest, OnlyHttpAndHttpsAreSpoken) {
         EXPECT_TRUE(request->GetResponse().IsNetworkError()) << url;
         EXPECT_TRUE(request->GetResponse().body.empty()) << url;
     }
+}
+
+TEST(HttpCertificateTest, AnUntrustedCertificateIsRefused) {
+    SelfSignedServer server;
+    auto request = Http::Get(server.Url("/secret"), 5.0f);
+    ASSERT_TRUE(RunUntilDone(request));
+    EXPECT_EQ(request->GetResponse().status, 0);
+    EXPECT_NE(request->GetResponse().error.find("certificate"), std::string::npos) << request->GetResponse().error;
+    EXPECT_TRUE(request->GetResponse().body.empty());
 }
 
 TEST_F(HttpTest, CompletionHandlersRunInsideUpdateAndAThrowingOneIsContained) {
