@@ -14,6 +14,7 @@ namespace engine {
 // libcurl's multi interface and are advanced by Http::Update, which the frame loop calls once a frame and which
 // never waits on the network. Certificates and host names are always verified; only http and https are spoken.
 // A transport failure (refused connection, time-out, bad certificate) completes with status 0 and an error.
+// Main thread only: requests start, advance and complete on the thread that runs the frame.
 class Http {
 public:
     struct Header {
