@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/Resources.h"
+#include "engine/render/ColorMath.h"
 
 namespace engine {
 namespace {
@@ -85,7 +86,7 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json) {
         }
     }
     if (auto found = json.find("colors"); found != json.end() && found->is_object()) {
-        for (const auto& [name, value] : found->items()) material->SetColor(name, Color::FromJson(value));
+        for (const auto& [name, value] : found->items()) material->SetColor(name, ColorFromJson(value));
     }
     if (auto found = json.find("textures"); found != json.end() && found->is_object()) {
         for (const auto& [name, value] : found->items()) {

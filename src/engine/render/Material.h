@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/Color.h"
+#include "engine/Color.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

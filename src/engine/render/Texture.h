@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/Resources.h"
-#include "engine/render/Color.h"
+#include "engine/Color.h"
 
 namespace engine {
 

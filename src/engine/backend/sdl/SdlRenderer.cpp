@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "engine/Log.h"
+#include "engine/render/ColorMath.h"
 #include "engine/render/Fonts.h"
 
 namespace engine {
@@ -233,7 +234,7 @@ void SdlRenderer::DrawClear(const DrawCommand& command) {
 void SdlRenderer::DrawQuad(const DrawCommand& command) {
     const Material::Effect effect = command.material ? command.material->GetEffect() : Material::Effect::SPRITE;
     Color tint = command.color;
-    if (command.material) tint = tint * command.material->GetColor("_Color");
+    if (command.material) tint = MultiplyColor(tint, command.material->GetColor("_Color"));
 
     SDL_Texture* texture = nullptr;
     if (command.texture) {
@@ -249,7 +250,7 @@ void SdlRenderer::DrawQuad(const DrawCommand& command) {
         if (texture == nullptr) return;
     } else if (effect == Material::Effect::GREY) {
         const float amount = std::clamp(command.material->GetFloat("_GreyAmount", 1.0f), 0.0f, 1.0f);
-        tint = Color::Lerp(tint, tint.Greyscale(), amount);
+        tint = LerpColor(tint, Greyscale(tint), amount);
     }
     const SDL_Color color = ToSdl(tint);
 
@@ -395,8 +396,8 @@ void SdlRenderer::DrawLine(const DrawCommand& command) {
         const float nx = -(b.y - a.y) / length, ny = (b.x - a.x) / length;
         const float wa = 0.5f * (command.startWidth + (command.endWidth - command.startWidth) * ta);
         const float wb = 0.5f * (command.startWidth + (command.endWidth - command.startWidth) * tb);
-        const SDL_Color ca = ToSdl(Color::Lerp(command.color, command.endColor, ta));
-        const SDL_Color cb = ToSdl(Color::Lerp(command.color, command.endColor, tb));
+        const SDL_Color ca = ToSdl(LerpColor(command.color, command.endColor, ta));
+        const SDL_Color cb = ToSdl(LerpColor(command.color, command.endColor, tb));
         const int base = static_cast<int>(vertices.size());
         vertices.push_back(Vertex({a.x + nx * wa, a.y + ny * wa}, ca));
         vertices.push_back(Vertex({b.x + nx * wb, b.y + ny * wb}, cb));

@@ -1,4 +1,4 @@
-#include "engine/render/Color.h"
+#include "engine/render/ColorMath.h"
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -6,17 +6,19 @@
 
 namespace engine {
 
-Color Color::Lerp(const Color& from, const Color& to, float t) {
+Color LerpColor(const Color& from, const Color& to, float t) {
     return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
             from.a + (to.a - from.a) * t};
 }
 
-Color Color::Greyscale() const {
-    const float grey = 0.299f * r + 0.587f * g + 0.114f * b;
-    return {grey, grey, grey, a};
+Color MultiplyColor(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Color Greyscale(const Color& c) {
+    const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    return {grey, grey, grey, c.a};
 }
 
-Color Color::FromJson(const nlohmann::json& value, Color fallback) {
+Color ColorFromJson(const nlohmann::json& value, Color fallback) {
     if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
         for (const auto& component : value) {
             if (!component.is_number()) return fallback;
