@@ -6,8 +6,10 @@
 #include "engine/Backend.h"
 #include "engine/Behaviour.h"
 #include "engine/Component.h"
+#include "engine/Http.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -117,6 +119,9 @@ void Engine::SampleInput() {
     Input::BeginFrame();
     if (backend != nullptr) backend->PollInput();
     Input::CollectFromSources();
+    // Outside work finishes here, so routines waiting on a load or a request see it in this frame.
+    Resources::Update();
+    Http::Update();
     for (std::size_t i = 0; i < framePolls.size(); ++i) {
         if (framePolls[i].poll) framePolls[i].poll();
     }

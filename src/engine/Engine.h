@@ -21,7 +21,7 @@ class Component;
 // The steps of one frame, in the order they run (RunFrame is the one place that order is written).
 enum class FramePhase {
     SCENE_LOADS,   // between frames: scene loads asked for last frame build their objects
-    INPUT,         // touches and keys sampled; asynchronous loads and network polled
+    INPUT,         // touches and keys sampled; asynchronous loads and network requests advanced
     START,         // new behaviours: OnEnable, then Start
     UPDATE,        // Update, in creation order
     ROUTINES,      // routines whose wait is over, in start order; then delayed calls
