@@ -50,10 +50,10 @@ OLCB_EXPORT int OLCB_AdsManager_GetBannerSize(int* size_x, int* size_y) {
     return 0;
 }
 
-#define STANDIN_AD_REGISTRATION(NAME, SLOT)                                       \
+#define STANDIN_AD_REGISTRATION(NAME, SLOT)                                          \
     OLCB_EXPORT void OLCB_AdsManager_Register_##NAME(decltype(Callbacks::SLOT) cb) { \
-        L().Record(__func__, cb);                                                 \
-        L().SetCallback(&Callbacks::SLOT, cb);                                    \
+        L().Record(__func__, cb);                                                    \
+        L().SetCallback(&Callbacks::SLOT, cb);                                       \
     }
 
 STANDIN_AD_REGISTRATION(OnAdLoaded, onAdLoaded)

@@ -154,6 +154,8 @@ OLCB_EXPORT unsigned long long OLSI_GetTime() { return L().Time(); }
 // The journal as a JSON array of {"fn", "args", "t"}: size query, then fill.
 OLCB_EXPORT int OLSI_GetJournalSize() { return static_cast<int>(L().JournalText().size()); }
 
-OLCB_EXPORT void OLSI_GetJournal(char* buffer, int capacity) { standin::FillBuffer(L().JournalText(), buffer, capacity); }
+OLCB_EXPORT void OLSI_GetJournal(char* buffer, int capacity) {
+    standin::FillBuffer(L().JournalText(), buffer, capacity);
+}
 
 OLCB_EXPORT void OLSI_ClearJournal() { L().ClearJournal(); }

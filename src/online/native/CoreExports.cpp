@@ -94,7 +94,9 @@ OLCB_EXPORT void OLCB_NativeShare(const char* body, const char* subject, const c
 }
 
 namespace {
-std::string ShopLink(int isBeta) { return L().ScriptText(isBeta ? "VantrixShopDownloadLinkBeta" : "VantrixShopDownloadLink"); }
+std::string ShopLink(int isBeta) {
+    return L().ScriptText(isBeta ? "VantrixShopDownloadLinkBeta" : "VantrixShopDownloadLink");
+}
 }  // namespace
 
 OLCB_EXPORT int OLCB_GetVantrixShopDownloadLinkBufferSize(int isBeta) {

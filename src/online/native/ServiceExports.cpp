@@ -15,7 +15,9 @@ OLCB_EXPORT void OLCB_ShowPrivacyPolicy() { L().Record(__func__); }
 OLCB_EXPORT void OLCB_ShowEULA() { L().Record(__func__); }
 OLCB_EXPORT void OLCB_ShowTermsOfUse() { L().Record(__func__); }
 OLCB_EXPORT void OLCB_ShowCustomerCare() { L().Record(__func__); }
-OLCB_EXPORT void OLCB_IGBOpenURL(const char* url, int useExternalBrowser) { L().Record(__func__, url, useExternalBrowser); }
+OLCB_EXPORT void OLCB_IGBOpenURL(const char* url, int useExternalBrowser) {
+    L().Record(__func__, url, useExternalBrowser);
+}
 OLCB_EXPORT void OLCB_ShowGameReview(int useExternalBrowser) { L().Record(__func__, useExternalBrowser); }
 OLCB_EXPORT void OLCB_ShowGameUpdateVersion(int useExternalBrowser) { L().Record(__func__, useExternalBrowser); }
 OLCB_EXPORT void OLCB_ShowFacebookPage(int useExternalBrowser) { L().Record(__func__, useExternalBrowser); }

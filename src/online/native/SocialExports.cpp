@@ -77,10 +77,10 @@ OLCB_EXPORT int OLCB_VXSocialFbIsLikeButtonVisible() {
 }
 
 // One registration per network and kind; the key names the slot the answers will use.
-#define STANDIN_SOCIAL_REGISTRATION(NETWORK, KIND, TYPE)                                        \
-    OLCB_EXPORT void OLCB_Register##NETWORK##KIND##Callback(standin::TYPE callback) {             \
-        L().Record(__func__, callback);                                                          \
-        Keep(#NETWORK "." #KIND, callback);                                                      \
+#define STANDIN_SOCIAL_REGISTRATION(NETWORK, KIND, TYPE)                              \
+    OLCB_EXPORT void OLCB_Register##NETWORK##KIND##Callback(standin::TYPE callback) { \
+        L().Record(__func__, callback);                                               \
+        Keep(#NETWORK "." #KIND, callback);                                           \
     }
 
 STANDIN_SOCIAL_REGISTRATION(Fb, LoginChanged, IntTextCallback)

@@ -53,8 +53,9 @@ void Library::Advance(uint32_t ms) {
         auto isDue = [&](const Event& e) { return e.due <= time_ && e.sequence < cutoff; };
         for (auto& e : events_)
             if (isDue(e)) due.push_back(std::move(e));
-        events_.erase(std::remove_if(events_.begin(), events_.end(), [&](const Event& e) { return !e.deliver || isDue(e); }),
-                      events_.end());
+        events_.erase(
+            std::remove_if(events_.begin(), events_.end(), [&](const Event& e) { return !e.deliver || isDue(e); }),
+            events_.end());
     }
     std::sort(due.begin(), due.end(),
               [](const Event& a, const Event& b) { return a.due != b.due ? a.due < b.due : a.sequence < b.sequence; });
@@ -332,8 +333,10 @@ int Library::SaveGame(const char* name, const char* data) {
         if (!out) return SAVE_IO_ERROR;
     }
     std::error_code error;
-    if (failRename) error = std::make_error_code(std::errc::io_error);
-    else std::filesystem::rename(temp, target, error);
+    if (failRename)
+        error = std::make_error_code(std::errc::io_error);
+    else
+        std::filesystem::rename(temp, target, error);
     if (error) {
         std::filesystem::remove(temp, error);
         return SAVE_IO_ERROR;

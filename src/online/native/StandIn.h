@@ -159,8 +159,10 @@ private:
     template <typename T>
     static nlohmann::json ToJournal(T* pointer) {
         if (!pointer) return nullptr;
-        if constexpr (std::is_function_v<T>) return "<callback>";
-        else return "<out>";
+        if constexpr (std::is_function_v<T>)
+            return "<callback>";
+        else
+            return "<out>";
     }
 
     struct Event {
