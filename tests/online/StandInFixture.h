@@ -3,6 +3,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -69,6 +72,16 @@ public:
         return found;
     }
 };
+
+// A fresh, empty folder of this test's own under the temporary folder.
+inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         (prefix + "-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
 
 // Every test starts from a fresh stand-in and a fresh bridge, and captures the log.
 class OnlineTest : public ::testing::Test {

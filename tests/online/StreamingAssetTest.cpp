@@ -17,9 +17,7 @@ class StreamingAssetTest : public OnlineTest {
 protected:
     void SetUp() override {
         OnlineTest::SetUp();
-        root = std::filesystem::temp_directory_path() /
-               ("gromble-streaming-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = online_test::FreshTestFolder("gromble-streaming");
         std::filesystem::create_directories(root / "assets" / "sub");
         Write(root / "assets" / "sub" / "found.json", std::string("{\"a\":1}\0tail", 12));
         Write(root / "assets" / "empty.json", "");

@@ -15,9 +15,11 @@
 
 namespace {
 
+// Taken when the program is loaded, so the first tick passes the whole time since start-up.
+const auto g_processStart = std::chrono::steady_clock::now();
+
 float SteadySecondsSinceStart() {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<float>(std::chrono::steady_clock::now() - g_processStart).count();
 }
 
 struct Platform {
@@ -115,7 +117,9 @@ void OnlineLibsCBridge::Start() {
     RegisterReadStreamingAssetCallback(&OnlineLibsCBridge::ReadStreamingAsset);
     OLCB_RegisterReadStreamingAssetCallback(s_readStreamingAssetCallback);
 
-    // Creation settings, then the data path and the ad language.
+    // Creation settings, then the data path and the ad language. Without the start-up callback the framework
+    // would never learn that the library is ready.
+    if (!s_bridgeInitCallback) engine::Log::Error("[OnlineLibsCBridge] Bridge init callback not registered");
     OLCB_OnInit(s_bridgeInitCallback, androidConfig.ToJson());
     OLCB_SetApplicationDataPath(ApplicationDataPath());
     VXAds::SetGameLanguage("en");
