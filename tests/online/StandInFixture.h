@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "online/bridge/AdsManager.h"
 #include "online/bridge/NativeLibrary.h"
 #include "online/bridge/NativeText.h"
@@ -94,6 +96,8 @@ protected:
         AdsManager::ResetForTests();
         VXAds::ResetForTests();
         OrientationScreen::Use(nullptr);
+        engine::Files::ResetForTests();
+        engine::Time::ResetForTests();
         engine::Log::SetCaptureSink([this](engine::Log::Level, std::string_view line) {
             std::lock_guard lock(logMutex);
             log.emplace_back(line);
@@ -101,6 +105,8 @@ protected:
     }
     void TearDown() override {
         engine::Log::SetCaptureSink({});
+        engine::Files::ResetForTests();
+        engine::Time::ResetForTests();
         StandIn::Reset();
         OrientationScreen::Use(nullptr);
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "StandInFixture.h"
+#include "engine/Files.h"
 
 using online_test::OnlineTest;
 
@@ -18,11 +19,11 @@ protected:
     void SetUp() override {
         OnlineTest::SetUp();
         root = online_test::FreshTestFolder("gromble-streaming");
-        std::filesystem::create_directories(root / "assets" / "sub");
-        Write(root / "assets" / "sub" / "found.json", std::string("{\"a\":1}\0tail", 12));
-        Write(root / "assets" / "empty.json", "");
+        std::filesystem::create_directories(root / "StreamingAssets" / "sub");
+        Write(root / "StreamingAssets" / "sub" / "found.json", std::string("{\"a\":1}\0tail", 12));
+        Write(root / "StreamingAssets" / "empty.json", "");
         Write(root / "secret.txt", "outside");
-        OnlineLibsCBridge::SetStreamingAssetsFolder(root / "assets");
+        engine::Files::SetDataFolder(root);
     }
     void TearDown() override {
         std::filesystem::remove_all(root);
