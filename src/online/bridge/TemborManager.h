@@ -10,6 +10,7 @@
 class TemborManager {
 public:
     TemborManager() = delete;
+
     using CallbackDelegate_WaitInRoom = void (*)(int32_t roomOwner, const char* roomName, int32_t capacity,
                                                  int32_t availableSlots);
 
