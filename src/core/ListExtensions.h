@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <utility>
+
+// In-place shuffles for the generators.
+class ListExtensions {
+public:
+    // Fisher-Yates from the back: for i from the count down to 2, swaps element i-1 with one drawn from
+    // 0 .. i-1. drawBelow(n) must give a uniform int in [0, n).
+    template <typename List, typename DrawBelow>
+    static void Suffle(List& list, DrawBelow&& drawBelow) {
+        for (auto i = static_cast<int>(std::size(list)); i >= 2; --i) {
+            const int j = drawBelow(i);
+            using std::swap;
+            swap(list[static_cast<size_t>(j)], list[static_cast<size_t>(i - 1)]);
+        }
+    }
+};
