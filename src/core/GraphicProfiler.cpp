@@ -1,7 +1,11 @@
 #include "core/GraphicProfiler.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
+
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
 
 namespace {
 
@@ -34,6 +38,31 @@ std::optional<GraphicProfiler::QualityLevel> GraphicProfiler::FindInDeviceList(s
         return line.substr(separator + 1) == "1" ? QualityLevel::HIGH : QualityLevel::LOW;
     }
     return std::nullopt;
+}
+
+bool GraphicProfiler::LookupOverride(QualityLevel& level) {
+    // A cached answer: the list is read once per installation. Anything but a known answer (a damaged or
+    // foreign value) counts as not looked up, so the list is simply read again.
+    const int cached = engine::Prefs::GetInt(OVERRIDE_PROFILE_CACHE, NOT_LOOKED_UP);
+    if (cached == NOT_LISTED) return false;
+    if (cached == static_cast<int>(QualityLevel::LOW) || cached == static_cast<int>(QualityLevel::HIGH)) {
+        level = static_cast<QualityLevel>(cached);
+        return true;
+    }
+
+    std::string model = DeviceModel();
+    for (char& c : model) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+
+    // Without the list nothing is stored, so the next start tries again.
+    const auto list = engine::Resources::LoadText(DEVICE_LIST);
+    if (!list) return false;
+    const auto listed = FindInDeviceList(list->text, model);
+    engine::Resources::Release(DEVICE_LIST);
+
+    engine::Prefs::SetInt(OVERRIDE_PROFILE_CACHE, listed ? static_cast<int>(*listed) : NOT_LISTED);
+    if (!listed) return false;
+    level = *listed;
+    return true;
 }
 
 float GraphicProfiler::TargetDpi(QualityLevel level, float diagonalInches) {

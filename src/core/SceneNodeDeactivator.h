@@ -1,0 +1,9 @@
+#pragma once
+
+#include "engine/Behaviour.h"
+
+// Hides its own scene object; bound to animation events and buttons.
+class SceneNodeDeactivator : public engine::Behaviour {
+public:
+    void Deactivate() { Owner().SetActive(false); }
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/Behaviour.h"
+
+// Destroys the scene object above its own: lets a child's animation end the whole effect.
+class SceneNodeParentDestroyer : public engine::Behaviour {
+public:
+    void Kill() {
+        if (auto* parent = Owner().Parent()) parent->Destroy();
+    }
+};
