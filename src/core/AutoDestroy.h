@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
 
 // Destroys its own scene object TimeToDestroy seconds of game time after each enabling.
 class AutoDestroy : public engine::Behaviour {
@@ -13,3 +14,5 @@ public:
 private:
     engine::Routine DestroyLater();
 };
+
+REGISTER_COMPONENT(AutoDestroy);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
 
 // One flag set in the scene data.
 class BoolHolder : public engine::Behaviour {
@@ -9,3 +10,5 @@ public:
 
     void ReadFields(const nlohmann::json& fields) override;
 };
+
+REGISTER_COMPONENT(BoolHolder);

@@ -4,6 +4,9 @@
 #include <regex>
 #include <string>
 
+#include "engine/Device.h"
+#include "engine/Screen.h"
+
 namespace {
 
 // Desktop resolutions the table has no answer for would otherwise keep the device's own "no density" value,
@@ -78,7 +81,30 @@ bool DisplayDevice::LooksLikeLaptop(const std::string& graphicsDeviceName) {
     return std::regex_match(lower, pattern);
 }
 
+DisplayDevice::DisplayDevice() {
+    dpi = engine::Screen::Dpi();
+    if (dpi <= 0.0f) {
+        dpi = FallbackDpi(platform, engine::Screen::Width(), engine::Screen::Height(), dpi, IsLaptop);
+    }
+    dotsPerCentimeter = dpi * CM_TO_INCH;
+}
+
+void DisplayDevice::SetScreenScale(float scale) {
+    const int width = static_cast<int>(static_cast<float>(engine::Screen::Width()) * scale);
+    const int height = static_cast<int>(static_cast<float>(engine::Screen::Height()) * scale);
+    // The refresh rate is the screen's own and stays as it is.
+    engine::Screen::SetResolution(width, height, engine::Screen::FullScreen());
+    dpi *= scale;
+    dotsPerCentimeter = dpi * CM_TO_INCH;
+}
+
+bool DisplayDevice::IsLaptop() {
+    if (!isLaptop) isLaptop = LooksLikeLaptop(engine::Device::GraphicsDeviceName());
+    return *isLaptop;
+}
+
 void DisplayDevice::ResetForTests() {
     Destroy();
     isLaptop.reset();
+    platform = Platform::ANDROID;
 }

@@ -31,7 +31,12 @@ public:
     // Whether a graphics device name reads as a laptop part.
     static bool LooksLikeLaptop(const std::string& graphicsDeviceName);
 
-    // Forgets the shared instance and the laptop answer.
+    // The platform whose table a device without a density reads. The game presents itself as an Android
+    // phone (back key, moving to the background), so that is where it starts.
+    static void SetPlatform(Platform value) { platform = value; }
+    static Platform GetPlatform() { return platform; }
+
+    // Forgets the shared instance, the laptop answer and the platform choice.
     static void ResetForTests();
 
 private:
@@ -43,4 +48,5 @@ private:
     float dpi = 0.0f;
     float dotsPerCentimeter = 0.0f;
     inline static std::optional<bool> isLaptop;
+    inline static Platform platform = Platform::ANDROID;
 };

@@ -15,3 +15,9 @@ std::string GameUtility::GetSceneNodePath(const engine::SceneObject* object, con
     }
     return path;
 }
+
+engine::SceneObject* GameUtility::FindSceneNode(const engine::SceneObject& from, std::string_view path) {
+    if (path.empty()) return nullptr;
+    if (engine::SceneObject* below = from.FindChild(path)) return below;
+    return engine::SceneObject::Find(path);
+}

@@ -1,11 +1,17 @@
 #include "core/GraphicProfiler.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cctype>
 #include <string>
 
+#include "core/DisplayDevice.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
+#include "engine/Screen.h"
 
 namespace {
 
@@ -18,10 +24,62 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+constexpr int LOWEST_GRAPHICS_TIER = 1;
+constexpr int HIGH_PROFILE_FRAME_RATE = 60;
+// On the low profile the game runs at half the screen's refresh rate.
+constexpr int LOW_PROFILE_VSYNC_COUNT = 2;
+
+// The screen's diagonal in inches by the density the device itself reports (not the fallback): a device that
+// reports none counts as a large screen.
+float DiagonalInches(int width, int height, float engineDpi) {
+    if (engineDpi <= 0.0f) return std::numeric_limits<float>::infinity();
+    const float w = static_cast<float>(width) / engineDpi;
+    const float h = static_cast<float>(height) / engineDpi;
+    return std::sqrt(w * w + h * h);
+}
+
+const char* LevelName(GraphicProfiler::QualityLevel level) {
+    switch (level) {
+        case GraphicProfiler::QualityLevel::LOW: return "LOW";
+        case GraphicProfiler::QualityLevel::HIGH: return "HIGH";
+        case GraphicProfiler::QualityLevel::VERY_HIGH: return "VERY_HIGH";
+    }
+    return "?";
+}
+
 // Above this diagonal a screen is held further from the eye, so it can go with a lower density.
 constexpr float PHONE_DIAGONAL_INCHES = 6.5f;
 
 }  // namespace
+
+void GraphicProfiler::Init() {
+    // The engine's tier decides unless the device list names the device.
+    qualityLevel = engine::Device::GraphicsTier() > LOWEST_GRAPHICS_TIER ? QualityLevel::HIGH : QualityLevel::LOW;
+    QualityLevel listed = qualityLevel;
+    if (LookupOverride(listed)) qualityLevel = listed;
+
+    // Dense screens render at a lower resolution: the eye cannot tell, the fill rate can.
+    DisplayDevice& display = DisplayDevice::Instance();
+    const float dpi = display.GetDPI();
+    const float diagonal = DiagonalInches(engine::Screen::Width(), engine::Screen::Height(), engine::Screen::Dpi());
+    const float target = TargetDpi(qualityLevel, diagonal);
+    if (dpi > 0.0f && target / dpi < 1.0f) display.SetScreenScale(target / dpi);
+
+    // Every switch follows the profile.
+    gameOptions.fill(qualityLevel != QualityLevel::LOW ? 1 : 0);
+
+    // Frame pacing.
+    if (GetGameOption(GameOption::FPS_LEVEL) == 0) {
+        engine::Device::SetVSyncCount(LOW_PROFILE_VSYNC_COUNT);
+    } else {
+        engine::Device::SetVSyncCount(0);
+        engine::Device::SetTargetFrameRate(HIGH_PROFILE_FRAME_RATE);
+    }
+
+    engine::Log::Info(std::string("[GraphicProfiler] Quality ") + LevelName(qualityLevel) + " for \"" +
+                      engine::Device::Model() + "\", render " + std::to_string(engine::Screen::Width()) + "x" +
+                      std::to_string(engine::Screen::Height()));
+}
 
 std::optional<GraphicProfiler::QualityLevel> GraphicProfiler::FindInDeviceList(std::string_view text,
                                                                                std::string_view model) {
@@ -50,7 +108,7 @@ bool GraphicProfiler::LookupOverride(QualityLevel& level) {
         return true;
     }
 
-    std::string model = DeviceModel();
+    std::string model = engine::Device::Model();
     for (char& c : model) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 
     // Without the list nothing is stored, so the next start tries again.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Ref.h"
 
 // Keeps its object's depth at another object's depth plus an offset, whatever moved either during the frame.
@@ -15,4 +18,7 @@ public:
 
 private:
     engine::Transform* cachedTransform = nullptr;
+    std::string lockPath;  // how the template names lockTransform
 };
+
+REGISTER_COMPONENT(PositionZLocker);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
 
 // Destroys the scene object above its own: lets a child's animation end the whole effect.
 class SceneNodeParentDestroyer : public engine::Behaviour {
@@ -9,3 +10,5 @@ public:
         if (auto* parent = Owner().Parent()) parent->Destroy();
     }
 };
+
+REGISTER_COMPONENT(SceneNodeParentDestroyer);

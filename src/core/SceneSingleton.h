@@ -45,9 +45,9 @@ public:
             return *found.front();
         }
         if (found.empty()) {
-            auto* holder = engine::SceneObject::Create("Singleton." + detail::FullTypeName(typeid(T)));
+            auto* holder = engine::SceneManager::Instance().CreatePersistentObject("Singleton." +
+                                                                                  detail::FullTypeName(typeid(T)));
             T* made = holder->AddComponent<T>();
-            engine::SceneManager::Instance().KeepAcrossLoads(*holder);
             _instance = made;
             return *made;
         }

@@ -2,10 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ComponentRegistry.h"
-
-REGISTER_COMPONENT(TemplatePoolObjectController);
-
 void TemplatePoolObjectController::ReadFields(const nlohmann::json& fields) {
     autoKillTime = fields.value("autoKillTime", autoKillTime);
 }

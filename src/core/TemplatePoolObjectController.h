@@ -4,6 +4,7 @@
 
 #include "core/TemplatePoolObject.h"
 #include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
 
 // Carried by every pooled effect template: hands the effect back to its pool after autoKillTime seconds of
 // game time, or when it is killed earlier.
@@ -29,3 +30,5 @@ private:
 
     std::shared_ptr<TemplatePoolObject> poolObject;
 };
+
+REGISTER_COMPONENT(TemplatePoolObjectController);
