@@ -8,9 +8,11 @@
 #include "engine/Component.h"
 #include "engine/Http.h"
 #include "engine/Input.h"
+#include "engine/InputScript.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/TouchSynthesizer.h"
 
 namespace engine {
 namespace {
@@ -81,6 +83,9 @@ void Engine::RunFrame() {
     Enter(FramePhase::ROUTINES);
     ResumeRoutines(false);
     FireDelayedCalls();
+    for (std::size_t i = 0; i < animationSteps.size(); ++i) {
+        if (animationSteps[i].poll) animationSteps[i].poll();
+    }
 
     Enter(FramePhase::LATE_UPDATE);
     LateUpdateBehaviours();
@@ -109,6 +114,16 @@ int Engine::AddFramePoll(std::function<void()> poll) {
     return id;
 }
 
+int Engine::AddAnimationStep(std::function<void()> step) {
+    const int id = nextPollId++;
+    animationSteps.push_back(FramePoll{id, std::move(step)});
+    return id;
+}
+
+void Engine::RemoveAnimationStep(int id) {
+    std::erase_if(animationSteps, [id](const FramePoll& p) { return p.id == id; });
+}
+
 void Engine::RemoveFramePoll(int id) {
     std::erase_if(framePolls, [id](const FramePoll& p) { return p.id == id; });
 }
@@ -119,6 +134,7 @@ void Engine::SampleInput() {
     Input::BeginFrame();
     if (backend != nullptr) backend->PollInput();
     Input::CollectFromSources();
+    TouchSynthesizer::Instance().EmitFrame();
     // Outside work finishes here, so routines waiting on a load or a request see it in this frame.
     Resources::Update();
     Http::Update();
@@ -583,6 +599,8 @@ void Engine::ResetForTests() {
     quitRequested = false;
     phase = FramePhase::DESTROY;
     Time::ResetForTests();
+    InputScript::Stop();
+    TouchSynthesizer::Instance().Clear();
     Input::ResetForTests();
 }
 
