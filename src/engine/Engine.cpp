@@ -63,6 +63,10 @@ void Engine::Enter(FramePhase next) {
 
 // One frame. This is the order the game relies on; change it here and nowhere else.
 void Engine::RunFrame() {
+    if (inFrame) {
+        Log::Error("[Engine] A frame was started from inside a frame; ignored");
+        return;
+    }
     inFrame = true;
     const float delta = backend != nullptr ? backend->BeginFrame() : FALLBACK_FRAME_TIME;
     const double realtime = backend != nullptr ? backend->Realtime() : Time::RealtimeSinceStartup() + delta;
@@ -610,6 +614,7 @@ void Engine::ResetForTests() {
     behavioursHaveGaps = false;
     endOfFramePass = 0;
     quitRequested = false;
+    inFrame = false;
     phase = FramePhase::DESTROY;
     Time::ResetForTests();
     InputScript::Stop();
