@@ -6,9 +6,13 @@
 #include "engine/Backend.h"
 #include "engine/Behaviour.h"
 #include "engine/Component.h"
+#include "engine/Http.h"
 #include "engine/Input.h"
+#include "engine/InputScript.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/TouchSynthesizer.h"
 
 namespace engine {
 namespace {
@@ -59,12 +63,22 @@ void Engine::Enter(FramePhase next) {
 
 // One frame. This is the order the game relies on; change it here and nowhere else.
 void Engine::RunFrame() {
+    if (inFrame) {
+        Log::Error("[Engine] A frame was started from inside a frame; ignored");
+        return;
+    }
     inFrame = true;
     const float delta = backend != nullptr ? backend->BeginFrame() : FALLBACK_FRAME_TIME;
     const double realtime = backend != nullptr ? backend->Realtime() : Time::RealtimeSinceStartup() + delta;
     Time::AdvanceFrame(delta, realtime);
 
     Enter(FramePhase::SCENE_LOADS);
+    if (backend != nullptr) {
+        for (auto event = backend->PollApplicationEvent(); event != Backend::ApplicationEvent::NONE;
+             event = backend->PollApplicationEvent()) {
+            SendApplicationPause(event == Backend::ApplicationEvent::PAUSE);
+        }
+    }
     SceneManager::Instance().ProcessPendingLoads();
 
     Enter(FramePhase::INPUT);
@@ -130,6 +144,10 @@ void Engine::SampleInput() {
     Input::BeginFrame();
     if (backend != nullptr) backend->PollInput();
     Input::CollectFromSources();
+    TouchSynthesizer::Instance().EmitFrame();
+    // Outside work finishes here, so routines waiting on a load or a request see it in this frame.
+    Resources::Update();
+    Http::Update();
     for (std::size_t i = 0; i < framePolls.size(); ++i) {
         if (framePolls[i].poll) framePolls[i].poll();
     }
@@ -440,22 +458,28 @@ void Engine::ActiveChanged(SceneObject& object) {
 }
 
 void Engine::ResumeLifecycle(SceneObject& builtRoot) {
+    builtRoots.emplace_back(&builtRoot);
     if (lifecycleSuspended > 0) --lifecycleSuspended;
     if (lifecycleSuspended > 0) return;
-    builtRoot.ForEachInTree(
-        [this](SceneObject& o) {
-            for (std::size_t i = 0; i < o.components.size(); ++i) {
-                auto* b = dynamic_cast<Behaviour*>(o.components[i].get());
-                if (b == nullptr || b->awake || b->beingDestroyed || !o.ActiveInHierarchy()) continue;
-                b->awake = true;
-                b->Awake();
-                if (!b->queued && !b->beingDestroyed) {
-                    b->queued = true;
-                    starting.push_back(b);
-                }
+    auto wake = [this](SceneObject& o) {
+        for (std::size_t i = 0; i < o.components.size(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(o.components[i].get());
+            if (b == nullptr || b->awake || b->beingDestroyed || !o.ActiveInHierarchy()) continue;
+            b->awake = true;
+            b->Awake();
+            if (!b->queued && !b->beingDestroyed) {
+                b->queued = true;
+                starting.push_back(b);
             }
-        },
-        false);
+        }
+    };
+    // The outermost tree finished last, so it wakes first, then the trees its fields built. An Awake that
+    // instantiates more wakes that copy itself, so the list is taken before anything wakes.
+    std::vector<Ref<SceneObject>> roots;
+    roots.swap(builtRoots);
+    for (std::size_t i = roots.size(); i-- > 0;) {
+        if (SceneObject* root = roots[i].Get()) root->ForEachInTree(wake, false);
+    }
 }
 
 void Engine::SendApplicationPause(bool paused) {
@@ -584,13 +608,17 @@ void Engine::ResetForTests() {
     starting.clear();
     startBatch.clear();
     lifecycleSuspended = 0;
+    builtRoots.clear();
     SceneManager::Instance().Clear();
     behaviours.clear();
     behavioursHaveGaps = false;
     endOfFramePass = 0;
     quitRequested = false;
+    inFrame = false;
     phase = FramePhase::DESTROY;
     Time::ResetForTests();
+    InputScript::Stop();
+    TouchSynthesizer::Instance().Clear();
     Input::ResetForTests();
 }
 

@@ -1,6 +1,9 @@
 #include "engine/Input.h"
 
+#include "engine/Log.h"
+
 #include <array>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -11,6 +14,7 @@ struct InputState {
     std::array<bool, static_cast<std::size_t>(Key::COUNT)> keysDown{};
     std::vector<std::pair<int, Input::Source>> sources;
     int nextSourceId = 1;
+    Input::PressHandler pressHandler;
 };
 
 InputState& State() {
@@ -50,13 +54,20 @@ int Input::AddSource(Source source) {
 }
 
 void Input::RemoveSource(int id) {
-    auto& sources = State().sources;
-    for (auto it = sources.begin(); it != sources.end(); ++it) {
-        if (it->first == id) {
-            sources.erase(it);
-            return;
-        }
+    // Only marked here: a source may remove itself while it runs, so it is dropped before the next round.
+    for (auto& source : State().sources) {
+        if (source.first == id) source.first = 0;
     }
+}
+
+void Input::SetPressHandler(PressHandler handler) { State().pressHandler = std::move(handler); }
+
+bool Input::PressPath(std::string_view path) {
+    if (!State().pressHandler) {
+        Log::Info("[Input] Press \"" + std::string(path) + "\" ignored: no UI is present");
+        return false;
+    }
+    return State().pressHandler(path);
 }
 
 void Input::BeginFrame() {
@@ -66,10 +77,14 @@ void Input::BeginFrame() {
 }
 
 void Input::CollectFromSources() {
-    // By index: a source may add or remove sources.
     auto& sources = State().sources;
+    std::erase_if(sources, [](const auto& source) { return source.first == 0; });
+    // By index: a source may add others, which then run in this round too.
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        if (sources[i].second) sources[i].second();
+        if (sources[i].first == 0 || !sources[i].second) continue;
+        // A copy runs: a source that adds another may move the list under itself.
+        const Source source = sources[i].second;
+        source();
     }
 }
 
