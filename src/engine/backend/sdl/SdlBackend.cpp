@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Device.h"
 #include "engine/DiskFile.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
@@ -53,15 +55,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
         return nullptr;
     }
     backend->renderer = std::make_unique<SdlRenderer>(backend->sdlRenderer);
+    // The game renders at the Screen's size; the window shows it scaled however the player sizes it.
+    Screen::SetResolution(std::max(1, options.width), std::max(1, options.height), false);
+    backend->FollowScreenAndDevice();
     if (options.audio) {
         if (auto device = SdlAudioDevice::Open()) AudioSystem::Instance().UseDevice(std::move(device));
     }
     backend->frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     backend->startCounter = backend->lastCounter = SDL_GetPerformanceCounter();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(backend->sdlRenderer, &w, &h);
-    RenderPipeline::Instance().SetScreenSize(w, h);
-    Log::Info(std::string("[Window] ") + std::to_string(w) + "x" + std::to_string(h) + " with " + backend->RendererName());
+    Log::Info(std::string("[Window] ") + std::to_string(Screen::Width()) + "x" + std::to_string(Screen::Height()) +
+              " with " + backend->RendererName());
     return backend;
 }
 
@@ -83,6 +86,19 @@ const char* SdlBackend::RendererName() const {
     return "none";
 }
 
+void SdlBackend::FollowScreenAndDevice() {
+    if (Screen::Width() != logicalWidth || Screen::Height() != logicalHeight) {
+        logicalWidth = std::max(1, Screen::Width());
+        logicalHeight = std::max(1, Screen::Height());
+        SDL_RenderSetLogicalSize(sdlRenderer, logicalWidth, logicalHeight);
+    }
+    if (!options.followDevice) return;
+    const bool vsync = Device::VSyncCount() > 0;
+    if (vsync != options.vsync) SetVSync(vsync);
+    // The platform's default rate, as on the phones the game was made for, is 60.
+    options.targetFrameRate = Device::TargetFrameRate() > 0 ? Device::TargetFrameRate() : 60;
+}
+
 void SdlBackend::SetVSync(bool on) {
     options.vsync = on;
     SDL_RenderSetVSync(sdlRenderer, on ? 1 : 0);
@@ -93,6 +109,7 @@ double SdlBackend::Realtime() const {
 }
 
 float SdlBackend::BeginFrame() {
+    FollowScreenAndDevice();
     // Without vertical sync, wait out the rest of the frame the target rate allows.
     if (!options.vsync && options.targetFrameRate > 0) {
         const double period = 1.0 / options.targetFrameRate;
@@ -136,8 +153,9 @@ void SdlBackend::FeedGestures() {
 }
 
 void SdlBackend::PollInput() {
-    int height = RenderPipeline::Instance().ScreenHeight();
-    int width = RenderPipeline::Instance().ScreenWidth();
+    // Mouse positions arrive in the Screen's pixels (the renderer's logical size), y down.
+    const int height = Screen::Height();
+    const int width = Screen::Width();
     const Vector2 centre{static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f};
     TouchPhase mousePhase = TouchPhase::STATIONARY;
     bool mouseEvent = false;
@@ -145,15 +163,6 @@ void SdlBackend::PollInput() {
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
             case SDL_QUIT: quit = true; break;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    int w = 0, h = 0;
-                    SDL_GetRendererOutputSize(sdlRenderer, &w, &h);
-                    RenderPipeline::Instance().SetScreenSize(w, h);
-                    width = w;
-                    height = h;
-                }
-                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && !mouseDown) {
                     mouseDown = true;
