@@ -12,6 +12,7 @@
 #include "XvfbDisplay.h"
 #include "engine/DiskFile.h"
 #include "engine/Engine.h"
+#include "engine/backend/sdl/OffscreenPicture.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderPipeline.h"
@@ -52,6 +53,48 @@ bool RunInChild(const std::function<void()>& body) {
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The fixture's picture against its draw list: at each probe the object on top in the list, and the colour
+// the picture shows there; the label's glyphs inside its box and nowhere below it.
+void CheckPictureShowsTheList(const Texture& shot, const DrawList& list) {
+    // Each probe: a point, the object the draw list has on top there, and the colour the picture shows.
+    struct Probe {
+        Pixel pixel;
+        const char* object;
+        float r, g, b;
+    };
+    const Probe probes[] = {
+        {At(-4.8f, 1.2f), "RedBox", 1, 0, 0},   {At(-2.2f, 2.0f), "GreenBox", 0, 1, 0},
+        {At(3.0f, -2.0f), "Ball", 1, 1, 0},     {At(0.0f, -4.0f), "Rope", 1, 1, 1},
+        {At(0.0f, -1.0f), "Badge", 1, 0, 1},    {{20, 20}, nullptr, 0, 0, 0},
+    };
+    for (const Probe& probe : probes) {
+        SCOPED_TRACE(probe.object ? probe.object : "background");
+        const DrawCommand* top = list.TopmostAt({static_cast<float>(probe.pixel.x), static_cast<float>(probe.pixel.y)});
+        ASSERT_NE(top, nullptr);
+        if (probe.object != nullptr) {
+            EXPECT_EQ(top->object, probe.object);
+        } else {
+            EXPECT_EQ(top->kind, DrawCommand::Kind::CLEAR);
+        }
+        const Color seen = shot.GetPixel(probe.pixel.x, probe.pixel.y);
+        EXPECT_TRUE(Near(seen, probe.r, probe.g, probe.b)) << seen.r << " " << seen.g << " " << seen.b;
+    }
+
+    // The label: white glyph pixels inside its box, and none of that white where no text is drawn.
+    const DrawRect box = list.FirstByObject("Label")->Bounds();
+    auto whiteIn = [&](DrawRect area) {
+        int white = 0;
+        for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y) {
+            for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
+                if (Near(shot.GetPixel(x, y), 1, 1, 1)) ++white;
+            }
+        }
+        return white;
+    };
+    EXPECT_GT(whiteIn(box), static_cast<int>(box.width * box.height * 0.05f));
+    EXPECT_EQ(whiteIn({box.x, box.y + 150, box.width, box.height}), 0);
 }
 
 class WindowTest : public ::testing::Test {
@@ -116,44 +159,7 @@ void WindowTest::ScreenshotOfTheFixture() {
     ASSERT_EQ(shot->Width(), 1280);
     ASSERT_EQ(shot->Height(), 720);
 
-    // Each probe: a point, the object the draw list has on top there, and the colour the picture shows.
-    struct Probe {
-        Pixel pixel;
-        const char* object;
-        float r, g, b;
-    };
-    const Probe probes[] = {
-        {At(-4.8f, 1.2f), "RedBox", 1, 0, 0},   {At(-2.2f, 2.0f), "GreenBox", 0, 1, 0},
-        {At(3.0f, -2.0f), "Ball", 1, 1, 0},     {At(0.0f, -4.0f), "Rope", 1, 1, 1},
-        {At(0.0f, -1.0f), "Badge", 1, 0, 1},    {{20, 20}, nullptr, 0, 0, 0},
-    };
-    const DrawList& list = RenderPipeline::Instance().Frame();
-    for (const Probe& probe : probes) {
-        SCOPED_TRACE(probe.object ? probe.object : "background");
-        const DrawCommand* top = list.TopmostAt({static_cast<float>(probe.pixel.x), static_cast<float>(probe.pixel.y)});
-        ASSERT_NE(top, nullptr);
-        if (probe.object != nullptr) {
-            EXPECT_EQ(top->object, probe.object);
-        } else {
-            EXPECT_EQ(top->kind, DrawCommand::Kind::CLEAR);
-        }
-        const Color seen = shot->GetPixel(probe.pixel.x, probe.pixel.y);
-        EXPECT_TRUE(Near(seen, probe.r, probe.g, probe.b)) << seen.r << " " << seen.g << " " << seen.b;
-    }
-
-    // The label: white glyph pixels inside its box, and none of that white where no text is drawn.
-    const DrawRect box = list.FirstByObject("Label")->Bounds();
-    auto whiteIn = [&](DrawRect area) {
-        int white = 0;
-        for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y) {
-            for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
-                if (Near(shot->GetPixel(x, y), 1, 1, 1)) ++white;
-            }
-        }
-        return white;
-    };
-    EXPECT_GT(whiteIn(box), static_cast<int>(box.width * box.height * 0.05f));
-    EXPECT_EQ(whiteIn({box.x, box.y + 150, box.width, box.height}), 0);
+    CheckPictureShowsTheList(*shot, RenderPipeline::Instance().Frame());
 }
 
 TEST_F(WindowTest, FrozenScreenPassesThroughTheGreyEffect) {
@@ -194,6 +200,19 @@ void WindowTest::FrozenScreenGrey() {
     const Pixel badge = At(0.0f, -1.0f);
     EXPECT_TRUE(Near(screen->GetPixel(badge.x, badge.y), 1, 0, 1));
     RenderTexture::ReleaseTemporary(frozen);
+}
+
+// The same picture drawn in memory, as a headless run's screenshot is: no display needed.
+TEST(OffscreenPictureTest, TheFixtureDrawnInMemoryShowsWhatTheDrawListSays) {
+    RenderPipeline::ResetForTests();
+    SortingLayers::ResetForTests();
+    HeadlessHarness harness;
+    FixtureScene scene;
+    harness.RunFrames(3);
+    auto shot = OffscreenPicture::Draw(RenderPipeline::Instance().Frame(), 1280, 720);
+    ASSERT_TRUE(shot);
+    CheckPictureShowsTheList(*shot, RenderPipeline::Instance().Frame());
+    RenderPipeline::ResetForTests();
 }
 
 }  // namespace

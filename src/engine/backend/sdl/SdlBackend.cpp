@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "engine/Device.h"
 #include "engine/DiskFile.h"
@@ -31,6 +33,15 @@ SdlBackend::SdlBackend(const Options& opts) : options(opts) {}
 std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Info(std::string("[Window] No display, running headless: ") + SDL_GetError());
+        return nullptr;
+    }
+    // SDL falls back to drivers that draw nowhere; without a real display the game is better off headless,
+    // unless someone asked for such a driver by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+        Log::Info("[Window] No display, running headless");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
@@ -64,7 +75,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
     backend->frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     backend->startCounter = backend->lastCounter = SDL_GetPerformanceCounter();
     Log::Info(std::string("[Window] ") + std::to_string(Screen::Width()) + "x" + std::to_string(Screen::Height()) +
-              " with " + backend->RendererName());
+              " on " + SDL_GetCurrentVideoDriver() + " with " + backend->RendererName());
     return backend;
 }
 
