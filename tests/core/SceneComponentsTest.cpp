@@ -8,6 +8,7 @@
 #include "core/SceneNodeParentDestroyer.h"
 #include "core/SceneNodeSyncer.h"
 #include "core/TypeCache.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/SceneObject.h"
 
 namespace {
@@ -16,6 +17,8 @@ using gromble::test::CoreFixture;
 using engine::SceneObject;
 
 class SceneComponentsTest : public CoreFixture {};
+
+class LateComponent : public engine::Behaviour {};
 
 TEST_F(SceneComponentsTest, ScenePathsRelativeToARoot) {
     auto* top = SceneObject::Create("Player");
@@ -98,7 +101,10 @@ TEST_F(SceneComponentsTest, TypeCacheFindsRegisteredComponentsByPlainOrQualified
         ASSERT_TRUE(type) << name;
         EXPECT_NE(dynamic_cast<AutoDestroy*>(type().get()), nullptr) << name;
     }
-    EXPECT_FALSE(TypeCache::GetType("NoSuchComponent"));
+    // A miss is not remembered: a type registered afterwards is found.
+    EXPECT_FALSE(TypeCache::GetType("LateComponent"));
+    engine::ComponentRegistry::Instance().Register<LateComponent>("LateComponent");
+    EXPECT_TRUE(TypeCache::GetType("LateComponent"));
 }
 
 }  // namespace
