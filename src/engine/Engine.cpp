@@ -8,9 +8,11 @@
 #include "engine/Component.h"
 #include "engine/Http.h"
 #include "engine/Input.h"
+#include "engine/InputScript.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/TouchSynthesizer.h"
 
 namespace engine {
 namespace {
@@ -119,6 +121,7 @@ void Engine::SampleInput() {
     Input::BeginFrame();
     if (backend != nullptr) backend->PollInput();
     Input::CollectFromSources();
+    TouchSynthesizer::Instance().EmitFrame();
     // Outside work finishes here, so routines waiting on a load or a request see it in this frame.
     Resources::Update();
     Http::Update();
@@ -583,6 +586,8 @@ void Engine::ResetForTests() {
     quitRequested = false;
     phase = FramePhase::DESTROY;
     Time::ResetForTests();
+    InputScript::Stop();
+    TouchSynthesizer::Instance().Clear();
     Input::ResetForTests();
 }
 

@@ -1,6 +1,9 @@
 #include "engine/Input.h"
 
+#include "engine/Log.h"
+
 #include <array>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -11,6 +14,7 @@ struct InputState {
     std::array<bool, static_cast<std::size_t>(Key::COUNT)> keysDown{};
     std::vector<std::pair<int, Input::Source>> sources;
     int nextSourceId = 1;
+    Input::PressHandler pressHandler;
 };
 
 InputState& State() {
@@ -57,6 +61,16 @@ void Input::RemoveSource(int id) {
             return;
         }
     }
+}
+
+void Input::SetPressHandler(PressHandler handler) { State().pressHandler = std::move(handler); }
+
+bool Input::PressPath(std::string_view path) {
+    if (!State().pressHandler) {
+        Log::Info("[Input] Press \"" + std::string(path) + "\" ignored: no UI is present");
+        return false;
+    }
+    return State().pressHandler(path);
 }
 
 void Input::BeginFrame() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/Vector2.h"
@@ -41,6 +42,12 @@ public:
     using Source = std::function<void()>;
     static int AddSource(Source source);
     static void RemoveSource(int id);
+
+    // Presses the UI object at this path ("UI/MainMenu/Play") the way a touch would. The UI toolkit sets the
+    // handler, which says whether the press landed; until there is one, presses are logged and refused.
+    using PressHandler = std::function<bool(std::string_view path)>;
+    static void SetPressHandler(PressHandler handler);
+    static bool PressPath(std::string_view path);
 
     // The input step: clears last frame's records and asks the sources.
     static void BeginFrame();

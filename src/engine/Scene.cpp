@@ -4,6 +4,8 @@
 
 namespace engine {
 
+Scene::Scene(std::string name) : name(std::move(name)) {}
+
 Scene::~Scene() { roots.clear(); }
 
 SceneObject* Scene::FindRoot(std::string_view wanted) const {

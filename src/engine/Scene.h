@@ -11,7 +11,7 @@ class SceneObject;
 // A loaded scene: a name and its root objects, in the order they were made.
 class Scene {
 public:
-    explicit Scene(std::string name) : name(std::move(name)) {}
+    explicit Scene(std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
