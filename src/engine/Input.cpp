@@ -54,12 +54,9 @@ int Input::AddSource(Source source) {
 }
 
 void Input::RemoveSource(int id) {
-    auto& sources = State().sources;
-    for (auto it = sources.begin(); it != sources.end(); ++it) {
-        if (it->first == id) {
-            sources.erase(it);
-            return;
-        }
+    // Only marked here: a source may remove itself while it runs, so it is dropped before the next round.
+    for (auto& source : State().sources) {
+        if (source.first == id) source.first = 0;
     }
 }
 
@@ -80,10 +77,14 @@ void Input::BeginFrame() {
 }
 
 void Input::CollectFromSources() {
-    // By index: a source may add or remove sources.
     auto& sources = State().sources;
+    std::erase_if(sources, [](const auto& source) { return source.first == 0; });
+    // By index: a source may add others, which then run in this round too.
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        if (sources[i].second) sources[i].second();
+        if (sources[i].first == 0 || !sources[i].second) continue;
+        // A copy runs: a source that adds another may move the list under itself.
+        const Source source = sources[i].second;
+        source();
     }
 }
 
