@@ -213,8 +213,9 @@ TEST_F(ResourcesTest, AsyncRequestsKeepTheirOrderAndOnesStartedOnCompletionWaitA
 
 class Loader : public engine::Behaviour {};
 
-TEST_F(ResourcesTest, ARoutineAwaitingALoadResumesAtTheNextFrameWithTheAsset) {
+TEST(ResourcesFrameTest, ARoutineAwaitingALoadResumesAtTheNextFrameWithTheAsset) {
     gromble::test::HeadlessHarness harness;
+    harness.Resources().Put("LevelObjects/Medal.json", R"({"$type": "MedalDef", "amount": 5})");
     harness.RunFrames(1);
     Loader* loader = engine::SceneObject::Create("Loader")->AddComponent<Loader>();
     std::vector<std::string> trace;
