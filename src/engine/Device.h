@@ -12,6 +12,9 @@ public:
     static void SetModel(std::string model);
     static const std::string& Name();
     static void SetName(std::string name);
+    // The graphics adapter's name ("Intel HD Graphics 4000"); the quality profile tells laptops by it.
+    static const std::string& GraphicsDeviceName();
+    static void SetGraphicsDeviceName(std::string name);
     // 1 (low) to 3 (high).
     static int GraphicsTier();
     static void SetGraphicsTier(int tier);

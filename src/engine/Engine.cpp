@@ -83,6 +83,9 @@ void Engine::RunFrame() {
     Enter(FramePhase::ROUTINES);
     ResumeRoutines(false);
     FireDelayedCalls();
+    for (std::size_t i = 0; i < animationSteps.size(); ++i) {
+        if (animationSteps[i].poll) animationSteps[i].poll();
+    }
 
     Enter(FramePhase::LATE_UPDATE);
     LateUpdateBehaviours();
@@ -109,6 +112,16 @@ int Engine::AddFramePoll(std::function<void()> poll) {
     const int id = nextPollId++;
     framePolls.push_back(FramePoll{id, std::move(poll)});
     return id;
+}
+
+int Engine::AddAnimationStep(std::function<void()> step) {
+    const int id = nextPollId++;
+    animationSteps.push_back(FramePoll{id, std::move(step)});
+    return id;
+}
+
+void Engine::RemoveAnimationStep(int id) {
+    std::erase_if(animationSteps, [id](const FramePoll& p) { return p.id == id; });
 }
 
 void Engine::RemoveFramePoll(int id) {

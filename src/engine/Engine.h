@@ -51,6 +51,10 @@ public:
     // RemoveFramePoll.
     int AddFramePoll(std::function<void()> poll);
     void RemoveFramePoll(int id);
+    // Work run once a frame after the routines and delayed calls, before LateUpdate: the animators advance
+    // here, so LateUpdate sees this frame's poses and the events fired. Returns an id for RemoveAnimationStep.
+    int AddAnimationStep(std::function<void()> step);
+    void RemoveAnimationStep(int id);
 
     // Pause and resume, and quit, arrive between frames: every awake behaviour hears them.
     void SendApplicationPause(bool paused);
@@ -147,6 +151,7 @@ private:
     Backend* backend = nullptr;
     std::function<void(FramePhase)> phaseObserver;
     std::vector<FramePoll> framePolls;
+    std::vector<FramePoll> animationSteps;
     int nextPollId = 1;
 
     std::vector<Behaviour*> behaviours;    // creation order; null where one was destroyed

@@ -106,7 +106,9 @@ void SceneManager::ProcessPendingLoads() {
     for (auto& request : batch) {
         switch (request.kind) {
             case Request::Kind::SINGLE: {
-                while (!scenes.empty()) Unload(scenes.front()->Name());
+                while (!scenes.empty() && !(scenes.size() == 1 && scenes.front().get() == persistent)) {
+                    Unload((scenes.front().get() == persistent ? scenes[1] : scenes.front())->Name());
+                }
                 if (const Entry* entry = FindBuilder(request.name)) Build(*entry, true);
                 break;
             }
@@ -155,12 +157,29 @@ void SceneManager::Unload(std::string_view name) {
     }
     it = std::find_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.get() == scene; });
     scenes.erase(it);
-    if (active == scene) active = scenes.empty() ? nullptr : scenes.front().get();
+    if (persistent == scene) persistent = nullptr;
+    if (active == scene) {
+        auto next = std::find_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.get() != persistent; });
+        active = next == scenes.end() ? nullptr : next->get();
+    }
+}
+
+SceneObject* SceneManager::CreatePersistentObject(std::string name) {
+    if (persistent == nullptr) {
+        scenes.push_back(std::make_unique<Scene>("Persistent"));
+        persistent = scenes.back().get();
+    }
+    Scene* previous = building;
+    building = persistent;
+    SceneObject* made = SceneObject::Create(std::move(name));
+    building = previous;
+    return made;
 }
 
 void SceneManager::Clear() {
     pending.clear();
     building = nullptr;
+    persistent = nullptr;
     active = nullptr;
     scenes.clear();
 }

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class SceneObject;
+
 // The scenes are built by code: a registered builder makes a scene's objects (and loads whatever data it
 // needs). Loads take effect at the next frame boundary, before the frame's input. A scene loaded on its own
 // (not additively) brings its companions in additively at the boundary after, so either of two scenes that
@@ -41,6 +43,10 @@ public:
     Scene* ActiveScene() const { return active; }
     bool SetActiveScene(Scene* scene);
 
+    // A new root object in the scene that loads never replace, for managers made on first use that must
+    // outlive the scene that asked for them.
+    SceneObject* CreatePersistentObject(std::string name);
+
     // Applies the loads asked for since the last boundary; the frame calls it.
     void ProcessPendingLoads();
     // Drops every scene and request, without callbacks (test reset and shutdown); builders stay.
@@ -68,6 +74,7 @@ private:
     std::vector<Request> pending;
     Scene* active = nullptr;
     Scene* building = nullptr;
+    Scene* persistent = nullptr;  // never the active scene; a single load leaves it in place
 };
 
 }  // namespace engine

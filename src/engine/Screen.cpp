@@ -28,7 +28,8 @@ int Screen::Width() { return State().width; }
 int Screen::Height() { return State().height; }
 float Screen::Dpi() { return State().dpi; }
 void Screen::SetDpi(float dpi) {
-    if (dpi > 0.0f) State().dpi = dpi;
+    // 0 is what a device that does not know its density reports; the game has a fallback for it.
+    if (dpi >= 0.0f) State().dpi = dpi;
 }
 
 void Screen::SetResolution(int width, int height, bool fullScreen) {

@@ -202,4 +202,49 @@ void Body::Refresh() {
     aabb.ExpandBound(velocity.Length() * Constants::TIME_STEP);
 }
 
+bool Body::CollideRect(const Vector2& min, const Vector2& max) const {
+    for (const Shape* shape : shapes) {
+        if (shape->IsEnabled() && shape->CollideRect(min, max)) return true;
+    }
+    return false;
+}
+
+bool Body::CollideCircle(const Vector2& centre, float circleRadius) const {
+    for (const Shape* shape : shapes) {
+        if (shape->IsEnabled() && shape->CollideCircle(centre, circleRadius)) return true;
+    }
+    return false;
+}
+
+namespace {
+inline void KeepEarliest(float time, float& best) {
+    if (time >= 0.0f && (best < 0.0f || time < best)) best = time;
+}
+}  // namespace
+
+float Body::CollideMovingRect(const Vector2& min, const Vector2& max, const Vector2& vel, float t) const {
+    Vector2 relative = vel - velocity;
+    float best = -1.0f;
+    for (const Shape* shape : shapes) {
+        if (shape->IsEnabled()) KeepEarliest(shape->CollideMovingRect(min, max, relative, t), best);
+    }
+    return best;
+}
+
+float Body::CollideMovingShape(const Shape* other, const Vector2& vel, float t) const {
+    Vector2 relative = vel - velocity;
+    const Vector2* points = other->transformPoints.data();
+    float best = -1.0f;
+    for (const Shape* shape : shapes) {
+        if (shape->IsEnabled()) KeepEarliest(shape->CollideMovingPoly(points, other->GetNumPoints(), relative, t), best);
+    }
+    return best;
+}
+
+float Body::CollideMovingBody(const Body* other, float t) const {
+    float best = -1.0f;
+    for (const Shape* shape : other->shapes) KeepEarliest(CollideMovingShape(shape, other->velocity, t), best);
+    return best;
+}
+
 }  // namespace physics

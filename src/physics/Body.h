@@ -131,6 +131,14 @@ public:
     void UpdateShapeBox(int i, const Vector2& min, const Vector2& max);
     void Refresh();
 
+    // Overlap and sweep tests over the enabled shapes; the body's own enabled flag is
+    // the caller's business. Sweeps answer the earliest time within t, or -1.
+    bool CollideRect(const Vector2& min, const Vector2& max) const;
+    bool CollideCircle(const Vector2& centre, float circleRadius) const;
+    float CollideMovingRect(const Vector2& min, const Vector2& max, const Vector2& vel, float t) const;
+    float CollideMovingShape(const Shape* shape, const Vector2& vel, float t) const;
+    float CollideMovingBody(const Body* other, float t) const;
+
     bool isStatic = false;
     bool isSensor = false;
     bool hasSpeedXLimit = false;

@@ -179,4 +179,64 @@ bool Shape::UpdatePoints(const Vector2* newPoints, int n, const Matrix3x3& trans
     return true;
 }
 
+bool Shape::CollideRect(const Vector2& min, const Vector2& max) const {
+    const Vector2* p = transformPoints.data();
+    const float r = radius;
+    float smin, smax, rmin, rmax;
+    for (int i = 0; i < numPoints; ++i) {
+        Vector2 axis = Utility::GetPolygonEdgeNormal(p, numPoints, i);
+        Utility::GetProjectionPolygon(axis, p, numPoints, smin, smax);
+        Utility::GetProjectionBox(axis, min, max, rmin, rmax);
+        if (rmax < smin - r - EPS || smax < rmin - r - EPS) return false;
+    }
+    Utility::GetProjectionPolygon(Vector2(0.0f, 1.0f), p, numPoints, smin, smax);
+    if (max.y < smin - r - EPS || smax < min.y - r - EPS) return false;
+    Utility::GetProjectionPolygon(Vector2(1.0f, 0.0f), p, numPoints, smin, smax);
+    if (max.x < smin - r - EPS || smax < min.x - r - EPS) return false;
+    if (r <= EPS) return true;
+
+    Vector2 centre = (min + max) * 0.5f;
+    for (int i = 0; i < numPoints; ++i) {
+        Vector2 corner(p[i].x < centre.x ? min.x : max.x, p[i].y < centre.y ? min.y : max.y);
+        if ((p[i] - corner).Length() < r + EPS) return true;
+    }
+    return false;
+}
+
+bool Shape::CollideCircle(const Vector2& centre, float circleRadius) const {
+    const Vector2* p = transformPoints.data();
+    const float reach = circleRadius + radius + EPS;
+    float smin, smax;
+    for (int i = 0; i < numPoints; ++i) {
+        Vector2 axis = Utility::GetPolygonEdgeNormal(p, numPoints, i);
+        Utility::GetProjectionPolygon(axis, p, numPoints, smin, smax);
+        float c = Dot(axis, centre);
+        if (c < smin - circleRadius - radius - EPS || smax < c - circleRadius - radius - EPS) return false;
+    }
+    for (int i = 0; i < numPoints; ++i) {
+        if ((p[i] - centre).Length() < reach) return true;
+    }
+    return false;
+}
+
+float Shape::CollideMovingPoly(const Vector2* movingPoints, int n, const Vector2& velocity, float t) const {
+    int count = Utility::GetMinkowskiDifference(transformPoints.data(), numPoints, movingPoints, n, Utility::polyMD);
+    float fraction;
+    Vector2 normal;
+    if (Utility::RayCastPolygon(Utility::polyMD, count, radius, Vector2(), velocity * t, fraction, normal)) {
+        return fraction * t;
+    }
+    return -1.0f;
+}
+
+float Shape::CollideMovingRect(const Vector2& min, const Vector2& max, const Vector2& velocity, float t) const {
+    Vector2* rect = Utility::polyTemp;
+    rect[0] = {min.x, min.y};
+    rect[1] = {max.x, min.y};
+    rect[2] = {max.x, max.y};
+    rect[3] = {min.x, max.y};
+    rect[4] = rect[0];
+    return CollideMovingPoly(rect, 4, velocity, t);
+}
+
 }  // namespace physics

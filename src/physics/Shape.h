@@ -61,6 +61,15 @@ public:
     void UpdatePointWithOffsets(const Vector2* offsets, float scale);
     bool UpdatePoints(const Vector2* newPoints, int n, const Matrix3x3& transform);
 
+    // Overlap and sweep tests on the world points. The rectangle and circle tests are
+    // the coarse ones the game was tuned on: a rounded shape counts only near a
+    // rectangle corner, and a polygon only when one of its points is within reach.
+    bool CollideRect(const Vector2& min, const Vector2& max) const;
+    bool CollideCircle(const Vector2& centre, float circleRadius) const;
+    // Earliest time within t at which the moving point set touches this shape, or -1.
+    float CollideMovingPoly(const Vector2* movingPoints, int n, const Vector2& velocity, float t) const;
+    float CollideMovingRect(const Vector2& min, const Vector2& max, const Vector2& velocity, float t) const;
+
     std::vector<Vector2> transformPoints;
     std::vector<Vector2> allocPoints;
     const Vector2* points = nullptr;

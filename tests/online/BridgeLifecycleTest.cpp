@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "StandInFixture.h"
+#include "engine/Files.h"
+#include "engine/Time.h"
 #include "online/bridge/CRM.h"
 #include "online/bridge/Orrin.h"
 
@@ -29,8 +31,7 @@ protected:
     void SetUp() override {
         OnlineTest::SetUp();
         g_initDone = 0;
-        OnlineLibsCBridge::SetRealtimeClock([this] { return now; });
-        OnlineLibsCBridge::SetStreamingAssetsFolder(GROMBLE_DATA_DIR "/StreamingAssets");
+        engine::Files::SetDataFolder(GROMBLE_DATA_DIR);
         OnlineLibsCBridge::SetApplicationDataPath("/tmp/gromble-test-data");
     }
     // What the framework hands the bridge before it starts it.
@@ -42,7 +43,8 @@ protected:
         OnlineLibsCBridge::RegisterUserMusicStatusChangedCallback(&OnUserMusic);
         OnlineLibsCBridge::RegisterOrrinListDatacentersCallback(&OnListDatacenters);
     }
-    float now = 0.0f;
+    // The engine's real time since start-up, as the frame sets it.
+    static void SetNow(float seconds) { engine::Time::AdvanceFrame(0.0f, seconds); }
 };
 
 }  // namespace
@@ -107,7 +109,7 @@ TEST_F(BridgeLifecycleTest, TicksPassWholeMillisecondsOfRealTime) {
     // a clock that goes back passes 0.
     const std::vector<Tick> ticks = {{2.5f, 2500}, {2.5499f, 49}, {2.5998f, 49}, {2.6f, 0}, {2.5f, 0}, {2.75f, 250}};
     for (const Tick& t : ticks) {
-        now = t.now;
+        SetNow(t.now);
         OnlineLibsCBridge::Update(123.0f);  // the frame's own time is ignored
         EXPECT_EQ(StandIn::Last("OLCB_OnUpdate")["args"][0], t.expectedMs) << "at " << t.now;
     }
@@ -127,16 +129,16 @@ TEST_F(BridgeLifecycleTest, TheLibraryStartsOnlyAfterInitializeBridgeAndReadsIts
     // The script in data/StreamingAssets was read through the bridge's file reader at OLCB_OnInit.
     EXPECT_EQ(OnlineLibsCBridge::OLCB_GetStatus(), static_cast<int32_t>(BridgeStatus::CREATED));
 
-    now = 10.0f;
+    SetNow(10.0f);
     OnlineLibsCBridge::Update(0.05f);
     EXPECT_EQ(g_initDone, 0) << "OLCB_OnInit alone must not start the library";
 
     OnlineLibsCBridge::OLCB_InitializeBridge();
     OnlineLibsCBridge::OLCB_InitializeBridge();  // a second request starts nothing more
-    now = 10.05f;
+    SetNow(10.05f);
     OnlineLibsCBridge::Update(0.05f);
     EXPECT_EQ(g_initDone, 0) << "the script delays the start by 100 ms";
-    now = 10.11f;
+    SetNow(10.11f);
     OnlineLibsCBridge::Update(0.05f);
     EXPECT_EQ(g_initDone, 1);
     EXPECT_EQ(OnlineLibsCBridge::OLCB_GetStatus(), 0);
@@ -154,7 +156,7 @@ TEST_F(BridgeLifecycleTest, NothingIsDeliveredAfterDestroy) {
     OnlineLibsCBridge::Start();
     OnlineLibsCBridge::OLCB_InitializeBridge();
     OnlineLibsCBridge::OnApplicationQuit();
-    now = 60.0f;
+    SetNow(60.0f);
     OnlineLibsCBridge::Update(0.05f);
     EXPECT_EQ(g_initDone, 0);
     EXPECT_EQ(StandIn::PendingEvents(), 0);

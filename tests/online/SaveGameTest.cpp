@@ -19,11 +19,7 @@ class SaveGameTest : public OnlineTest {
 protected:
     void SetUp() override {
         OnlineTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("gromble-saves-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = online_test::FreshTestFolder("gromble-saves");
         OnlineLibsCBridge::OLCB_SetApplicationDataPath(folder.string());
     }
     void TearDown() override {

@@ -3,12 +3,17 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "online/bridge/AdsManager.h"
 #include "online/bridge/NativeLibrary.h"
 #include "online/bridge/NativeText.h"
@@ -70,6 +75,16 @@ public:
     }
 };
 
+// A fresh, empty folder of this test's own under the temporary folder.
+inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         (prefix + "-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 // Every test starts from a fresh stand-in and a fresh bridge, and captures the log.
 class OnlineTest : public ::testing::Test {
 protected:
@@ -81,6 +96,8 @@ protected:
         AdsManager::ResetForTests();
         VXAds::ResetForTests();
         OrientationScreen::Use(nullptr);
+        engine::Files::ResetForTests();
+        engine::Time::ResetForTests();
         engine::Log::SetCaptureSink([this](engine::Log::Level, std::string_view line) {
             std::lock_guard lock(logMutex);
             log.emplace_back(line);
@@ -88,6 +105,8 @@ protected:
     }
     void TearDown() override {
         engine::Log::SetCaptureSink({});
+        engine::Files::ResetForTests();
+        engine::Time::ResetForTests();
         StandIn::Reset();
         OrientationScreen::Use(nullptr);
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "StandInFixture.h"
+#include "engine/Files.h"
 
 using online_test::OnlineTest;
 
@@ -17,14 +18,12 @@ class StreamingAssetTest : public OnlineTest {
 protected:
     void SetUp() override {
         OnlineTest::SetUp();
-        root = std::filesystem::temp_directory_path() /
-               ("gromble-streaming-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(root / "assets" / "sub");
-        Write(root / "assets" / "sub" / "found.json", std::string("{\"a\":1}\0tail", 12));
-        Write(root / "assets" / "empty.json", "");
+        root = online_test::FreshTestFolder("gromble-streaming");
+        std::filesystem::create_directories(root / "StreamingAssets" / "sub");
+        Write(root / "StreamingAssets" / "sub" / "found.json", std::string("{\"a\":1}\0tail", 12));
+        Write(root / "StreamingAssets" / "empty.json", "");
         Write(root / "secret.txt", "outside");
-        OnlineLibsCBridge::SetStreamingAssetsFolder(root / "assets");
+        engine::Files::SetDataFolder(root);
     }
     void TearDown() override {
         std::filesystem::remove_all(root);

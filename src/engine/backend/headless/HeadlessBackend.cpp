@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/RenderPipeline.h"
+
 namespace engine {
 
 float HeadlessBackend::BeginFrame() {
@@ -11,8 +14,12 @@ float HeadlessBackend::BeginFrame() {
 
 void HeadlessBackend::Render(Engine& engine) {
     (void)engine;
+    // The picture is the draw list; tests read it from the pipeline.
+    RenderPipeline::Instance().RenderFrame();
     ++renderedFrames;
 }
+
+void HeadlessBackend::UpdateAudio(float unscaledDelta) { AudioSystem::Instance().Advance(unscaledDelta); }
 
 bool HeadlessBackend::SetFrameTime(float seconds) {
     if (!std::isfinite(seconds) || seconds < 1e-6f) return false;

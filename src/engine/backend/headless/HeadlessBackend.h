@@ -16,6 +16,7 @@ public:
     float BeginFrame() override;
     double Realtime() const override { return realtime; }
     void Render(Engine& engine) override;
+    void UpdateAudio(float unscaledDelta) override;
 
     float FrameTime() const { return frameTime; }
     // Frame times below a microsecond or not finite are refused (false), since the clock must move.
