@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "generation/GrombleDatabase.h"
+#include "online/framework/SkerraWrapper.h"
 #include "progression/SaveMgr.h"
 
 namespace {
@@ -65,8 +66,10 @@ GameSave::Services GameSave::DefaultServices() {
     defaults.unlockDefaultCharacters = UnlockDefaultCharactersFromTable;
     defaults.countMedals = [](int32_t) {};
     defaults.countCharacterUnlock = [] {};
-    defaults.deviceLanguage = [] { return 0; };
-    defaults.setLanguage = [](int32_t) {};
+    defaults.deviceLanguage = [] { return static_cast<int32_t>(SkerraWrapper::Instance().GetDeviceLanguage()); };
+    defaults.setLanguage = [](int32_t code) {
+        SkerraWrapper::Instance().SetLanguage(static_cast<SkerraWrapper::Language::LanguageCode>(code));
+    };
     return defaults;
 }
 

@@ -44,8 +44,8 @@ public:
 
     static constexpr int32_t LANGUAGE_COUNT = 10;
 
-    // What the model asks of its neighbours. Each defaults to the service that answers it today; the
-    // managers that own the answer replace theirs when they start.
+    // What the model asks of its neighbours. The defaults read the design tables and ask the online framework;
+    // the run record, the settings and the shop plug in their own answers when they take these over.
     struct Services {
         std::function<int32_t()> initialMedal;            // the medal balance of a new save
         std::function<void(GameSave&)> unlockDefaultCharacters;  // the heroes owned from the start

@@ -1,40 +1,31 @@
-// The save service of the online library, seen as save storage.
-//
-// The framework's plain save calls drop the library's result codes, but the save model must tell a missing save
-// from an unreadable one and know whether a write (or a backup) reached the disk. So the texts go to the same
-// native save entry points directly, while the framework's readiness flag still decides when they may be used.
+// The online framework's save service, seen as save storage.
 
-#include <limits>
-
-#include "online/bridge/NativeLibrary.h"
-#include "online/bridge/SaveGameManager.h"
+#include "online/framework/SkerraWrapper.h"
 #include "progression/SaveStorage.h"
 
 namespace {
 
-// The library's answer for a save name that has nothing stored.
-constexpr int32_t NATIVE_SAVE_OK = 0;
-constexpr int32_t NATIVE_SAVE_NOT_FOUND = 4;
-
 class OnlineSaveStorage : public SaveStorage {
 public:
-    bool IsReady() override { return NativeLibrary::Instance().IsOpen(); }
+    bool IsReady() override { return SkerraWrapper::Instance().IsSaveGameInit(); }
 
     ReadResult Read(const std::string& name) override {
-        std::string data;
-        int32_t size = 0;
-        const int32_t result = SaveGameManager::OLCB_LoadGame(name, data, size);
-        if (result == NATIVE_SAVE_NOT_FOUND) return {ReadStatus::MISSING, ""};
-        if (result != NATIVE_SAVE_OK) return {ReadStatus::ERROR, ""};
-        if (size <= 0) return {ReadStatus::OK, ""};
-        if (data.size() > static_cast<size_t>(size)) data.resize(static_cast<size_t>(size));
-        return {ReadStatus::OK, std::move(data)};
+        SkerraWrapper::LoadResult loaded = SkerraWrapper::Instance().LoadWithStatus(name);
+        switch (loaded.status) {
+            case SkerraWrapper::LoadStatus::LOADED: return {ReadStatus::OK, std::move(loaded.text)};
+            case SkerraWrapper::LoadStatus::MISSING: return {ReadStatus::MISSING, ""};
+            case SkerraWrapper::LoadStatus::READ_ERROR: break;
+        }
+        return {ReadStatus::ERROR, ""};
     }
 
     bool Write(const std::string& name, const std::string& text) override {
-        // The library counts the length in bytes: a save holding multi-byte text must not be cut short.
-        if (text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
-        return SaveGameManager::OLCB_SaveGame(name, text, static_cast<int32_t>(text.size())) == NATIVE_SAVE_OK;
+        // The service does not say whether a save reached the disk, and the save model must know before it
+        // replaces an old save by a new one; a save is a few hundred bytes, so reading it back is cheap.
+        SkerraWrapper& wrapper = SkerraWrapper::Instance();
+        wrapper.Save(name, text);
+        const SkerraWrapper::LoadResult stored = wrapper.LoadWithStatus(name);
+        return stored.status == SkerraWrapper::LoadStatus::LOADED && stored.text == text;
     }
 };
 
