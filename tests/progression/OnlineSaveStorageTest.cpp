@@ -1,0 +1,122 @@
+// The save model end to end through the online framework's save service and the native library's stand-in,
+// with the saves on a real disk.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "SaveTestFixture.h"
+#include "online/bridge/NativeLibrary.h"
+#include "online/bridge/OnlineLibsCBridge.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The service as it is once the framework has started; the framework's start itself is not under test here.
+class StartedService : public SaveStorage {
+public:
+    bool IsReady() override { return true; }
+    ReadResult Read(const std::string& name) override { return online->Read(name); }
+    bool Write(const std::string& name, const std::string& text) override { return online->Write(name, text); }
+
+private:
+    std::shared_ptr<SaveStorage> online = SaveStorage::OnlineService();
+};
+
+template <class Fn>
+Fn* Control(const char* name) {
+    return reinterpret_cast<Fn*>(NativeLibrary::Instance().Resolve(name));
+}
+
+class OnlineSaveTest : public SaveTest {
+protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        NativeLibrary::Instance().SetPath(gromble::test::BinaryDir() + "/lib/libOnlineLibsCBridge.so");
+        ASSERT_TRUE(NativeLibrary::Instance().IsOpen());
+        Control<void()>("OLSI_Reset")();
+        folder = fs::path(gromble::test::BinaryDir()) / "test_saves" /
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        OnlineLibsCBridge::OLCB_SetApplicationDataPath(folder.string());
+        SaveMgr::ResetForTests(std::make_shared<StartedService>());
+    }
+
+    void TearDown() override {
+        Control<void()>("OLSI_Reset")();
+        fs::remove_all(folder);
+        SaveTest::TearDown();
+    }
+
+    std::string OnDisk(const char* name) const {
+        std::ifstream in(folder / name, std::ios::binary);
+        if (!in) return "<none>";
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    nlohmann::json Journal() const {
+        const int size = Control<int()>("OLSI_GetJournalSize")();
+        std::string text(static_cast<size_t>(size) + 1, '\0');
+        Control<void(char*, int)>("OLSI_GetJournal")(text.data(), size + 1);
+        text.resize(static_cast<size_t>(size));
+        return nlohmann::json::parse(text);
+    }
+
+    fs::path folder;
+};
+
+TEST_F(OnlineSaveTest, FreshInstallThenNonAsciiSaveRoundTripsThroughTheDisk) {
+    GameSave& save = Launch();
+    EXPECT_EQ(SaveMgr::Instance().LastLoadResult(), SaveMgr::LoadResult::MISSING);
+    EXPECT_EQ(OnDisk(SaveMgr::fileName), "SaveVersion=38");
+
+    save.UnlockCharacter("Ниндзя");
+    save.UnlockCharacter("忍者");
+    save.SetMedalAmount(321);
+    ASSERT_TRUE(save.Save());
+    const std::string text = SaveMgr::ConvertDictToString(&SaveMgr::Instance().GetSaveDict());
+    EXPECT_EQ(OnDisk(SaveMgr::fileName), text);
+
+    // The library is told the length in bytes, not in characters.
+    bool sawSave = false;
+    for (const nlohmann::json& call : Journal()) {
+        if (call["fn"] != "OLCB_SaveGame" || call["args"][0] != SaveMgr::fileName) continue;
+        sawSave = true;
+        EXPECT_EQ(call["args"][2], call["args"][1].get<std::string>().size());
+    }
+    EXPECT_TRUE(sawSave);
+
+    GameSave& again = Launch();
+    EXPECT_EQ(again.MedalAmount(), 321);
+    EXPECT_TRUE(again.IsCharacterUnlocked("Ниндзя"));
+    EXPECT_TRUE(again.IsCharacterUnlocked("忍者"));
+}
+
+TEST_F(OnlineSaveTest, OldVersionIsKeptBesideTheNewSave) {
+    const std::string old = "SaveVersion=37;MedalAmount=500";
+    std::ofstream(folder / SaveMgr::fileName, std::ios::binary) << old;
+    EXPECT_EQ(Launch().MedalAmount(), INITIAL_MEDAL);
+    EXPECT_EQ(OnDisk(SaveMgr::fileName), "SaveVersion=38");
+    EXPECT_EQ(OnDisk(SaveMgr::BACKUP_FILE_NAME), old);
+}
+
+// A kill between writing the new save and renaming it over the old one.
+TEST_F(OnlineSaveTest, KillDuringAWriteLeavesTheOldSave) {
+    GameSave& save = Launch();
+    save.SetMedalAmount(100);
+    ASSERT_TRUE(save.Save());
+    const std::string before = OnDisk(SaveMgr::fileName);
+
+    save.SetMedalAmount(200);
+    Control<void()>("OLSI_FailNextSaveRename")();
+    EXPECT_FALSE(save.Save());
+    EXPECT_EQ(OnDisk(SaveMgr::fileName), before);
+    EXPECT_FALSE(fs::exists(folder / (std::string(SaveMgr::fileName) + ".tmp")));
+    EXPECT_EQ(Launch().MedalAmount(), 100);
+}
+
+}  // namespace
