@@ -138,7 +138,7 @@ SaveMgr::LoadResult SaveMgr::LoadGame() {
         case SaveStorage::ReadStatus::OK:
             lastLoad = LoadResult::LOADED;
             canWrite = true;
-            loadedText = std::move(read.text);
+            loadedText = std::move(read.data);
             break;
     }
     saveDict = ConvertStringToDict(loadedText);

@@ -5,17 +5,17 @@
 #include <set>
 #include <string>
 
+#include "engine/DiskFile.h"
+
 // Where the save text is kept: named texts written whole. The game keeps its save with the online library's save
 // service; tests use the in-memory store. Unlike the service's plain text load, a read tells a file that is not
 // there (a fresh install) from one that could not be read, and a write says whether it reached storage, so the
 // save model never mistakes a failing disk for a new player.
 class SaveStorage {
 public:
-    enum class ReadStatus { OK, MISSING, ERROR };
-    struct ReadResult {
-        ReadStatus status = ReadStatus::MISSING;
-        std::string text;  // the stored text when status is OK (possibly empty)
-    };
+    // A read is what a whole-file read is: OK with the stored text (possibly empty), MISSING or ERROR.
+    using ReadStatus = engine::DiskFile::Status;
+    using ReadResult = engine::DiskFile::ReadResult;
 
     virtual ~SaveStorage() = default;
 
