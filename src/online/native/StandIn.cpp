@@ -288,7 +288,8 @@ int Library::ScriptInt(const std::string& key, int fallback) {
 const char* Library::KeepText(const std::string& slot, const std::string& text) {
     std::lock_guard lock(mutex_);
     std::string& kept = keptTexts_[slot];
-    kept = text;
+    // An unchanged text keeps its storage: a pointer handed out earlier stays valid.
+    if (kept != text) kept = text;
     return kept.c_str();
 }
 
