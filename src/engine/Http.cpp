@@ -104,7 +104,8 @@ std::shared_ptr<Http::Request> Http::Start(std::string_view url, float timeoutSe
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    const long timeoutMs = std::max(1L, std::lround(static_cast<double>(timeoutSeconds) * 1000.0));
+    // No time-out at all for 0 or less, as the platform's client does; curl reads 0 as "none" too.
+    const long timeoutMs = timeoutSeconds > 0.0f ? std::max(1L, std::lround(static_cast<double>(timeoutSeconds) * 1000.0)) : 0L;
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");

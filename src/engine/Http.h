@@ -14,6 +14,7 @@ namespace engine {
 // libcurl's multi interface and are advanced by Http::Update, which the frame loop calls once a frame and which
 // never waits on the network. Certificates and host names are always verified; only http and https are spoken.
 // A transport failure (refused connection, time-out, bad certificate) completes with status 0 and an error.
+// Main thread only: requests start, advance and complete on the thread that runs the frame.
 class Http {
 public:
     struct Header {
@@ -57,6 +58,7 @@ public:
 
     using Form = std::vector<std::pair<std::string, std::string>>;
 
+    // A time-out of 0 or less means none.
     static constexpr float DEFAULT_TIMEOUT_SECONDS = 30.0f;
 
     static std::shared_ptr<Request> Get(std::string_view url, float timeoutSeconds = DEFAULT_TIMEOUT_SECONDS);

@@ -72,6 +72,9 @@ public:
     template <class T>
     static std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path);
 
+    // The first of path + extension that exists, tried in the order given; none when no file fits.
+    static std::optional<File> FindFile(std::string_view path, const std::vector<std::string_view>& extensions);
+
     // "$type" of a JSON asset, "TextAsset" for a text file, "" when there is neither.
     static std::string TypeNameOf(std::string_view path);
 
@@ -107,7 +110,6 @@ private:
     // A document whose "$type" passes the test, read through the cache but not added to it.
     static std::shared_ptr<const nlohmann::json> ReadDocument(std::string_view path,
                                                               const std::function<bool(std::string_view)>& accepts);
-    static std::optional<File> FindFile(std::string_view path, const std::vector<std::string_view>& extensions);
     static std::shared_ptr<void> LoadRegistered(std::string_view path, std::string_view typeName);
     static std::shared_ptr<ResourceRequest> Enqueue(std::string path, std::type_index type,
                                                     std::function<std::shared_ptr<void>()> work);

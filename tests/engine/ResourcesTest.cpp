@@ -162,7 +162,7 @@ TEST_F(ResourcesTest, AsyncLoadsCompleteAtALaterFrameEvenWhenCached) {
     auto cached = Resources::Load<MedalDef>("LevelObjects/Medal");
     auto request = Resources::LoadAsync<MedalDef>("LevelObjects/Medal");
     std::vector<std::string> order;
-    request->OnCompleted([&](ResourceRequest& done) { order.push_back("medal " + done.Path()); });
+    request->OnCompleted([&](auto&) { order.push_back("medal " + request->Path()); });
     EXPECT_FALSE(request->IsDone());
     EXPECT_EQ(request->Progress(), 0.0f);
     EXPECT_EQ(request->Asset<MedalDef>(), nullptr);
@@ -177,7 +177,7 @@ TEST_F(ResourcesTest, AsyncLoadsCompleteAtALaterFrameEvenWhenCached) {
 
     // A callback added after completion runs at once.
     bool ranAtOnce = false;
-    request->OnCompleted([&](ResourceRequest&) { ranAtOnce = true; });
+    request->OnCompleted([&](auto&) { ranAtOnce = true; });
     EXPECT_TRUE(ranAtOnce);
 }
 
@@ -186,13 +186,13 @@ TEST_F(ResourcesTest, AsyncRequestsKeepTheirOrderAndOnesStartedOnCompletionWaitA
     std::vector<std::string> order;
     std::shared_ptr<ResourceRequest> chained;
     auto first = Resources::LoadAsync<TextAsset>("Sections/list");
-    first->OnCompleted([&](ResourceRequest&) {
+    first->OnCompleted([&](auto&) {
         order.push_back("list");
         chained = Resources::LoadAsync<MedalDef>("LevelObjects/Sub/Coin");
-        chained->OnCompleted([&](ResourceRequest&) { order.push_back("coin"); });
+        chained->OnCompleted([&](auto&) { order.push_back("coin"); });
     });
     auto second = Resources::LoadAsync<ObjectDef>("LevelObjects/Box");
-    second->OnCompleted([&](ResourceRequest&) { order.push_back("box"); });
+    second->OnCompleted([&](auto&) { order.push_back("box"); });
 
     Resources::Update();
     EXPECT_TRUE(order.empty());

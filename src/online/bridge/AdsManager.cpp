@@ -9,46 +9,33 @@
 
 namespace {
 
-// Re-entrant, so that a listener may register or remove listeners from inside a fan-out on its own thread.
-std::recursive_mutex& ListenerLock() {
-    static std::recursive_mutex lock;
-    return lock;
-}
-
-std::vector<AdsManager::IAdsListener*>& Listeners() {
-    static std::vector<AdsManager::IAdsListener*> listeners;
-    return listeners;
-}
-
-bool IsRegistered(AdsManager::IAdsListener* listener) {
-    const auto& listeners = Listeners();
-    return std::find(listeners.begin(), listeners.end(), listener) != listeners.end();
-}
-
 std::string Text(const char* text) { return text ? std::string(text) : std::string(); }
 
 }  // namespace
 
+bool AdsManager::IsRegistered(IAdsListener* listener) {
+    return std::find(s_listeners.begin(), s_listeners.end(), listener) != s_listeners.end();
+}
+
 void AdsManager::RegisterAdListener(IAdsListener* listener) {
     if (!listener) return;
-    std::lock_guard lock(ListenerLock());
-    if (!IsRegistered(listener)) Listeners().push_back(listener);
+    std::lock_guard lock(s_lock);
+    if (!IsRegistered(listener)) s_listeners.push_back(listener);
 }
 
 void AdsManager::UnregisterAdListener(IAdsListener* listener) {
-    std::lock_guard lock(ListenerLock());
-    auto& listeners = Listeners();
-    listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
+    std::lock_guard lock(s_lock);
+    s_listeners.erase(std::remove(s_listeners.begin(), s_listeners.end(), listener), s_listeners.end());
 }
 
 size_t AdsManager::ListenerCountForTests() {
-    std::lock_guard lock(ListenerLock());
-    return Listeners().size();
+    std::lock_guard lock(s_lock);
+    return s_listeners.size();
 }
 
 void AdsManager::ResetForTests() {
-    std::lock_guard lock(ListenerLock());
-    Listeners().clear();
+    std::lock_guard lock(s_lock);
+    s_listeners.clear();
 }
 
 // Walks a copy of the set taken under the lock, so a listener may add or remove listeners while it runs; one
@@ -56,8 +43,8 @@ void AdsManager::ResetForTests() {
 // the others still hear the event: nothing may fly back into the library, which made the call.
 template <typename Call>
 void AdsManager::FanOut(const char* event, Call&& call) {
-    std::lock_guard lock(ListenerLock());
-    const std::vector<IAdsListener*> snapshot = Listeners();
+    std::lock_guard lock(s_lock);
+    const std::vector<IAdsListener*> snapshot = s_listeners;
     for (IAdsListener* listener : snapshot) {
         if (!IsRegistered(listener)) continue;
         try {

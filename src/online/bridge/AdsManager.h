@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,13 @@ public:
 
 private:
     friend struct AdsCallbacks;
+
+    // Each listener at most once. The lock is re-entrant, so that a listener may add or remove listeners from
+    // inside a fan-out on its own thread.
+    static inline std::vector<IAdsListener*> s_listeners;
+    static inline std::recursive_mutex s_lock;
+
+    static bool IsRegistered(IAdsListener* listener);  // under s_lock
     template <typename Call>
     static void FanOut(const char* event, Call&& call);
 };

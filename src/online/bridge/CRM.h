@@ -9,6 +9,7 @@
 class CRM {
 public:
     CRM() = delete;
+
     // The library's CRM action: action type, result flag, JSON data; returns 0 when handled.
     using CallbackDelegate_TriggerPointcut = int32_t (*)(int32_t actionType, int32_t result, const char* jsondata);
     using CallbackDelegate_ConfigRefreshed = void (*)();

@@ -9,6 +9,7 @@
 class Chat {
 public:
     Chat() = delete;
+
     using CallbackDelegate_ChatRequest = void (*)(const char* responseStr);
 
     enum class ChannelType : int32_t { UNDEFINED = 0, ROOM = 1, CHANNEL = 2 };

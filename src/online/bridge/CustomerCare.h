@@ -9,6 +9,7 @@
 class CustomerCare {
 public:
     CustomerCare() = delete;
+
     // The entry point takes no size: its buffer holds this many bytes, the zero included.
     static constexpr int32_t LINK_CAPACITY = 512;
 

@@ -9,6 +9,7 @@
 class IAPManager {
 public:
     IAPManager() = delete;
+
     // A purchase finished: the items as text, and the result.
     using CallbackDelegate_TransactionCompleted = void (*)(const char* items, int32_t result);
 

@@ -1,13 +1,12 @@
 #include "online/bridge/OnlineLibsCBridge.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/DiskFile.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/SafePath.h"
+#include "engine/Files.h"
+#include "engine/Time.h"
 #include "online/bridge/AdsManager.h"
 #include "online/bridge/NativeFunction.h"
 #include "online/bridge/VXAds.h"
@@ -15,23 +14,16 @@
 
 namespace {
 
-float SteadySecondsSinceStart() {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
-}
-
-struct Platform {
-    std::function<float()> clock = SteadySecondsSinceStart;
-    std::filesystem::path streamingAssets;
-    std::string dataPath;
-};
-
-Platform& Current() {
-    static Platform platform;
-    return platform;
+// The data path the platform reports unless one was set.
+std::string& DataPathOverride() {
+    static std::string path;
+    return path;
 }
 
 std::string DefaultDataPath() {
+    // The save folder, as the engine's file area knows it.
+    const std::filesystem::path cache = engine::Files::CacheFolder();
+    if (!cache.empty()) return cache.parent_path().string();
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/gromble";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/gromble";
     return "gromble";
@@ -115,14 +107,17 @@ void OnlineLibsCBridge::Start() {
     RegisterReadStreamingAssetCallback(&OnlineLibsCBridge::ReadStreamingAsset);
     OLCB_RegisterReadStreamingAssetCallback(s_readStreamingAssetCallback);
 
-    // Creation settings, then the data path and the ad language.
+    // Creation settings, then the data path and the ad language. Without the start-up callback the framework
+    // would never learn that the library is ready.
+    if (!s_bridgeInitCallback) engine::Log::Error("[OnlineLibsCBridge] Bridge init callback not registered");
     OLCB_OnInit(s_bridgeInitCallback, androidConfig.ToJson());
     OLCB_SetApplicationDataPath(ApplicationDataPath());
     VXAds::SetGameLanguage("en");
 }
 
 void OnlineLibsCBridge::Update(float /*dtSec*/) {
-    const double now = static_cast<double>(Current().clock());
+    // Real time since start-up as single precision, widened.
+    const double now = static_cast<double>(static_cast<float>(engine::Time::RealtimeSinceStartup()));
     const double elapsedMs = (now - m_timestamp) * 1000.0;
     // Whole milliseconds, truncated; the fraction is dropped, not carried to the next tick.
     const uint32_t milliseconds = elapsedMs > 0 ? static_cast<uint32_t>(elapsedMs) : 0;
@@ -164,16 +159,14 @@ void OnlineLibsCBridge::UnRegisterAllCallback() {
 
 void* OnlineLibsCBridge::ReadStreamingAsset(const char* fileName, int32_t* size) {
     const std::string name = fileName ? fileName : "";
-    const std::filesystem::path folder = StreamingAssetsFolder();
     // The name comes from the library: it must not reach outside the streaming-assets folder.
-    const std::optional<std::filesystem::path> path = engine::SafePath::Join(folder, name);
+    const std::optional<std::filesystem::path> path = engine::Files::StreamingAssetPath(name);
     if (!path) {
         engine::Log::Error("[OnlineLibsCBridge] Refused a streaming asset outside its folder: " + name);
         return nullptr;
     }
     std::error_code error;
-    if (!std::filesystem::exists(*path, error))
-        engine::Log::Info("[OnlineLibsCBridge] " + path->string() + " not found");
+    if (!std::filesystem::exists(*path, error)) engine::Log::Info("[OnlineLibsCBridge] " + path->string() + " not found");
 
     const engine::DiskFile::ReadResult read = engine::DiskFile::Read(*path);
     if (!read.Ok()) {
@@ -191,24 +184,10 @@ void* OnlineLibsCBridge::ReadStreamingAsset(const char* fileName, int32_t* size)
     return block;
 }
 
-void OnlineLibsCBridge::SetRealtimeClock(std::function<float()> clock) {
-    Current().clock = clock ? std::move(clock) : std::function<float()>(SteadySecondsSinceStart);
-}
-
-void OnlineLibsCBridge::SetStreamingAssetsFolder(std::filesystem::path folder) {
-    Current().streamingAssets = std::move(folder);
-}
-
-std::filesystem::path OnlineLibsCBridge::StreamingAssetsFolder() {
-    if (!Current().streamingAssets.empty()) return Current().streamingAssets;
-    if (const auto& root = engine::Resources::Store().Root()) return *root / "StreamingAssets";
-    return "data/StreamingAssets";
-}
-
-void OnlineLibsCBridge::SetApplicationDataPath(std::string path) { Current().dataPath = std::move(path); }
+void OnlineLibsCBridge::SetApplicationDataPath(std::string path) { DataPathOverride() = std::move(path); }
 
 std::string OnlineLibsCBridge::ApplicationDataPath() {
-    return Current().dataPath.empty() ? DefaultDataPath() : Current().dataPath;
+    return DataPathOverride().empty() ? DefaultDataPath() : DataPathOverride();
 }
 
 std::string OnlineLibsCBridge::GetVantrixShopDownloadLink(bool isBeta) {
@@ -229,7 +208,7 @@ void OnlineLibsCBridge::ResetForTests() {
     s_orrinListDatacentersCallback = nullptr;
     s_readStreamingAssetCallback = nullptr;
     s_userMusicStatusChangedCallback = nullptr;
-    Current() = Platform{};
+    DataPathOverride().clear();
 }
 
 // Entry points of the native library.

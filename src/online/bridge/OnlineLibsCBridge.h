@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <string>
 
 #include "online/bridge/BridgeStatus.h"
@@ -57,15 +55,11 @@ public:
     static bool CheckBridgeFlag(BridgeStatus flag);
     static void UnRegisterAllCallback();
 
-    // The library's file-read callback: the whole file from the streaming-assets folder in a block of exactly its
-    // length (the library owns it), or null with size untouched when it cannot be read.
+    // The library's file-read callback: the whole file from the engine's streaming-assets folder in a block of
+    // exactly its length (the library owns it), or null with size untouched when it cannot be read.
     static void* ReadStreamingAsset(const char* fileName, int32_t* size);
 
-    // Where the platform's pieces come from: the real time since start-up in seconds, the streaming-assets
-    // folder (data/StreamingAssets unless set) and the application's data path (the save folder).
-    static void SetRealtimeClock(std::function<float()> clock);
-    static void SetStreamingAssetsFolder(std::filesystem::path folder);
-    static std::filesystem::path StreamingAssetsFolder();
+    // The application's data path handed to the library: the save folder unless one is set.
     static void SetApplicationDataPath(std::string path);
     static std::string ApplicationDataPath();
 

@@ -9,6 +9,7 @@
 class Orrin {
 public:
     Orrin() = delete;
+
     using CallbackDelegate_OrrinInit = void (*)(int32_t opCode, int32_t errorCode, const char* response);
     using CallbackDelegate_ListDatacenters = void (*)(const char* response);
     using CallbackDelegate_Response = void (*)(int32_t response);

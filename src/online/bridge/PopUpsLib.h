@@ -9,6 +9,7 @@
 class PopUpsLib {
 public:
     PopUpsLib() = delete;
+
     using CallbackDelegate_Redirect = void (*)(const char* message);
     using CallbackDelegate_PopUpClosed = void (*)(int32_t isAnimated);
     using CallbackDelegate_PopUpShown = void (*)(int32_t isAnimated);

@@ -9,6 +9,7 @@
 class SaveGameManager {
 public:
     SaveGameManager() = delete;
+
     using CallbackDelegate_CloudSaved = void (*)();
     using CallbackDelegate_CloudSaves = void (*)(int32_t count);
     using CallbackDelegate_CloudLoaded = void (*)(const char* data, int32_t size);

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "online/bridge/NativeText.h"
+#include "online/bridge/TemborLib.h"
 
 // Rooms. Nothing in the game uses them; the declarations keep the interface whole.
 class TemborManager {
 public:
     TemborManager() = delete;
+
     using CallbackDelegate_WaitInRoom = void (*)(int32_t roomOwner, const char* roomName, int32_t capacity,
                                                  int32_t availableSlots);
-
-    enum ErrorCodes : int32_t { OPERATION_SUCCESSFULL = 0, FAILED_TO_INIT_SERVICE = -1, ACCOUNT_DOES_NOT_EXIST = -2 };
 
     // Entry points of the native library.
     static void OLCB_RegisterTemborWaitInRoomCallback(CallbackDelegate_WaitInRoom callback);

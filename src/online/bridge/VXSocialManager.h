@@ -6,10 +6,25 @@
 #include "online/bridge/SNS.h"
 #include "online/bridge/NativeText.h"
 
+// The Facebook like button's style and label position.
+enum FBLikeButtonStyle : int32_t {
+    FB_LIKE_BUTTON_STYLE_STANDARD = 0,
+    FB_LIKE_BUTTON_STYLE_BOXCOUNT = 1,
+    FB_LIKE_BUTTON_STYLE_BUTTON = 2,
+    FB_LIKE_BUTTON_STYLE_COUNT = 3
+};
+enum FBLikeButtonAuxPosition : int32_t {
+    FB_LIKE_BUTTON_AUX_POSITION_INLINE = 0,
+    FB_LIKE_BUTTON_AUX_POSITION_TOP = 1,
+    FB_LIKE_BUTTON_AUX_POSITION_BOTTOM = 2,
+    FB_LIKE_BUTTON_AUX_POSITION_COUNT = 3
+};
+
 // Social networks and game services. Requests answer through the callbacks registered for their network.
 class VXSocialManager {
 public:
     VXSocialManager() = delete;
+
     using CallbackDelegate_SNSLoginChanged = void (*)(int32_t connected, const char* errorMsg);
     using CallbackDelegate_FacebookLoginOrrinResult = void (*)(int32_t success);
     using CallbackDelegate_FbPostResult = void (*)(int32_t success, const char* errorMsg);
@@ -25,19 +40,6 @@ public:
     using CallbackDelegate_PostLeaderboardScoreResult = void (*)(int32_t success);
     // Nothing registers the gamer-id callback; its shape is ours.
     using CallbackDelegate_GamerIdResult = void (*)(int32_t success, const char* gamerId);
-
-    enum FBLikeButtonStyle : int32_t {
-        FB_LIKE_BUTTON_STYLE_STANDARD = 0,
-        FB_LIKE_BUTTON_STYLE_BOXCOUNT = 1,
-        FB_LIKE_BUTTON_STYLE_BUTTON = 2,
-        FB_LIKE_BUTTON_STYLE_COUNT = 3
-    };
-    enum FBLikeButtonAuxPosition : int32_t {
-        FB_LIKE_BUTTON_AUX_POSITION_INLINE = 0,
-        FB_LIKE_BUTTON_AUX_POSITION_TOP = 1,
-        FB_LIKE_BUTTON_AUX_POSITION_BOTTOM = 2,
-        FB_LIKE_BUTTON_AUX_POSITION_COUNT = 3
-    };
 
     // Entry points of the native library.
     static void OLCB_VXSocialLogin(int32_t sns);

@@ -35,7 +35,7 @@ private:
     void SetIdentity(const void* key, const void* bytes, size_t size) {
         owner = key;
         tag.fill(0);
-        std::memcpy(tag.data(), bytes, std::min(size, tag.size()));
+        if (bytes) std::memcpy(tag.data(), bytes, std::min(size, tag.size()));
     }
 
     std::function<void(Args...)> call;

@@ -3,6 +3,19 @@
 // Our offline stand-in for the publisher's native online library. It answers from local state, keeps a journal
 // of every call for tests, and delivers every asynchronous answer as an event inside OLCB_OnUpdate, so a run is
 // reproducible tick by tick.
+//
+// Its script ("OnlineLibsStandIn.json" in the streaming assets, read at OLCB_OnInit; tests load others with
+// OLSI_LoadScript) holds, all optional:
+//   startDelayMs        library time from OLCB_InitializeBridge to the start-up callback (0)
+//   online              the network switch (true); answers look at it when they are delivered
+//   moduleFailures      BridgeStatus bits of the modules that fail to start (0)
+//   adsResult           what the ad calls return (0, success)
+//   bannerWidth, bannerHeight, versionUpdateStatus, userMusicPlaying, storagePermission, microphonePermission,
+//   systemRateGame, loggedIn<SNS value>   plain answers of the queries of the same names (0)
+//   texts               the texts the queries answer, by name: "CountryCode", "DeviceLanguage", "Credential",
+//                       "Anonymous", "DataCenterID", "FacebookUserID", "IAPData", "OfflineStoreData",
+//                       "VantrixShopDownloadLink[Beta]", "CustomerCareLink[Banned]", "ServiceURL:<service>",
+//                       "KwendelField:<path>", "TLEData:<id>" ("")
 
 #include <condition_variable>
 #include <cstdint>

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "physics/Vector2.h"
+
+namespace physics {
+
+class Shape;
+struct CollisionPair;
+
+struct CollisionPairNode {
+    CollisionPair* value = nullptr;
+    CollisionPairNode* next = nullptr;
+    CollisionPairNode* prev = nullptr;
+};
+
+// One touching pair of shapes, lower pool id first. It sits in four lists at once:
+// the active list, its hash bucket and the contact list of each of its shapes.
+struct CollisionPair {
+    Shape* shapeA = nullptr;
+    Shape* shapeB = nullptr;
+    float existingTime = 0.0f;
+    Vector2 normal;  // from shapeA towards shapeB
+    Vector2 hitOffsetA;
+    Vector2 hitOffsetB;
+    int key = 0;
+    int frameId = 0;
+    CollisionPairNode* activeRef = nullptr;
+    CollisionPairNode* activeHashRef = nullptr;
+    CollisionPairNode* shapeARef = nullptr;
+    CollisionPairNode* shapeBRef = nullptr;
+};
+
+}  // namespace physics

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "physics/CollisionPair.h"
+#include "physics/Constants.h"
+
+namespace physics {
+
+// Table of touching shape pairs. Pairs seen in a step are reported at its end; a
+// pair not seen again ends with the end callbacks. Nodes and pairs are recycled.
+class CollisionPairMap {
+public:
+    static constexpr int TABLE_SIZE = 1024;
+
+    CollisionPairMap();
+    CollisionPairMap(const CollisionPairMap&) = delete;
+    CollisionPairMap& operator=(const CollisionPairMap&) = delete;
+
+    static int GetKey(const Shape* a, const Shape* b);
+    static int GetHash(int key) { return key % TABLE_SIZE; }
+
+    void StartCheck() { ++frameId; }
+    void SetCollisionPair(Shape* a, Shape* b, const Vector2& normal, const Vector2& hitOffsetA,
+                          const Vector2& hitOffsetB);
+    CollisionPair* FindPair(int key) const;
+    void EndCheck(float stepLength);
+    void ReportPair(CollisionPair* pair);
+    void ReportEndPair(CollisionPair* pair);
+    void RemoveAllShapeContacts(Shape* shape);
+
+    CollisionPairNode* GetActiveRoot() const { return activeRoot; }
+    int GetFrameId() const { return frameId; }
+
+    void AddContact(CollisionPair* pair);
+    void RemoveContact(CollisionPair* pair);
+
+private:
+    CollisionPairNode* AddNode(CollisionPairNode*& root, CollisionPair* pair);
+    void RemoveNode(CollisionPairNode*& root, CollisionPairNode* node);
+    CollisionPairNode* GetNode();
+    void ReturnNode(CollisionPairNode* node);
+    CollisionPair* GetPair();
+    void ReturnPair(CollisionPair* pair);
+    // Ends a pair: end callbacks, out of its lists, back to the free stack.
+    void EndPair(CollisionPair* pair);
+
+    CollisionPairNode* table[TABLE_SIZE];
+    CollisionPairNode* activeRoot = nullptr;
+    std::vector<CollisionPairNode*> freeNodes;
+    std::vector<CollisionPair*> freePairs;
+    int frameId = 0;
+    std::vector<std::unique_ptr<CollisionPairNode>> nodeStorage;
+    std::vector<std::unique_ptr<CollisionPair>> pairStorage;
+};
+
+}  // namespace physics

@@ -1,0 +1,116 @@
+#include "physics/World.h"
+
+#include <cmath>
+
+namespace physics {
+
+World::World() { queryBodyList.reserve(Constants::MAX_INDEX_VALUE); }
+
+void World::AddBody(Body* body) {
+    if (!body || Contains(body)) return;
+    body->Refresh();
+    if (body->IsStatic()) {
+        body->SetTreeNode(staticBodyTree.CreateNode(body->GetAABB(), body));
+        body->SetWorldListNode(staticBodyList.AddLast(body));
+    } else {
+        body->SetTreeNode(dynamicBodyTree.CreateNode(body->GetAABB(), body));
+        body->SetWorldListNode(dynamicBodyList.AddLast(body));
+    }
+}
+
+void World::RemoveBody(Body* body) {
+    if (!Contains(body)) return;
+    // End every contact first, so the other bodies hear about it while this one is whole.
+    for (Shape* shape : body->GetShapes()) {
+        collisionPairMap.RemoveAllShapeContacts(shape);
+        ReturnShape(shape);
+    }
+    if (body->IsStatic()) {
+        staticBodyTree.DestroyNode(body->GetTreeNode());
+        staticBodyList.Remove(body->GetWorldListNode());
+    } else {
+        dynamicBodyTree.DestroyNode(body->GetTreeNode());
+        dynamicBodyList.Remove(body->GetWorldListNode());
+    }
+    body->SetTreeNode(nullptr);
+    body->SetWorldListNode(nullptr);
+    ReturnBody(body);
+}
+
+void World::SwitchBodyTree(Body* body) {
+    if (!Contains(body)) return;
+    body->Refresh();
+    BodyTree& from = body->IsStatic() ? staticBodyTree : dynamicBodyTree;
+    BodyTree& to = body->IsStatic() ? dynamicBodyTree : staticBodyTree;
+    LinkedListCache<Body*>& fromList = body->IsStatic() ? staticBodyList : dynamicBodyList;
+    LinkedListCache<Body*>& toList = body->IsStatic() ? dynamicBodyList : staticBodyList;
+    body->SetStatic(!body->IsStatic());
+    from.DestroyNode(body->GetTreeNode());
+    body->SetTreeNode(to.CreateNode(body->GetAABB(), body));
+    fromList.Remove(body->GetWorldListNode());
+    body->SetWorldListNode(toList.AddLast(body));
+}
+
+void World::RefreshBody(Body* body) {
+    if (!body) return;
+    body->Refresh();
+    if (!Contains(body)) return;
+    if (body->IsStatic()) {
+        staticBodyTree.MoveNode(body->GetTreeNode(), body->GetAABB(), Vector2());
+    } else {
+        dynamicBodyTree.MoveNode(body->GetTreeNode(), body->GetAABB(), body->GetVelocity() * Constants::TIME_STEP);
+    }
+}
+
+float World::Run() {
+    // Forces over the previous step's length, then new world points and boxes.
+    for (auto* node = dynamicBodyList.GetFirst(); node; node = node->next) {
+        Body* body = node->item;
+        if (body->GetGravityScale() != 0.0f) {
+            body->AddForce(Vector2(0.0f, -gravity * body->GetGravityScale() * body->GetMass()));
+        }
+        body->ApplyForce(timeStep);
+        body->Refresh();
+        dynamicBodyTree.MoveNode(body->GetTreeNode(), body->GetAABB(), body->GetVelocity() * Constants::TIME_STEP);
+    }
+
+    // Find contacts: static against dynamic (static body first), then dynamic pairs.
+    // Continuous collision may cut timeStep while they are found.
+    timeStep = Constants::TIME_STEP;
+    collisionPairMap.StartCheck();
+    staticBodyTree.QueryAllPairsWithOther(dynamicBodyTree, [this](Body* a, Body* b) { GeneratePairsCallback(a, b); });
+    dynamicBodyTree.QueryAllPairs([this](Body* a, Body* b) { GeneratePairsCallback(a, b); });
+
+    // Solve speeds, move, then push out what still overlaps.
+    for (int i = 0; i < Constants::VELOCITY_ITERATIONS; ++i) ResolveVelocityConstraints();
+    for (auto* node = dynamicBodyList.GetFirst(); node; node = node->next) {
+        node->item->ApplyVelocity(timeStep);
+        node->item->ClearForce();
+    }
+    for (int i = 0; i < Constants::POSITION_ITERATIONS; ++i) ResolvePositionConstraints();
+    ClearConstraints();
+
+    // Contact callbacks, after integration.
+    collisionPairMap.EndCheck(timeStep);
+    runTime += timeStep;
+    return timeStep;
+}
+
+float World::GetJumpSpeed(const Body* body, float height) const {
+    return std::sqrt(2.0f * height * gravity * body->GetGravityScale());
+}
+
+void World::ClearConstraints() {
+    positionConstraintList.Clear();
+    velocityConstraintList.Clear();
+}
+
+void World::ResolveVelocityConstraints() {
+    for (int i = 0; i < velocityConstraintList.GetNumItems(); ++i) velocityConstraintList.GetItemAt(i)->Resolve();
+}
+
+void World::ResolvePositionConstraints() {
+    for (int i = 0; i < positionConstraintList.GetNumItems(); ++i) positionConstraintList.GetItemAt(i)->Resolve();
+}
+
+}  // namespace physics
