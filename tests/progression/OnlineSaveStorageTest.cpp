@@ -119,4 +119,17 @@ TEST_F(OnlineSaveTest, KillDuringAWriteLeavesTheOldSave) {
     EXPECT_EQ(Launch().MedalAmount(), 100);
 }
 
+TEST_F(OnlineSaveTest, SaveThatCannotBeReadIsLeftAlone) {
+    fs::create_directory(folder / SaveMgr::fileName);  // there, but no file the library can read
+    fs::path inside = folder / SaveMgr::fileName / "progress";
+    std::ofstream(inside) << "keep me";
+
+    GameSave& save = Launch();
+    EXPECT_EQ(SaveMgr::Instance().LastLoadResult(), SaveMgr::LoadResult::READ_ERROR);
+    EXPECT_FALSE(save.Save());
+    EXPECT_TRUE(fs::is_directory(folder / SaveMgr::fileName));
+    EXPECT_TRUE(fs::exists(inside));
+    EXPECT_FALSE(fs::exists(folder / SaveMgr::BACKUP_FILE_NAME));
+}
+
 }  // namespace
