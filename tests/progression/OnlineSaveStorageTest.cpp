@@ -4,16 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <nlohmann/json.hpp>
 
 #include "SaveTestFixture.h"
-#include "online/bridge/NativeLibrary.h"
 #include "online/bridge/OnlineLibsCBridge.h"
+#include "support/StandInControl.h"
 #include "support/TestPaths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using gromble::test::StandInControl;
 
 // The service as it is once the framework has started; the framework's start itself is not under test here.
 class StartedService : public SaveStorage {
@@ -26,18 +26,11 @@ private:
     std::shared_ptr<SaveStorage> online = SaveStorage::OnlineService();
 };
 
-template <class Fn>
-Fn* Control(const char* name) {
-    return reinterpret_cast<Fn*>(NativeLibrary::Instance().Resolve(name));
-}
-
 class OnlineSaveTest : public SaveTest {
 protected:
     void SetUp() override {
         SaveTest::SetUp();
-        NativeLibrary::Instance().SetPath(gromble::test::BinaryDir() + "/lib/libOnlineLibsCBridge.so");
-        ASSERT_TRUE(NativeLibrary::Instance().IsOpen());
-        Control<void()>("OLSI_Reset")();
+        StandInControl::UseBuiltLibrary();
         folder = fs::path(gromble::test::BinaryDir()) / "test_saves" /
                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(folder);
@@ -47,7 +40,7 @@ protected:
     }
 
     void TearDown() override {
-        Control<void()>("OLSI_Reset")();
+        StandInControl::Reset();
         fs::remove_all(folder);
         SaveTest::TearDown();
     }
@@ -56,14 +49,6 @@ protected:
         std::ifstream in(folder / name, std::ios::binary);
         if (!in) return "<none>";
         return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    nlohmann::json Journal() const {
-        const int size = Control<int()>("OLSI_GetJournalSize")();
-        std::string text(static_cast<size_t>(size) + 1, '\0');
-        Control<void(char*, int)>("OLSI_GetJournal")(text.data(), size + 1);
-        text.resize(static_cast<size_t>(size));
-        return nlohmann::json::parse(text);
     }
 
     fs::path folder;
@@ -82,13 +67,10 @@ TEST_F(OnlineSaveTest, FreshInstallThenNonAsciiSaveRoundTripsThroughTheDisk) {
     EXPECT_EQ(OnDisk(SaveMgr::fileName), text);
 
     // The library is told the length in bytes, not in characters.
-    bool sawSave = false;
-    for (const nlohmann::json& call : Journal()) {
-        if (call["fn"] != "OLCB_SaveGame" || call["args"][0] != SaveMgr::fileName) continue;
-        sawSave = true;
-        EXPECT_EQ(call["args"][2], call["args"][1].get<std::string>().size());
-    }
-    EXPECT_TRUE(sawSave);
+    const auto saves = StandInControl::Calls("OLCB_SaveGame");
+    ASSERT_FALSE(saves.empty());
+    EXPECT_EQ(saves.back()["args"][1], text);
+    EXPECT_EQ(saves.back()["args"][2], text.size());
 
     GameSave& again = Launch();
     EXPECT_EQ(again.MedalAmount(), 321);
@@ -112,7 +94,7 @@ TEST_F(OnlineSaveTest, KillDuringAWriteLeavesTheOldSave) {
     const std::string before = OnDisk(SaveMgr::fileName);
 
     save.SetMedalAmount(200);
-    Control<void()>("OLSI_FailNextSaveRename")();
+    StandInControl::FailNextSaveRename();
     EXPECT_FALSE(save.Save());
     EXPECT_EQ(OnDisk(SaveMgr::fileName), before);
     EXPECT_FALSE(fs::exists(folder / (std::string(SaveMgr::fileName) + ".tmp")));
