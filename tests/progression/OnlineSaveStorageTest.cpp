@@ -7,6 +7,7 @@
 
 #include "SaveTestFixture.h"
 #include "online/bridge/OnlineLibsCBridge.h"
+#include "online/framework/SkerraWrapper.h"
 #include "support/StandInControl.h"
 #include "support/TestPaths.h"
 
@@ -53,6 +54,16 @@ protected:
 
     fs::path folder;
 };
+
+// Before the framework has started, the service is not to be used, so a launch then never writes.
+TEST_F(OnlineSaveTest, ServiceIsClosedUntilTheFrameworkStarts) {
+    SkerraWrapper::ResetForTests();
+    SaveMgr::ResetForTests(SaveStorage::OnlineService());
+    GameSave& save = Launch();
+    EXPECT_EQ(SaveMgr::Instance().LastLoadResult(), SaveMgr::LoadResult::NOT_READY);
+    EXPECT_FALSE(save.Save());
+    EXPECT_EQ(OnDisk(SaveMgr::fileName), "<none>");
+}
 
 TEST_F(OnlineSaveTest, FreshInstallThenNonAsciiSaveRoundTripsThroughTheDisk) {
     GameSave& save = Launch();
