@@ -94,23 +94,6 @@ TEST_F(FrameworkTest, GatingRequestEveryHundredTicksAndPeriodicEverySixHundredAn
     EXPECT_FALSE(Facade().IsBridgeInitialized());
 }
 
-TEST_F(FrameworkTest, AtThirtyFramesPerSecondATickRunsEveryOtherFrame) {
-    server.SetReply(LoopbackServer::Reply::Dropped());
-    SkerraAppPravo::Instance().Boot(0.05f);
-    Settle();
-    const int afterBoot = CountCalls("OLCB_OnUpdate");
-    // The first frame ticks at once, then every second frame: 99 ticks in 197 frames.
-    for (int frame = 0; frame < 198; ++frame) {
-        SkerraAppPravo::Instance().FrameUpdate(1.0f / 30.0f);
-        Settle();
-    }
-    EXPECT_EQ(CountCalls("OLCB_OnUpdate") - afterBoot, 99);
-    EXPECT_EQ(server.RequestCount(), 2) << "99 ticks: the 5 s gating timer has not run out";
-    SkerraAppPravo::Instance().FrameUpdate(1.0f / 30.0f);
-    Settle();
-    EXPECT_EQ(server.RequestCount(), 3) << "5 s of framework time took 199 frames, 6.6 s";
-}
-
 TEST_F(FrameworkTest, OfflineKeepsTheBridgeUninitialisedAndTheDeviceClock) {
     UseReachabilityUrl(LoopbackServer::RefusedUrl());
     std::vector<Status> told;

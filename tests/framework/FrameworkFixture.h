@@ -14,13 +14,14 @@
 
 #include "engine/Clock.h"
 #include "engine/DiskFile.h"
+#include "engine/Files.h"
 #include "engine/Prefs.h"
 #include "engine/ResourceStore.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "online/bridge/OnlineLibsCBridge.h"
 #include "online/framework/HTTPUtils.h"
 #include "online/framework/JobScheduler.h"
-#include "online/framework/SkerraAppPravo.h"
 #include "online/framework/SkerraWrapper.h"
 #include "support/LoopbackServer.h"
 #include "support/StandInControl.h"
@@ -42,10 +43,11 @@ protected:
                      ("gromble-framework-" + std::to_string(::getpid()) + "-" +
                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(saveFolder);
-        std::filesystem::create_directories(saveFolder / "streaming");
+        std::filesystem::create_directories(saveFolder);
         OnlineLibsCBridge::SetApplicationDataPath(saveFolder.string());
-        OnlineLibsCBridge::SetStreamingAssetsFolder(saveFolder / "streaming");
-        OnlineLibsCBridge::SetRealtimeClock([this] { return librarySeconds; });
+        // No stand-in script from data/: each test scripts the library itself.
+        engine::Files::SetDataFolder(saveFolder);
+        engine::Time::ResetForTests();
 
         engine::Prefs::ResetForTests();
         engine::Clock::SetFakeForTests(std::chrono::sys_days{std::chrono::December / 27 / 2026} + std::chrono::hours(15));
@@ -55,17 +57,17 @@ protected:
         engine::Resources::UseStore(store);
 
         SkerraWrapper::ResetForTests();
-        SkerraAppPravo::ResetForTests();
     }
 
     void TearDown() override {
         SkerraWrapper::ResetForTests();
-        SkerraAppPravo::ResetForTests();
         StandInControl::Reset();
         OnlineLibsCBridge::ResetForTests();
         engine::Resources::ResetForTests();
         engine::Prefs::ResetForTests();
         engine::Clock::ResetForTests();
+        engine::Files::ResetForTests();
+        engine::Time::ResetForTests();
         std::error_code error;
         std::filesystem::remove_all(saveFolder, error);
     }
@@ -98,6 +100,7 @@ protected:
     void Tick(int count = 1) {
         for (int i = 0; i < count; ++i) {
             librarySeconds += TICK;
+            engine::Time::AdvanceFrame(TICK, librarySeconds);
             Facade().Update(TICK);
         }
     }
@@ -138,7 +141,7 @@ protected:
     LoopbackServer server;
     std::shared_ptr<engine::ResourceStore> store;
     std::filesystem::path saveFolder;
-    float librarySeconds = 0.0f;
+    double librarySeconds = 0.0;
 };
 
 }  // namespace gromble::test

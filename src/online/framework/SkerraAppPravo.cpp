@@ -1,24 +1,7 @@
 #include "online/framework/SkerraAppPravo.h"
 
-#include <memory>
-
+#include "engine/Time.h"
 #include "online/framework/SkerraWrapper.h"
-
-namespace {
-
-std::unique_ptr<SkerraAppPravo>& Slot() {
-    static std::unique_ptr<SkerraAppPravo> instance;
-    return instance;
-}
-
-}  // namespace
-
-SkerraAppPravo& SkerraAppPravo::Instance() {
-    if (!Slot()) Slot().reset(new SkerraAppPravo());
-    return *Slot();
-}
-
-void SkerraAppPravo::ResetForTests() { Slot().reset(new SkerraAppPravo()); }
 
 void SkerraAppPravo::Boot(float updateFPS) {
     SkerraWrapper::Instance().Start();
@@ -26,6 +9,8 @@ void SkerraAppPravo::Boot(float updateFPS) {
     mUpdateTimer = 0.0f;
     booted = true;
 }
+
+void SkerraAppPravo::Update() { FrameUpdate(engine::Time::UnscaledDeltaTime()); }
 
 void SkerraAppPravo::FrameUpdate(float unscaledDeltaTime) {
     if (!booted) return;
