@@ -96,6 +96,8 @@ int main(int argc, char** argv) {
     engine::Engine& engine = engine::Engine::Instance();
     engine.SetBackend(backend.get());
     engine::Log::Info(std::string("[App] Backend ") + backend->Name() + ", data " + dataDir + ", saves " + saveDir);
+    engine::Log::Info("[App] Screen " + std::to_string(engine::Screen::Width()) + "x" +
+                      std::to_string(engine::Screen::Height()) + ", device model \"" + engine::Device::Model() + "\"");
 
     RegisterGameScenes();
     engine::SceneManager::Instance().LoadScene("boot");
