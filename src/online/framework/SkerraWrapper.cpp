@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/Clock.h"
+#include "engine/Device.h"
 #include "engine/Prefs.h"
 #include "online/bridge/IGP.h"
 #include "online/bridge/InGameBrowser.h"
@@ -29,11 +30,6 @@ std::unique_ptr<SkerraWrapper>& Slot() {
 std::atomic<std::thread::id>& MainThread() {
     static std::atomic<std::thread::id> id{};
     return id;
-}
-
-std::string& DeviceModel() {
-    static std::string model = "Desktop";
-    return model;
 }
 
 // The save library's answer for a save that is not there, as opposed to one it could not read.
@@ -64,7 +60,6 @@ void SkerraWrapper::ResetForTests() {
     JobScheduler::ResetForTests();
     Slot().reset(new SkerraWrapper());
     MainThread().store(std::thread::id{});
-    DeviceModel() = "Desktop";
 }
 
 // ---- Start ----
@@ -109,7 +104,7 @@ void SkerraWrapper::RegisterBridgeCallbacks() {
 }
 
 void SkerraWrapper::LoadSettingsRecords() {
-    const bool iPhone = DeviceModel().find("iPhone") != std::string::npos;
+    const bool iPhone = engine::Device::Model().find("iPhone") != std::string::npos;
     OnlineLibsCBridge::iOSConfig =
         GameConfig::Load(iPhone ? "SkerraFramework/iPhoneConfig" : "SkerraFramework/iPadConfig");
     OnlineLibsCBridge::androidConfig = GameConfig::Load("SkerraFramework/AndroidConfig");
@@ -410,12 +405,10 @@ void SkerraWrapper::SetLanguage(Language::LanguageCode code) {
 }
 
 bool SkerraWrapper::IsIPhoneX() const {
-    const std::string& model = DeviceModel();
+    const std::string& model = engine::Device::Model();
     return model.find("iPhone10,3") != std::string::npos || model.find("iPhone10,6") != std::string::npos;
 }
 
-void SkerraWrapper::SetDeviceModel(std::string model) { DeviceModel() = std::move(model); }
-std::string SkerraWrapper::GetDeviceModel() { return DeviceModel(); }
 
 // ---- Permissions and platform queries ----
 
