@@ -35,8 +35,6 @@ std::atomic<std::thread::id>& MainThread() {
 // The save library's answer for a save that is not there, as opposed to one it could not read.
 constexpr int32_t NATIVE_SAVE_NOT_FOUND = 4;
 
-constexpr int32_t LOW_STATUS_BITS = 127;
-
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -258,7 +256,7 @@ void SkerraWrapper::BridgeInitDoneCallback() {
 void SkerraWrapper::OnBridgeInitDone() {
     s_bridgeStatus = OnlineLibsCBridge::OLCB_GetStatus();
     s_isOrrinInit = Clear(s_bridgeStatus, BRIDGE_STATUS::ORRIN_INIT_FAILED);
-    if ((s_bridgeStatus & LOW_STATUS_BITS) == static_cast<int32_t>(BRIDGE_STATUS::INITIALIZED)) {
+    if (s_bridgeStatus == static_cast<int32_t>(BRIDGE_STATUS::INITIALIZED)) {
         s_isIapInit = s_isFacebookInit = s_isDravikInit = s_isTemborInit = true;
         s_isSaveGameInit = s_isOnlineFrameworkInit = true;
     } else if (!s_isOrrinInit) {
