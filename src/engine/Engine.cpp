@@ -69,6 +69,12 @@ void Engine::RunFrame() {
     Time::AdvanceFrame(delta, realtime);
 
     Enter(FramePhase::SCENE_LOADS);
+    if (backend != nullptr) {
+        for (auto event = backend->PollApplicationEvent(); event != Backend::ApplicationEvent::NONE;
+             event = backend->PollApplicationEvent()) {
+            SendApplicationPause(event == Backend::ApplicationEvent::PAUSE);
+        }
+    }
     SceneManager::Instance().ProcessPendingLoads();
 
     Enter(FramePhase::INPUT);
@@ -448,22 +454,28 @@ void Engine::ActiveChanged(SceneObject& object) {
 }
 
 void Engine::ResumeLifecycle(SceneObject& builtRoot) {
+    builtRoots.emplace_back(&builtRoot);
     if (lifecycleSuspended > 0) --lifecycleSuspended;
     if (lifecycleSuspended > 0) return;
-    builtRoot.ForEachInTree(
-        [this](SceneObject& o) {
-            for (std::size_t i = 0; i < o.components.size(); ++i) {
-                auto* b = dynamic_cast<Behaviour*>(o.components[i].get());
-                if (b == nullptr || b->awake || b->beingDestroyed || !o.ActiveInHierarchy()) continue;
-                b->awake = true;
-                b->Awake();
-                if (!b->queued && !b->beingDestroyed) {
-                    b->queued = true;
-                    starting.push_back(b);
-                }
+    auto wake = [this](SceneObject& o) {
+        for (std::size_t i = 0; i < o.components.size(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(o.components[i].get());
+            if (b == nullptr || b->awake || b->beingDestroyed || !o.ActiveInHierarchy()) continue;
+            b->awake = true;
+            b->Awake();
+            if (!b->queued && !b->beingDestroyed) {
+                b->queued = true;
+                starting.push_back(b);
             }
-        },
-        false);
+        }
+    };
+    // The outermost tree finished last, so it wakes first, then the trees its fields built. An Awake that
+    // instantiates more wakes that copy itself, so the list is taken before anything wakes.
+    std::vector<Ref<SceneObject>> roots;
+    roots.swap(builtRoots);
+    for (std::size_t i = roots.size(); i-- > 0;) {
+        if (SceneObject* root = roots[i].Get()) root->ForEachInTree(wake, false);
+    }
 }
 
 void Engine::SendApplicationPause(bool paused) {
@@ -592,6 +604,7 @@ void Engine::ResetForTests() {
     starting.clear();
     startBatch.clear();
     lifecycleSuspended = 0;
+    builtRoots.clear();
     SceneManager::Instance().Clear();
     behaviours.clear();
     behavioursHaveGaps = false;

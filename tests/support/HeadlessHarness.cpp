@@ -112,6 +112,8 @@ void HeadlessHarness::Back() {
     });
 }
 bool HeadlessHarness::Press(std::string_view path) { return engine::Input::PressPath(path); }
+void HeadlessHarness::Pause() { engine::Engine::Instance().SendApplicationPause(true); }
+void HeadlessHarness::Resume() { engine::Engine::Instance().SendApplicationPause(false); }
 bool HeadlessHarness::GesturesPlaying() const { return engine::TouchSynthesizer::Instance().IsBusy(); }
 
 void HeadlessHarness::SeedPrefs(engine::Prefs::Values values) {

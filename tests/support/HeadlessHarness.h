@@ -48,6 +48,10 @@ public:
     bool Press(std::string_view path);
     bool GesturesPlaying() const;
 
+    // --- the application going to the background and back, between frames ---
+    void Pause();
+    void Resume();
+
     // --- date ---
     void SetDate(engine::Clock::TimePoint date) { engine::Clock::SetFakeForTests(date); }
     void AdvanceDate(std::chrono::system_clock::duration by) { engine::Clock::AdvanceForTests(by); }
