@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/Device.h"
+
 #include "framework/FrameworkFixture.h"
 
 namespace gromble::test {
@@ -187,11 +189,28 @@ TEST_F(DeviceServicesTest, MusicHandlersHearTheStateOnRegistrationAndOnResume) {
     EXPECT_EQ(heard, std::vector<std::string>{"B-"});
 }
 
-TEST_F(DeviceServicesTest, IPhoneXMeansTheTwoNotchModels) {
-    SkerraWrapper::SetDeviceModel("iPhone10,6");
-    EXPECT_TRUE(Facade().IsIPhoneX());
-    SkerraWrapper::SetDeviceModel("iPhone9,1");
-    EXPECT_FALSE(Facade().IsIPhoneX());
+TEST_F(DeviceServicesTest, TheModelPicksTheNotchLayoutAndTheIosRecord) {
+    // Distinct iOS records, so the one taken shows.
+    store->Put("SkerraFramework/iPhoneConfig.json", R"({"$type":"GameConfig","pid":"phone"})");
+    store->Put("SkerraFramework/iPadConfig.json", R"({"$type":"GameConfig","pid":"tablet"})");
+    struct Row {
+        const char* model;
+        bool notch;
+        const char* iosPid;
+    };
+    const Row rows[] = {{"iPhone10,6", true, "phone"}, {"iPhone10,3", true, "phone"}, {"iPhone9,1", false, "phone"},
+                        {"iPad7,2", false, "tablet"}, {"Linux desktop", false, "tablet"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.model);
+        SkerraWrapper::ResetForTests();
+        engine::Device::SetModel(row.model);
+        Facade().Start();
+        EXPECT_EQ(Facade().IsIPhoneX(), row.notch);
+        EXPECT_EQ(OnlineLibsCBridge::iOSConfig.pid, row.iosPid);
+        EXPECT_EQ(Facade().GetSkerraConfig().pid, GameConfig::Load("SkerraFramework/AndroidConfig").pid)
+            << "the Android record is in force everywhere";
+    }
+    engine::Device::ResetForTests();
 }
 
 }  // namespace

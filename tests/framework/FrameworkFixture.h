@@ -60,8 +60,9 @@ protected:
     }
 
     void TearDown() override {
-        SkerraWrapper::ResetForTests();
+        // The stand-in first: its worker thread must be stopped before the facade it feeds goes.
         StandInControl::Reset();
+        SkerraWrapper::ResetForTests();
         OnlineLibsCBridge::ResetForTests();
         engine::Resources::ResetForTests();
         engine::Prefs::ResetForTests();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/Clock.h"
+#include "engine/Device.h"
 #include "engine/Prefs.h"
 #include "online/bridge/IGP.h"
 #include "online/bridge/InGameBrowser.h"
@@ -31,15 +32,8 @@ std::atomic<std::thread::id>& MainThread() {
     return id;
 }
 
-std::string& DeviceModel() {
-    static std::string model = "Desktop";
-    return model;
-}
-
 // The save library's answer for a save that is not there, as opposed to one it could not read.
 constexpr int32_t NATIVE_SAVE_NOT_FOUND = 4;
-
-constexpr int32_t LOW_STATUS_BITS = 127;
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -64,7 +58,6 @@ void SkerraWrapper::ResetForTests() {
     JobScheduler::ResetForTests();
     Slot().reset(new SkerraWrapper());
     MainThread().store(std::thread::id{});
-    DeviceModel() = "Desktop";
 }
 
 // ---- Start ----
@@ -109,7 +102,7 @@ void SkerraWrapper::RegisterBridgeCallbacks() {
 }
 
 void SkerraWrapper::LoadSettingsRecords() {
-    const bool iPhone = DeviceModel().find("iPhone") != std::string::npos;
+    const bool iPhone = engine::Device::Model().find("iPhone") != std::string::npos;
     OnlineLibsCBridge::iOSConfig =
         GameConfig::Load(iPhone ? "SkerraFramework/iPhoneConfig" : "SkerraFramework/iPadConfig");
     OnlineLibsCBridge::androidConfig = GameConfig::Load("SkerraFramework/AndroidConfig");
@@ -263,7 +256,7 @@ void SkerraWrapper::BridgeInitDoneCallback() {
 void SkerraWrapper::OnBridgeInitDone() {
     s_bridgeStatus = OnlineLibsCBridge::OLCB_GetStatus();
     s_isOrrinInit = Clear(s_bridgeStatus, BRIDGE_STATUS::ORRIN_INIT_FAILED);
-    if ((s_bridgeStatus & LOW_STATUS_BITS) == static_cast<int32_t>(BRIDGE_STATUS::INITIALIZED)) {
+    if (s_bridgeStatus == static_cast<int32_t>(BRIDGE_STATUS::INITIALIZED)) {
         s_isIapInit = s_isFacebookInit = s_isDravikInit = s_isTemborInit = true;
         s_isSaveGameInit = s_isOnlineFrameworkInit = true;
     } else if (!s_isOrrinInit) {
@@ -410,12 +403,10 @@ void SkerraWrapper::SetLanguage(Language::LanguageCode code) {
 }
 
 bool SkerraWrapper::IsIPhoneX() const {
-    const std::string& model = DeviceModel();
+    const std::string& model = engine::Device::Model();
     return model.find("iPhone10,3") != std::string::npos || model.find("iPhone10,6") != std::string::npos;
 }
 
-void SkerraWrapper::SetDeviceModel(std::string model) { DeviceModel() = std::move(model); }
-std::string SkerraWrapper::GetDeviceModel() { return DeviceModel(); }
 
 // ---- Permissions and platform queries ----
 

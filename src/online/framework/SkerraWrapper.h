@@ -224,9 +224,8 @@ public:
     // ---- Device and language ----
     Language::LanguageCode GetDeviceLanguage();
     void SetLanguage(Language::LanguageCode code);
+    // True on the two notch-screen phone models, by the device's model text.
     bool IsIPhoneX() const;
-    static void SetDeviceModel(std::string model);
-    static std::string GetDeviceModel();
 
     // ---- Permissions and platform queries ----
     bool IsStoragePermissionEnabled();
