@@ -11,5 +11,7 @@ find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 if(GROMBLE_TESTS)
   find_package(GTest REQUIRED)
+  # Tests of the HTTP client talk to a real server on the loopback interface.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
   include(GoogleTest)
 endif()

@@ -1,10 +1,119 @@
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <random>
 #include <string>
+#include <system_error>
+
+#include "CommandLine.h"
+#include "GameScenes.h"
+#include "engine/Device.h"
+#include "engine/Engine.h"
+#include "engine/InputScript.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+
+// A folder we can list: anything less and the game could not load a single asset.
+bool IsReadableFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return false;
+    std::filesystem::directory_iterator it(folder, ec);
+    return !ec;
+}
+
+std::unique_ptr<engine::Backend> ChooseBackend(const CommandLine& options) {
+    if (!options.headless) {
+        engine::Log::Info("[App] No window backend in this build; running headless");
+    }
+    return std::make_unique<engine::HeadlessBackend>();
+}
+
+bool ReachedEnd(const CommandLine& options) {
+    const int frame = engine::Time::FrameCount();
+    if (options.frames && frame >= *options.frames) return true;
+    if (options.seconds && engine::Time::UnscaledTimeSinceStart() + 1e-4 >= *options.seconds) return true;
+    if (options.screenshotFrame && frame >= *options.screenshotFrame) return true;
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    std::printf("gromble: the engine is not built yet\n");
+    CommandLine options;
+    std::string error;
+    if (!CommandLine::Parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "gromble: %s\n%s", error.c_str(), CommandLine::Usage());
+        return EXIT_USAGE;
+    }
+    if (options.help) {
+        std::printf("%s", CommandLine::Usage());
+        return 0;
+    }
+    if (options.log) engine::Log::SetEnabled(true);
+
+    const std::string dataDir = options.dataDir.empty() ? std::string(GROMBLE_DEFAULT_DATA_DIR) : options.dataDir;
+    if (!IsReadableFolder(dataDir) || !engine::Resources::SetDataRoot(dataDir)) {
+        std::fprintf(stderr, "gromble: the data folder \"%s\" is missing or unreadable (give it with --data DIR)\n",
+                     dataDir.c_str());
+        return EXIT_USAGE;
+    }
+
+    const std::string saveDir = options.saveDir.empty() ? CommandLine::DefaultSaveDir() : options.saveDir;
+    std::error_code ec;
+    std::filesystem::create_directories(saveDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "gromble: cannot create the save folder \"%s\": %s\n", saveDir.c_str(),
+                     ec.message().c_str());
+        return EXIT_USAGE;
+    }
+    engine::Prefs::OpenSaveFolder(saveDir);
+    engine::Files::SetSaveFolder(saveDir);
+    engine::Files::SetDataFolder(dataDir);
+
+    if (!options.scriptFile.empty()) {
+        auto script = engine::InputScript::Load(options.scriptFile, error);
+        if (!script) {
+            std::fprintf(stderr, "gromble: %s\n", error.c_str());
+            return EXIT_USAGE;
+        }
+        engine::InputScript::Play(std::move(*script));
+    }
+
+    engine::Random::InitState(options.seed ? *options.seed : std::random_device{}());
+    engine::Screen::SetResolution(options.width, options.height, false);
+    if (!options.deviceModel.empty()) engine::Device::SetModel(options.deviceModel);
+
+    std::unique_ptr<engine::Backend> backend = ChooseBackend(options);
+    engine::Engine& engine = engine::Engine::Instance();
+    engine.SetBackend(backend.get());
+    engine::Log::Info(std::string("[App] Backend ") + backend->Name() + ", data " + dataDir + ", saves " + saveDir);
+    engine::Log::Info("[App] Screen " + std::to_string(engine::Screen::Width()) + "x" +
+                      std::to_string(engine::Screen::Height()) + ", device model \"" + engine::Device::Model() + "\"");
+
+    RegisterGameScenes();
+    engine::SceneManager::Instance().LoadScene("boot");
+
+    try {
+        while (!engine.IsQuitRequested() && !ReachedEnd(options)) engine.RunFrame();
+        engine.SendApplicationQuit();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gromble: stopped by an error: %s\n", e.what());
+        return 1;
+    }
+    engine::Prefs::Save();
+    engine.SetBackend(nullptr);
+    engine::Log::Info("[App] Quit after " + std::to_string(engine::Time::FrameCount()) + " frames");
     return 0;
 }

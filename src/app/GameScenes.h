@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the builders of the scenes "boot" and "game"; each, started alone, brings in the other.
+void RegisterGameScenes();

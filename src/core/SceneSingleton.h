@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeinfo>
+
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/SceneObject.h"
+
+namespace detail {
+// A type's full name as the game writes it: namespaces joined by ".", as in "Singleton.SkerraAppPravo".
+inline std::string FullTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) name.replace(at, 2, ".");
+    return name;
+}
+}  // namespace detail
+
+// The one instance of a behaviour that must exist exactly once: the one found in the loaded scenes, or a new
+// object made for it that survives scene loads.
+template <typename T>
+class SceneSingleton : public engine::Behaviour {
+public:
+    static T& Instance() {
+        // Handlers of the online library may ask from their own threads.
+        std::lock_guard<std::mutex> guard(_lock);
+        if (T* live = _instance.Get()) return *live;
+
+        auto found = engine::Engine::Instance().template FindObjectsOfType<T>(true);
+        if (found.size() > 1) {
+            engine::Log::Error(
+                "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
+                "Reopening the scene might fix it.");
+            _instance = found.front();
+            return *found.front();
+        }
+        if (found.empty()) {
+            auto* holder = engine::SceneManager::Instance().CreatePersistentObject("Singleton." +
+                                                                                  detail::FullTypeName(typeid(T)));
+            T* made = holder->AddComponent<T>();
+            _instance = made;
+            return *made;
+        }
+        _instance = found.front();
+        engine::Log::Info("[Singleton] Using instance already created: " + found.front()->Owner().Name());
+        return *found.front();
+    }
+
+    static bool HasInstance() {
+        std::lock_guard<std::mutex> guard(_lock);
+        return static_cast<bool>(_instance);
+    }
+
+protected:
+    SceneSingleton() = default;
+
+private:
+    inline static engine::Ref<T> _instance;
+    inline static std::mutex _lock;
+};

@@ -1,0 +1,97 @@
+#include "engine/Input.h"
+
+#include "engine/Log.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+namespace engine {
+namespace {
+
+struct InputState {
+    std::vector<Touch> touches;
+    std::array<bool, static_cast<std::size_t>(Key::COUNT)> keysDown{};
+    std::vector<std::pair<int, Input::Source>> sources;
+    int nextSourceId = 1;
+    Input::PressHandler pressHandler;
+};
+
+InputState& State() {
+    static InputState state;
+    return state;
+}
+
+}  // namespace
+
+int Input::TouchCount() { return static_cast<int>(State().touches.size()); }
+
+const Touch& Input::GetTouch(int index) {
+    static const Touch none{};
+    const auto& touches = State().touches;
+    return index >= 0 && index < static_cast<int>(touches.size()) ? touches[static_cast<std::size_t>(index)] : none;
+}
+
+const std::vector<Touch>& Input::Touches() { return State().touches; }
+
+bool Input::GetKeyDown(Key key) {
+    const auto index = static_cast<std::size_t>(key);
+    return index < State().keysDown.size() && State().keysDown[index];
+}
+
+void Input::AddTouch(const Touch& touch) { State().touches.push_back(touch); }
+
+void Input::PressKey(Key key) {
+    const auto index = static_cast<std::size_t>(key);
+    if (index < State().keysDown.size()) State().keysDown[index] = true;
+}
+
+int Input::AddSource(Source source) {
+    InputState& s = State();
+    const int id = s.nextSourceId++;
+    s.sources.emplace_back(id, std::move(source));
+    return id;
+}
+
+void Input::RemoveSource(int id) {
+    // Only marked here: a source may remove itself while it runs, so it is dropped before the next round.
+    for (auto& source : State().sources) {
+        if (source.first == id) source.first = 0;
+    }
+}
+
+void Input::SetPressHandler(PressHandler handler) { State().pressHandler = std::move(handler); }
+
+bool Input::PressPath(std::string_view path) {
+    if (!State().pressHandler) {
+        Log::Info("[Input] Press \"" + std::string(path) + "\" ignored: no UI is present");
+        return false;
+    }
+    return State().pressHandler(path);
+}
+
+void Input::BeginFrame() {
+    InputState& s = State();
+    s.touches.clear();
+    s.keysDown.fill(false);
+}
+
+void Input::CollectFromSources() {
+    auto& sources = State().sources;
+    std::erase_if(sources, [](const auto& source) { return source.first == 0; });
+    // By index: a source may add others, which then run in this round too.
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (sources[i].first == 0 || !sources[i].second) continue;
+        // A copy runs: a source that adds another may move the list under itself.
+        const Source source = sources[i].second;
+        source();
+    }
+}
+
+void Input::ResetForTests() {
+    InputState& s = State();
+    s.touches.clear();
+    s.keysDown.fill(false);
+}
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+#include "engine/Invariant.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+using namespace std::chrono;
+
+std::string_view Trim(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return std::nullopt;  // "+-1"
+    }
+    if (text.empty()) return std::nullopt;
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+template <class T>
+std::string FormatNumber(T value) {
+    std::array<char, 64> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    (void)error;  // 64 characters hold any float, double or 64-bit integer
+    return std::string(buffer.data(), end);
+}
+
+// Reads exactly `digits` decimal digits at `at`.
+std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t digits) {
+    if (at + digits > text.size()) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = at; i < at + digits; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+std::optional<sys_seconds> MakeTime(int y, int mo, int d, int h, int mi, int s) {
+    const year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+    if (!date.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    return sys_days{date} + hours{h} + minutes{mi} + seconds{s};
+}
+
+}  // namespace
+
+std::string Invariant::FormatFloat(float value) { return FormatNumber(value); }
+std::string Invariant::FormatDouble(double value) { return FormatNumber(value); }
+std::string Invariant::FormatInt(std::int64_t value) { return FormatNumber(value); }
+
+std::optional<float> Invariant::ParseFloat(std::string_view text) { return ParseNumber<float>(text); }
+std::optional<double> Invariant::ParseDouble(std::string_view text) { return ParseNumber<double>(text); }
+std::optional<int> Invariant::ParseInt(std::string_view text) { return ParseNumber<int>(text); }
+std::optional<std::int64_t> Invariant::ParseInt64(std::string_view text) { return ParseNumber<std::int64_t>(text); }
+
+std::string Invariant::FormatUtc(TimePoint time, bool withMilliseconds) {
+    const auto milliseconds = floor<std::chrono::milliseconds>(time);
+    const sys_days days = floor<std::chrono::days>(milliseconds);
+    const year_month_day date{days};
+    const hh_mm_ss clock{milliseconds - days};
+    char buffer[40];
+    const int year = static_cast<int>(date.year());
+    if (withMilliseconds) {
+        std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", year,
+                      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                      static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                      static_cast<int>(clock.seconds().count()), static_cast<int>(clock.subseconds().count()));
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02dZ", year,
+                      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                      static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                      static_cast<int>(clock.seconds().count()));
+    }
+    return buffer;
+}
+
+std::optional<Invariant::TimePoint> Invariant::ParseUtc(std::string_view text) {
+    text = Trim(text);
+    // The date: YYYY-MM-DD
+    const auto y = Digits(text, 0, 4);
+    const auto mo = Digits(text, 5, 2);
+    const auto d = Digits(text, 8, 2);
+    if (!y || !mo || !d || text[4] != '-' || text[7] != '-') return std::nullopt;
+    if (text.size() == 10) {
+        const auto midnight = MakeTime(*y, *mo, *d, 0, 0, 0);
+        if (!midnight) return std::nullopt;
+        return TimePoint{*midnight};
+    }
+
+    // The time: THH:MM:SS
+    if (text.size() < 19 || (text[10] != 'T' && text[10] != 't' && text[10] != ' ')) return std::nullopt;
+    const auto h = Digits(text, 11, 2);
+    const auto mi = Digits(text, 14, 2);
+    const auto s = Digits(text, 17, 2);
+    if (!h || !mi || !s || text[13] != ':' || text[16] != ':') return std::nullopt;
+    const auto whole = MakeTime(*y, *mo, *d, *h, *mi, *s);
+    if (!whole) return std::nullopt;
+    TimePoint time{*whole};
+
+    // Fractional seconds, kept to the microsecond.
+    std::size_t at = 19;
+    if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
+        ++at;
+        const std::size_t first = at;
+        std::int64_t micros = 0;
+        int scale = 100000;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+            micros += (text[at] - '0') * scale;
+            scale /= 10;
+            ++at;
+        }
+        if (at == first) return std::nullopt;
+        time += microseconds{micros};
+    }
+
+    // The zone: Z, +hh:mm, -hh:mm, +hhmm or nothing.
+    const std::string_view zone = text.substr(at);
+    if (zone.empty() || zone == "Z" || zone == "z") return time;
+    if (zone[0] != '+' && zone[0] != '-') return std::nullopt;
+    const auto zh = Digits(zone, 1, 2);
+    std::optional<int> zm;
+    if (zone.size() == 6 && zone[3] == ':') zm = Digits(zone, 4, 2);
+    else if (zone.size() == 5) zm = Digits(zone, 3, 2);
+    else if (zone.size() == 3) zm = 0;
+    if (!zh || !zm || *zh > 23 || *zm > 59) return std::nullopt;
+    const minutes offset{*zh * 60 + *zm};
+    return zone[0] == '+' ? time - offset : time + offset;
+}
+
+std::optional<Invariant::TimePoint> Invariant::ParseHttpDate(std::string_view text) {
+    // "Sun, 06 Nov 1994 08:49:37 GMT"
+    static constexpr std::array<std::string_view, 12> MONTHS = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    text = Trim(text);
+    if (text.size() != 29 || text[3] != ',' || text[4] != ' ' || text[7] != ' ' || text[11] != ' ' ||
+        text[16] != ' ' || text[19] != ':' || text[22] != ':' || text.substr(25) != " GMT") {
+        return std::nullopt;
+    }
+    int month = 0;
+    for (std::size_t i = 0; i < MONTHS.size(); ++i) {
+        if (text.substr(8, 3) == MONTHS[i]) month = static_cast<int>(i) + 1;
+    }
+    const auto d = Digits(text, 5, 2);
+    const auto y = Digits(text, 12, 4);
+    const auto h = Digits(text, 17, 2);
+    const auto mi = Digits(text, 20, 2);
+    const auto s = Digits(text, 23, 2);
+    if (month == 0 || !d || !y || !h || !mi || !s) return std::nullopt;
+    const auto time = MakeTime(*y, month, *d, *h, *mi, *s);
+    if (!time) return std::nullopt;
+    return TimePoint{*time};
+}
+
+}  // namespace engine

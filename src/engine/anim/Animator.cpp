@@ -1,0 +1,141 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/SceneObject.h"
+#include "engine/anim/AnimationEvents.h"
+#include "engine/render/PresentationStep.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+namespace {
+
+std::vector<Animator*>& Registry() {
+    static std::vector<Animator*> animators;
+    return animators;
+}
+
+float Blend(float a, float b, float weight) { return a + (b - a) * weight; }
+
+}  // namespace
+
+Animator::Animator() : playback(std::make_unique<AnimatorPlayback>(nullptr)) {
+    PresentationStep::Ensure();
+    Registry().push_back(this);
+}
+
+Animator::~Animator() { std::erase(Registry(), this); }
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    const float speed = playback->speed;
+    playback = std::make_unique<AnimatorPlayback>(std::move(controller));
+    playback->speed = speed;
+}
+
+void Animator::StepAll(float scaledDelta, float unscaledDelta) {
+    // By index, and only those that existed when the step began: an event may make new animators.
+    auto& animators = Registry();
+    const std::size_t count = animators.size();
+    for (std::size_t i = 0; i < count && i < animators.size(); ++i) {
+        Animator* animator = animators[i];
+        if (animator->IsBeingDestroyed() || !animator->IsActiveAndEnabled()) continue;
+        animator->Update(animator->updateMode == UpdateMode::UNSCALED_TIME ? unscaledDelta : scaledDelta);
+    }
+}
+
+void Animator::Update(float seconds) {
+    fired.clear();
+    playback->Step(seconds, fired);
+    ApplyPose();
+    // Copied first: a handler may change states (and so the events' owner list) or destroy this object.
+    const std::vector<AnimatorPlayback::FiredEvent> events = fired;
+    for (const AnimatorPlayback::FiredEvent& entry : events) {
+        if (eventListener) eventListener(*entry.event, entry.layer);
+        if (AnimationEvents::Dispatch(*this, *entry.event) == 0 && !eventListener) {
+            Log::Warning("[Animator] " + Owner().Name() + ": no receiver for event " + entry.event->functionName);
+        }
+    }
+}
+
+void Animator::ApplyPose() {
+    for (int layer = 0; layer < playback->LayerCount(); ++layer) {
+        const AnimatorPlayback::LayerPose pose = playback->Pose(layer);
+        if (pose.current == nullptr) continue;
+        const AnimationClip& clip = *pose.current->clip;
+        const AnimationClip* next = pose.next ? pose.next->clip.get() : nullptr;
+        if (clip.curves.empty() && clip.sprites.empty() && (next == nullptr || (next->curves.empty() && next->sprites.empty()))) {
+            continue;
+        }
+        // Numeric keys blend towards the next state during a cross-fade; sprites switch at its end.
+        auto apply = [&](const AnimationCurve& curve, float value) {
+            SceneObject* node = curve.path.empty() ? &Owner() : Owner().FindChild(curve.path);
+            if (node == nullptr) return;
+            Transform& t = node->GetTransform();
+            Vector3 p = t.LocalPosition();
+            Vector3 s = t.LocalScale();
+            using P = AnimationCurve::Property;
+            switch (curve.property) {
+                case P::POSITION_X: p.x = value; t.SetLocalPosition(p); break;
+                case P::POSITION_Y: p.y = value; t.SetLocalPosition(p); break;
+                case P::POSITION_Z: p.z = value; t.SetLocalPosition(p); break;
+                case P::ROTATION: t.SetLocalRotation(value); break;
+                case P::SCALE_X: s.x = value; t.SetLocalScale(s); break;
+                case P::SCALE_Y: s.y = value; t.SetLocalScale(s); break;
+                case P::SCALE_Z: s.z = value; t.SetLocalScale(s); break;
+                case P::ACTIVE: node->SetActive(value >= 0.5f); break;
+                case P::COLOR_R: case P::COLOR_G: case P::COLOR_B: case P::COLOR_A:
+                    if (auto* renderer = node->GetComponent<SpriteRenderer>()) {
+                        float* channel = curve.property == P::COLOR_R   ? &renderer->color.r
+                                         : curve.property == P::COLOR_G ? &renderer->color.g
+                                         : curve.property == P::COLOR_B ? &renderer->color.b
+                                                                        : &renderer->color.a;
+                        *channel = value;
+                    }
+                    break;
+            }
+        };
+        for (const AnimationCurve& curve : clip.curves) {
+            float value = curve.Evaluate(pose.currentTime);
+            if (next != nullptr) {
+                for (const AnimationCurve& other : next->curves) {
+                    if (other.path == curve.path && other.property == curve.property) {
+                        value = Blend(value, other.Evaluate(pose.nextTime), pose.nextWeight);
+                    }
+                }
+            }
+            apply(curve, value);
+        }
+        for (const SpriteCurve& curve : clip.sprites) {
+            const int key = curve.KeyAt(pose.currentTime);
+            if (key < 0) continue;
+            SceneObject* node = curve.path.empty() ? &Owner() : Owner().FindChild(curve.path);
+            auto* renderer = node ? node->GetComponent<SpriteRenderer>() : nullptr;
+            if (renderer == nullptr) continue;
+            const std::string& path = curve.keys[key].sprite;
+            if (!renderer->GetSprite() || renderer->GetSprite()->name != path) {
+                auto sprite = Resources::Load<Sprite>(path);
+                if (sprite) sprite->name = path;
+                renderer->SetSprite(std::move(sprite));
+            }
+        }
+    }
+}
+
+void Animator::ReadFields(const nlohmann::json& fields) {
+    if (auto found = fields.find("controller"); found != fields.end() && found->is_string()) {
+        auto controller = Resources::Load<AnimatorController>(found->get<std::string>());
+        if (!controller) Log::Warning("[Animator] Missing controller " + found->get<std::string>());
+        SetController(controller ? controller : AnimatorController::FromTemplateFields(fields));
+    } else if (fields.contains("states") || fields.contains("layers")) {
+        SetController(AnimatorController::FromTemplateFields(fields));
+    }
+    const std::string mode = fields.value("updateMode", std::string());
+    if (mode == "UnscaledTime") updateMode = UpdateMode::UNSCALED_TIME;
+    else if (mode == "Normal") updateMode = UpdateMode::NORMAL;
+    playback->speed = fields.value("speed", playback->speed);
+}
+
+}  // namespace engine

@@ -1,0 +1,491 @@
+#include "engine/backend/sdl/SdlRenderer.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Log.h"
+#include "engine/render/ColorMath.h"
+#include "engine/render/Fonts.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t MAX_TEXT_TEXTURES = 1024;
+constexpr int CIRCLE_SEGMENTS = 48;
+
+SDL_Color ToSdl(const Color& c) {
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+SDL_Vertex Vertex(DrawPoint p, SDL_Color color, float u = 0.0f, float v = 0.0f) {
+    return {{p.x, p.y}, color, {u, v}};
+}
+
+DrawPoint Lerp(DrawPoint a, DrawPoint b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+// A point of the quad from its own coordinates: s across from the left edge, t down from the top edge.
+DrawPoint QuadPoint(const std::array<DrawPoint, 4>& c, float s, float t) {
+    return Lerp(Lerp(c[0], c[1], s), Lerp(c[3], c[2], s), t);
+}
+
+std::vector<std::uint8_t> BoxBlur(const std::vector<std::uint8_t>& in, int w, int h, int radius) {
+    std::vector<std::uint8_t> tmp(in.size()), out(in.size());
+    // Two passes of a running-sum box filter, horizontal then vertical; edges repeat their last texel.
+    auto pass = [&](const std::vector<std::uint8_t>& src, std::vector<std::uint8_t>& dst, bool horizontal) {
+        const int lines = horizontal ? h : w;
+        const int length = horizontal ? w : h;
+        for (int line = 0; line < lines; ++line) {
+            for (int channel = 0; channel < 4; ++channel) {
+                auto at = [&](int i) {
+                    i = std::clamp(i, 0, length - 1);
+                    const int x = horizontal ? i : line;
+                    const int y = horizontal ? line : i;
+                    return (static_cast<std::size_t>(y) * w + x) * 4 + channel;
+                };
+                int sum = 0;
+                for (int i = -radius; i <= radius; ++i) sum += src[at(i)];
+                for (int i = 0; i < length; ++i) {
+                    dst[at(i)] = static_cast<std::uint8_t>(sum / (2 * radius + 1));
+                    sum += src[at(i + radius + 1)] - src[at(i - radius)];
+                }
+            }
+        }
+    };
+    pass(in, tmp, true);
+    pass(tmp, out, false);
+    return out;
+}
+
+std::vector<std::uint8_t> Grey(const std::vector<std::uint8_t>& in, float amount) {
+    std::vector<std::uint8_t> out(in);
+    for (std::size_t i = 0; i + 3 < out.size(); i += 4) {
+        const float grey = 0.299f * in[i] + 0.587f * in[i + 1] + 0.114f * in[i + 2];
+        for (int c = 0; c < 3; ++c) {
+            out[i + c] = static_cast<std::uint8_t>(std::lround(in[i + c] + (grey - in[i + c]) * amount));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer) : renderer(sdlRenderer) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, entry] : textures) SDL_DestroyTexture(entry.texture);
+    for (auto& [id, entry] : targets) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : variants) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : texts) SDL_DestroyTexture(entry.texture);
+}
+
+void SdlRenderer::CollectGarbage() {
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.source.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            std::erase_if(variants, [&](auto& entry) {
+                if (std::get<0>(entry.first) != it->first) return false;
+                SDL_DestroyTexture(entry.second.texture);
+                return true;
+            });
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SDL_Texture* SdlRenderer::TextureFor(const Texture& texture, const std::shared_ptr<const Texture>& owner) {
+    if (texture.IsRenderTarget()) return TargetFor(texture).texture;
+    Uploaded& entry = textures[texture.Id()];
+    if (entry.texture != nullptr && entry.version == texture.Version()) return entry.texture;
+    if (texture.Pixels().empty()) return nullptr;
+    if (entry.texture == nullptr) {
+        entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.Width(),
+                                          texture.Height());
+        if (entry.texture == nullptr) return nullptr;
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_UpdateTexture(entry.texture, nullptr, texture.Pixels().data(), texture.Width() * 4);
+    entry.version = texture.Version();
+    entry.source = owner;
+    return entry.texture;
+}
+
+SdlRenderer::Target& SdlRenderer::TargetFor(const Texture& texture) {
+    Target& target = targets[texture.Id()];
+    if (target.texture == nullptr) {
+        target.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, texture.Width(),
+                                           texture.Height());
+        target.width = texture.Width();
+        target.height = texture.Height();
+        if (target.texture != nullptr) SDL_SetTextureBlendMode(target.texture, SDL_BLENDMODE_BLEND);
+    }
+    return target;
+}
+
+std::vector<std::uint8_t> SdlRenderer::PixelsOf(const Texture& texture) {
+    if (!texture.IsRenderTarget()) return texture.Pixels();
+    // A render texture's picture is on the GPU side: read it back once per effect that needs texels.
+    Target& target = TargetFor(texture);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(target.width) * target.height * 4);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, target.texture);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), target.width * 4);
+    SDL_SetRenderTarget(renderer, previous);
+    return pixels;
+}
+
+SDL_Texture* SdlRenderer::VariantFor(const Texture& texture, const std::shared_ptr<const Texture>& owner,
+                                     Variant variant, int parameter) {
+    const std::uint32_t version =
+        texture.IsRenderTarget() ? TargetFor(texture).rendered : texture.Version();
+    VariantTexture& entry = variants[{texture.Id(), static_cast<int>(variant), parameter}];
+    if (entry.texture != nullptr && entry.version == version) return entry.texture;
+    if (!texture.IsRenderTarget()) TextureFor(texture, owner);  // registers the owner for garbage collection
+    std::vector<std::uint8_t> pixels = PixelsOf(texture);
+    if (pixels.empty()) return nullptr;
+    const int w = texture.Width();
+    const int h = texture.Height();
+    pixels = variant == Variant::GREY ? Grey(pixels, static_cast<float>(parameter) / 16.0f)
+                                      : BoxBlur(pixels, w, h, std::max(1, parameter));
+    if (entry.texture == nullptr) {
+        entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (entry.texture == nullptr) return nullptr;
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), w * 4);
+    entry.version = version;
+    return entry.texture;
+}
+
+void SdlRenderer::BindTarget(std::uint64_t target, const DrawList& list) {
+    if (target == boundTarget) return;
+    SDL_Texture* texture = nullptr;
+    if (target != 0) {
+        if (const Texture* source = list.FindTarget(target)) texture = TargetFor(*source).texture;
+    }
+    SDL_SetRenderTarget(renderer, texture);
+    boundTarget = target;
+    clipping = false;
+}
+
+void SdlRenderer::ApplyClip(const DrawCommand& command) {
+    if (command.clip) {
+        const SDL_Rect rect{static_cast<int>(std::floor(command.clip->x)), static_cast<int>(std::floor(command.clip->y)),
+                            static_cast<int>(std::ceil(command.clip->width)),
+                            static_cast<int>(std::ceil(command.clip->height))};
+        SDL_RenderSetClipRect(renderer, &rect);
+        clipping = true;
+    } else if (clipping) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        clipping = false;
+    }
+}
+
+void SdlRenderer::Execute(const DrawList& list) {
+    ++frame;
+    boundTarget = 0;
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    clipping = false;
+    for (const DrawCommand& command : list.Commands()) {
+        BindTarget(command.target, list);
+        if (command.target != 0) ++targets[command.target].rendered;
+        ApplyClip(command);
+        switch (command.kind) {
+            case DrawCommand::Kind::CLEAR: DrawClear(command); break;
+            case DrawCommand::Kind::QUAD:
+            case DrawCommand::Kind::BLIT: DrawQuad(command); break;
+            case DrawCommand::Kind::LINE: DrawLine(command); break;
+            case DrawCommand::Kind::TEXT: DrawText(command); break;
+        }
+    }
+    BindTarget(0, list);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    // Unused text pictures are let go, oldest first, once there are many.
+    if (texts.size() > MAX_TEXT_TEXTURES) {
+        std::erase_if(texts, [&](auto& entry) {
+            if (entry.second.lastUsed + 2 > frame) return false;
+            SDL_DestroyTexture(entry.second.texture);
+            return true;
+        });
+    }
+}
+
+void SdlRenderer::DrawClear(const DrawCommand& command) {
+    const SDL_Color color = ToSdl(command.color);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    const SDL_FRect rect{command.viewport.x, command.viewport.y, command.viewport.width, command.viewport.height};
+    if (rect.w > 0 && rect.h > 0) {
+        SDL_RenderFillRectF(renderer, &rect);
+    } else {
+        SDL_RenderClear(renderer);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::DrawQuad(const DrawCommand& command) {
+    const Material::Effect effect = command.material ? command.material->GetEffect() : Material::Effect::SPRITE;
+    Color tint = command.color;
+    if (command.material) tint = MultiplyColor(tint, command.material->GetColor("_Color"));
+
+    SDL_Texture* texture = nullptr;
+    if (command.texture) {
+        if (effect == Material::Effect::GREY) {
+            const float amount = std::clamp(command.material->GetFloat("_GreyAmount", 1.0f), 0.0f, 1.0f);
+            texture = VariantFor(*command.texture, command.texture, Variant::GREY, static_cast<int>(std::lround(amount * 16)));
+        } else if (effect == Material::Effect::BLUR) {
+            const int radius = static_cast<int>(std::lround(command.material->GetFloat("_BlurSize", 2.0f)));
+            texture = VariantFor(*command.texture, command.texture, Variant::BLUR, std::clamp(radius, 1, 64));
+        } else {
+            texture = TextureFor(*command.texture, command.texture);
+        }
+        if (texture == nullptr) return;
+    } else if (effect == Material::Effect::GREY) {
+        const float amount = std::clamp(command.material->GetFloat("_GreyAmount", 1.0f), 0.0f, 1.0f);
+        tint = LerpColor(tint, Greyscale(tint), amount);
+    }
+    const SDL_Color color = ToSdl(tint);
+
+    if (effect == Material::Effect::ENV_TRANSITION) {
+        if (texture != nullptr) DrawEnvTransition(command, texture, color);
+        return;
+    }
+
+    // The texture rectangle as seen on screen, flips applied.
+    float u0 = command.uv[0], v0 = command.uv[1], u1 = command.uv[2], v1 = command.uv[3];
+    if (command.flipX) std::swap(u0, u1);
+    if (command.flipY) std::swap(v0, v1);
+    auto uvAt = [&](float s, float t) { return std::pair{u0 + (u1 - u0) * s, v0 + (v1 - v0) * t}; };
+    auto vertexAt = [&](float s, float t) {
+        const auto [u, v] = uvAt(s, t);
+        return Vertex(QuadPoint(command.corners, s, t), color, u, v);
+    };
+
+    DrawCommand::Fill fill = command.fill;
+    float amount = command.fillAmount;
+    if (effect == Material::Effect::HORIZONTAL_FILL) {
+        fill = DrawCommand::Fill::HORIZONTAL;
+        amount = command.material->GetFloat("_FillAmount", 1.0f);
+    } else if (effect == Material::Effect::RADIAL_FILL) {
+        fill = DrawCommand::Fill::RADIAL;
+        amount = command.material->GetFloat("_FillAmount", 1.0f);
+    }
+    amount = std::clamp(amount, 0.0f, 1.0f);
+    if (fill != DrawCommand::Fill::NONE && amount <= 0.0f) return;
+
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    auto fan = [&](const std::vector<std::pair<float, float>>& outline, std::pair<float, float> centre) {
+        vertices.push_back(vertexAt(centre.first, centre.second));
+        for (const auto& [s, t] : outline) vertices.push_back(vertexAt(s, t));
+        for (int i = 1; i + 1 < static_cast<int>(vertices.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+    };
+
+    if (!command.texture && command.shape == DrawCommand::Shape::ELLIPSE) {
+        std::vector<std::pair<float, float>> outline;
+        const int segments = fill == DrawCommand::Fill::RADIAL ? std::max(2, static_cast<int>(CIRCLE_SEGMENTS * amount))
+                                                               : CIRCLE_SEGMENTS;
+        const float sweep = fill == DrawCommand::Fill::RADIAL ? amount : 1.0f;
+        for (int i = 0; i <= segments; ++i) {
+            const float angle = 2.0f * std::numbers::pi_v<float> * sweep * static_cast<float>(i) / segments;
+            outline.push_back({0.5f + 0.5f * std::sin(angle), 0.5f - 0.5f * std::cos(angle)});
+        }
+        fan(outline, {0.5f, 0.5f});
+    } else if (!command.texture && command.shape == DrawCommand::Shape::TRIANGLE) {
+        vertices = {vertexAt(0.5f, 0.0f), vertexAt(1.0f, 1.0f), vertexAt(0.0f, 1.0f)};
+        indices = {0, 1, 2};
+    } else if (fill == DrawCommand::Fill::RADIAL) {
+        // Clockwise from the top centre; the outline follows the quad's edges so corners stay sharp.
+        std::vector<std::pair<float, float>> outline;
+        const float total = amount * 2.0f * std::numbers::pi_v<float>;
+        const int steps = std::max(2, static_cast<int>(CIRCLE_SEGMENTS * amount));
+        for (int i = 0; i <= steps; ++i) {
+            const float angle = total * static_cast<float>(i) / steps;
+            const float dx = std::sin(angle), dy = -std::cos(angle);
+            const float scale = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+            outline.push_back({0.5f + dx * scale, 0.5f + dy * scale});
+        }
+        fan(outline, {0.5f, 0.5f});
+    } else {
+        const float right = fill == DrawCommand::Fill::HORIZONTAL ? amount : 1.0f;
+        const float top = fill == DrawCommand::Fill::VERTICAL ? 1.0f - amount : 0.0f;
+        vertices = {vertexAt(0, top), vertexAt(right, top), vertexAt(right, 1), vertexAt(0, 1)};
+        indices = {0, 1, 2, 0, 2, 3};
+    }
+    SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlRenderer::DrawEnvTransition(const DrawCommand& command, SDL_Texture* texture, SDL_Color tint) {
+    // The old picture stays outside a circle around the start point; the circle grows with the progress
+    // until it reaches the farthest corner of the view, uncovering what the camera draws now.
+    const Material& material = *command.material;
+    const float progress = std::clamp(material.GetFloat("_NormalizedTime"), 0.0f, 1.0f);
+    const Vector4 info = material.GetVector("_DisplayInfo");
+    const DrawRect box = command.Bounds();
+    if (box.width <= 0 || box.height <= 0) return;
+    const float halfW = info[0] > 0 ? info[0] : 1.0f;
+    const float halfH = info[1] > 0 ? info[1] : 1.0f;
+    // The start point relative to the camera in world units, y up, mapped into the box.
+    const float cx = box.x + box.width * (0.5f + info[2] / (2.0f * halfW));
+    const float cy = box.y + box.height * (0.5f - info[3] / (2.0f * halfH));
+    float farthest = 0.0f;
+    for (const auto& [x, y] : {std::pair{box.x, box.y}, {box.x + box.width, box.y}, {box.x, box.y + box.height},
+                               {box.x + box.width, box.y + box.height}}) {
+        farthest = std::max(farthest, std::hypot(x - cx, y - cy));
+    }
+    const float inner = farthest * progress;
+    const float outer = farthest + 1.0f;
+    if (inner >= outer) return;
+
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    auto at = [&](float radius, float angle) {
+        const DrawPoint p{cx + radius * std::cos(angle), cy + radius * std::sin(angle)};
+        float u = (p.x - box.x) / box.width, v = (p.y - box.y) / box.height;
+        u = command.uv[0] + (command.uv[2] - command.uv[0]) * u;
+        v = command.uv[1] + (command.uv[3] - command.uv[1]) * v;
+        return Vertex(p, tint, u, v);
+    };
+    const int segments = 96;
+    for (int i = 0; i <= segments; ++i) {
+        const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / segments;
+        vertices.push_back(at(inner, angle));
+        vertices.push_back(at(outer, angle));
+        if (i > 0) {
+            const int a = 2 * (i - 1);
+            indices.insert(indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+        }
+    }
+    // The ring reaches past the view; the view's rectangle clips it.
+    const SDL_Rect clip{static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(std::ceil(box.width)),
+                        static_cast<int>(std::ceil(box.height))};
+    SDL_RenderSetClipRect(renderer, &clip);
+    SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+    ApplyClip(command);
+    if (!command.clip) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        clipping = false;
+    }
+}
+
+void SdlRenderer::DrawLine(const DrawCommand& command) {
+    const auto& points = command.points;
+    if (points.size() < 2) return;
+    float total = 0.0f;
+    for (std::size_t i = 1; i < points.size(); ++i) total += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    float travelled = 0.0f;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const DrawPoint a = points[i - 1], b = points[i];
+        const float length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length <= 0.0f) continue;
+        const float ta = total > 0 ? travelled / total : 0.0f;
+        travelled += length;
+        const float tb = total > 0 ? travelled / total : 1.0f;
+        const float nx = -(b.y - a.y) / length, ny = (b.x - a.x) / length;
+        const float wa = 0.5f * (command.startWidth + (command.endWidth - command.startWidth) * ta);
+        const float wb = 0.5f * (command.startWidth + (command.endWidth - command.startWidth) * tb);
+        const SDL_Color ca = ToSdl(LerpColor(command.color, command.endColor, ta));
+        const SDL_Color cb = ToSdl(LerpColor(command.color, command.endColor, tb));
+        const int base = static_cast<int>(vertices.size());
+        vertices.push_back(Vertex({a.x + nx * wa, a.y + ny * wa}, ca));
+        vertices.push_back(Vertex({b.x + nx * wb, b.y + ny * wb}, cb));
+        vertices.push_back(Vertex({b.x - nx * wb, b.y - ny * wb}, cb));
+        vertices.push_back(Vertex({a.x - nx * wa, a.y - ny * wa}, ca));
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    if (vertices.empty()) return;
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+SdlRenderer::TextTexture* SdlRenderer::TextRun(int face, int size, const std::string& text) {
+    TextKey key{face, size, text};
+    auto found = texts.find(key);
+    if (found != texts.end()) {
+        found->second.lastUsed = frame;
+        return &found->second;
+    }
+    auto* font = static_cast<TTF_Font*>(Fonts::Handle(face, size));
+    if (font == nullptr || text.empty()) return nullptr;
+    // Drawn white once and tinted per use, so a colour change costs nothing.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (surface == nullptr) return nullptr;
+    TextTexture entry;
+    entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    entry.width = surface->w;
+    entry.height = surface->h;
+    entry.lastUsed = frame;
+    SDL_FreeSurface(surface);
+    if (entry.texture == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    return &texts.emplace(std::move(key), entry).first->second;
+}
+
+void SdlRenderer::DrawText(const DrawCommand& command) {
+    if (command.text.empty()) return;
+    const int size = std::max(1, static_cast<int>(std::lround(command.fontSize)));
+    const DrawRect box = command.Bounds();
+    const float lineHeight = Fonts::LineHeight(command.fontSize, command.language);
+    std::vector<std::string_view> lines;
+    std::string_view rest = command.text;
+    while (true) {
+        const std::size_t end = rest.find('\n');
+        lines.push_back(rest.substr(0, end));
+        if (end == std::string_view::npos) break;
+        rest = rest.substr(end + 1);
+    }
+    const int align = static_cast<int>(command.align);
+    const int column = align % 3;  // left, centre, right
+    const int row = align / 3;     // upper, middle, lower
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    float y = row == 0 ? box.y : row == 1 ? box.y + (box.height - blockHeight) * 0.5f : box.y + box.height - blockHeight;
+    const SDL_Color tint = ToSdl(command.color);
+    for (std::string_view line : lines) {
+        std::vector<std::pair<TextTexture*, float>> pieces;
+        float width = 0.0f;
+        for (const Fonts::Run& run : Fonts::Runs(line, command.language)) {
+            TextTexture* piece = run.face >= 0 ? TextRun(run.face, size, run.text) : nullptr;
+            if (piece == nullptr) continue;
+            pieces.push_back({piece, static_cast<float>(piece->width)});
+            width += static_cast<float>(piece->width);
+        }
+        float x = column == 0 ? box.x : column == 1 ? box.x + (box.width - width) * 0.5f : box.x + box.width - width;
+        for (auto& [piece, pieceWidth] : pieces) {
+            SDL_SetTextureColorMod(piece->texture, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(piece->texture, tint.a);
+            const SDL_FRect rect{x, y + (lineHeight - static_cast<float>(piece->height)) * 0.5f, pieceWidth,
+                                 static_cast<float>(piece->height)};
+            SDL_RenderCopyF(renderer, piece->texture, nullptr, &rect);
+            x += pieceWidth;
+        }
+        y += lineHeight;
+    }
+}
+
+std::shared_ptr<Texture> SdlRenderer::ReadScreen() {
+    int width = 0, height = 0;
+    SDL_SetRenderTarget(renderer, nullptr);
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return nullptr;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0) {
+        Log::Warning(std::string("[Renderer] Cannot read the screen: ") + SDL_GetError());
+        return nullptr;
+    }
+    // The window has no transparency: what is shown is opaque.
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    return Texture::FromPixels(width, height, std::move(pixels), "Screenshot");
+}
+
+}  // namespace engine

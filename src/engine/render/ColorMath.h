@@ -1,0 +1,18 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/Color.h"
+
+namespace engine {
+
+Color LerpColor(const Color& from, const Color& to, float t);
+Color MultiplyColor(const Color& a, const Color& b);
+// Grey by the usual luminance weights; alpha kept.
+Color Greyscale(const Color& color);
+
+// Template data writes a colour as [r, g, b] or [r, g, b, a] from 0 to 1, or as "#RRGGBB" / "#RRGGBBAA".
+// Anything else reads as the fallback.
+Color ColorFromJson(const nlohmann::json& value, Color fallback = Color::White());
+
+}  // namespace engine

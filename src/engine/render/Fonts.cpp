@@ -1,0 +1,244 @@
+#include "engine/render/Fonts.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+struct FaceCandidates {
+    const char* name;
+    std::vector<const char*> paths;
+};
+
+// The faces of the Debian font packages, by the paths those packages install.
+const std::vector<FaceCandidates>& Candidates() {
+    static const std::vector<FaceCandidates> candidates = {
+        {"Latin",  // Latin, Cyrillic and Vietnamese
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"}},
+        {"Thai",
+         {"/usr/share/fonts/truetype/tlwg/Loma.ttf", "/usr/share/fonts/opentype/tlwg/Loma.otf",
+          "/usr/share/fonts/truetype/thai/Loma.ttf"}},
+        {"CJK",  // Chinese, Japanese and Korean
+         {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc"}},
+    };
+    return candidates;
+}
+
+constexpr int LATIN = 0;
+constexpr int THAI = 1;
+constexpr int CJK = 2;
+
+std::mutex& FontMutex() {
+    static auto* mutex = new std::mutex();
+    return *mutex;
+}
+
+// Never destroyed: the exit handler that closes the fonts runs after ordinary statics are gone.
+std::map<std::pair<int, int>, TTF_Font*>& OpenFonts() {
+    static auto* fonts = new std::map<std::pair<int, int>, TTF_Font*>();
+    return *fonts;
+}
+
+bool EnsureTtf() {
+    static bool ready = [] {
+        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+            Log::Warning(std::string("[Fonts] Text engine unavailable: ") + TTF_GetError());
+            return false;
+        }
+        // Open faces hold memory of the shaping library; hand it back when the program ends.
+        std::atexit([] {
+            Fonts::ShutDown();
+            TTF_Quit();
+        });
+        return true;
+    }();
+    return ready;
+}
+
+TTF_Font* OpenLocked(int face, int size) {
+    const auto& faces = Fonts::Faces();
+    if (face < 0 || face >= static_cast<int>(faces.size()) || faces[face].path.empty() || size <= 0) return nullptr;
+    if (!EnsureTtf()) return nullptr;
+    auto key = std::make_pair(face, size);
+    auto& open = OpenFonts();
+    if (auto found = open.find(key); found != open.end()) return found->second;
+    TTF_Font* font = TTF_OpenFontIndex(faces[face].path.c_str(), size, faces[face].index);
+    if (font == nullptr) Log::Warning("[Fonts] Cannot open " + faces[face].path);
+    open[key] = font;
+    return font;
+}
+
+// Glyph coverage is asked often and never changes: one probe font per face answers it.
+bool HasGlyph(int face, char32_t character) {
+    std::lock_guard lock(FontMutex());
+    TTF_Font* font = OpenLocked(face, 16);
+    if (font == nullptr) return false;
+    return TTF_GlyphIsProvided32(font, static_cast<Uint32>(character)) != 0;
+}
+
+bool IsBreakable(char32_t c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+const std::vector<Fonts::Face>& Fonts::Faces() {
+    static const std::vector<Face> faces = [] {
+        std::vector<Face> found;
+        for (const FaceCandidates& candidate : Candidates()) {
+            Face face{candidate.name, "", 0};
+            for (const char* path : candidate.paths) {
+                std::error_code error;
+                if (std::filesystem::exists(path, error)) {
+                    face.path = path;
+                    break;
+                }
+            }
+            if (face.path.empty()) Log::Warning(std::string("[Fonts] No font installed for ") + candidate.name);
+            found.push_back(face);
+        }
+        return found;
+    }();
+    return faces;
+}
+
+std::vector<int> Fonts::ChainFor(std::string_view language) {
+    if (language == "Thai" || language == "th") return {THAI, LATIN, CJK};
+    if (language == "Chinese" || language == "cn" || language == "Korean" || language == "kr" ||
+        language == "Japanese" || language == "jp") {
+        return {CJK, LATIN, THAI};
+    }
+    return {LATIN, THAI, CJK};
+}
+
+int Fonts::FaceFor(char32_t character, std::string_view language) {
+    const std::vector<int> chain = ChainFor(language);
+    // Spaces and line ends belong to whatever face is current; the first face is as good as any.
+    if (character == ' ' || character == '\n' || character == '\t') return chain.front();
+    for (int face : chain) {
+        if (HasGlyph(face, character)) return face;
+    }
+    return -1;
+}
+
+std::vector<Fonts::Run> Fonts::Runs(std::string_view line, std::string_view language) {
+    std::vector<Run> runs;
+    for (char32_t character : Decode(line)) {
+        int face = FaceFor(character, language);
+        // A blank joins the run before it rather than splitting two runs of one face.
+        if (IsBreakable(character) && !runs.empty()) face = runs.back().face;
+        if (runs.empty() || runs.back().face != face) runs.push_back({"", face});
+        AppendUtf8(runs.back().text, character);
+    }
+    return runs;
+}
+
+Fonts::Metrics Fonts::Measure(std::string_view text, float sizePixels, std::string_view language) {
+    Metrics metrics;
+    const int size = std::max(1, static_cast<int>(std::lround(sizePixels)));
+    const float lineHeight = LineHeight(sizePixels, language);
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        float width = 0.0f;
+        for (const Run& run : Runs(line, language)) {
+            std::lock_guard lock(FontMutex());
+            TTF_Font* font = OpenLocked(run.face < 0 ? ChainFor(language).front() : run.face, size);
+            int w = 0, h = 0;
+            if (font != nullptr && TTF_SizeUTF8(font, run.text.c_str(), &w, &h) == 0) {
+                width += static_cast<float>(w);
+            } else {
+                // Without a font file the layout still needs sizes: half an em a character.
+                width += static_cast<float>(Decode(run.text).size()) * sizePixels * 0.5f;
+            }
+        }
+        metrics.width = std::max(metrics.width, width);
+        ++metrics.lines;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    metrics.height = lineHeight * static_cast<float>(metrics.lines);
+    return metrics;
+}
+
+float Fonts::LineHeight(float sizePixels, std::string_view language) {
+    const int size = std::max(1, static_cast<int>(std::lround(sizePixels)));
+    std::lock_guard lock(FontMutex());
+    TTF_Font* font = OpenLocked(ChainFor(language).front(), size);
+    return font != nullptr ? static_cast<float>(TTF_FontLineSkip(font)) : sizePixels * 1.2f;
+}
+
+void* Fonts::Handle(int face, int sizePixels) {
+    std::lock_guard lock(FontMutex());
+    return OpenLocked(face, sizePixels);
+}
+
+void Fonts::ShutDown() {
+    std::lock_guard lock(FontMutex());
+    for (auto& [key, font] : OpenFonts()) {
+        if (font != nullptr) TTF_CloseFont(font);
+    }
+    OpenFonts().clear();
+}
+
+std::vector<char32_t> Fonts::Decode(std::string_view utf8) {
+    std::vector<char32_t> out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > utf8.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t code = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+        bool valid = true;
+        for (int k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (!valid) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(code);
+        i += length;
+    }
+    return out;
+}
+
+void Fonts::AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace engine

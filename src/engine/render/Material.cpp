@@ -1,0 +1,99 @@
+#include "engine/render/Material.h"
+
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "engine/Resources.h"
+#include "engine/render/ColorMath.h"
+
+namespace engine {
+namespace {
+
+struct EffectName {
+    std::string_view shader;
+    Material::Effect effect;
+};
+
+// Shader names as the templates write them; several spellings of one effect are in use.
+constexpr EffectName EFFECT_NAMES[] = {
+    {"Sprite", Material::Effect::SPRITE},
+    {"Grey", Material::Effect::GREY},
+    {"Greyscale", Material::Effect::GREY},
+    {"UI/Grey", Material::Effect::GREY},
+    {"HorizontalFill", Material::Effect::HORIZONTAL_FILL},
+    {"RadialFill", Material::Effect::RADIAL_FILL},
+    {"Blur", Material::Effect::BLUR},
+    {"EnvTransition", Material::Effect::ENV_TRANSITION},
+    {"EnvironmentTransition", Material::Effect::ENV_TRANSITION},
+};
+
+}  // namespace
+
+Material::Material(std::string name) { SetShader(std::move(name)); }
+
+Material::Effect Material::EffectOf(std::string_view name) {
+    for (const EffectName& entry : EFFECT_NAMES) {
+        if (entry.shader == name) return entry.effect;
+    }
+    return Effect::SPRITE;
+}
+
+void Material::SetShader(std::string name) {
+    effect = EffectOf(name);
+    shader = std::move(name);
+}
+
+float Material::GetFloat(const std::string& name, float fallback) const {
+    auto found = floats.find(name);
+    return found == floats.end() ? fallback : found->second;
+}
+
+Vector4 Material::GetVector(const std::string& name) const {
+    auto found = vectors.find(name);
+    return found == vectors.end() ? Vector4{0, 0, 0, 0} : found->second;
+}
+
+Color Material::GetColor(const std::string& name, Color fallback) const {
+    auto found = colors.find(name);
+    return found == colors.end() ? fallback : found->second;
+}
+
+std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const {
+    auto found = textures.find(name);
+    return found == textures.end() ? nullptr : found->second;
+}
+
+bool Material::HasProperty(const std::string& name) const {
+    return floats.count(name) || vectors.count(name) || colors.count(name) || textures.count(name);
+}
+
+std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json) {
+    if (!json.is_object()) return nullptr;
+    auto material = std::make_shared<Material>(json.value("shader", std::string("Sprite")));
+    if (auto found = json.find("floats"); found != json.end() && found->is_object()) {
+        for (const auto& [name, value] : found->items()) {
+            if (value.is_number()) material->SetFloat(name, value.get<float>());
+        }
+    }
+    if (auto found = json.find("vectors"); found != json.end() && found->is_object()) {
+        for (const auto& [name, value] : found->items()) {
+            if (!value.is_array()) continue;
+            Vector4 vector{0, 0, 0, 0};
+            for (std::size_t i = 0; i < value.size() && i < 4; ++i) {
+                if (value[i].is_number()) vector[i] = value[i].get<float>();
+            }
+            material->SetVector(name, vector);
+        }
+    }
+    if (auto found = json.find("colors"); found != json.end() && found->is_object()) {
+        for (const auto& [name, value] : found->items()) material->SetColor(name, ColorFromJson(value));
+    }
+    if (auto found = json.find("textures"); found != json.end() && found->is_object()) {
+        for (const auto& [name, value] : found->items()) {
+            if (value.is_string()) material->SetTexture(name, Resources::Load<Texture>(value.get<std::string>()));
+        }
+    }
+    return material;
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/Color.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+using Vector4 = std::array<float, 4>;
+
+// A named effect with parameters by name. The backends implement the effects the game draws with; an
+// unknown shader name draws as a plain sprite, so a material typo never hides an object.
+class Material {
+public:
+    static constexpr std::string_view TYPE_NAME = "Material";
+
+    enum class Effect {
+        SPRITE,           // textured or solid quad, tinted
+        GREY,             // greyscale, "_GreyAmount" 0..1 (1 when absent)
+        HORIZONTAL_FILL,  // shows the left "_FillAmount" of the quad
+        RADIAL_FILL,      // a clockwise sweep from the top, "_FillAmount" of a full turn
+        BLUR,             // box blur of "_BlurSize" texels (2 when absent)
+        ENV_TRANSITION,   // the old picture outside a circle that grows with "_NormalizedTime" from the
+                          // point ("_DisplayInfo".z, .w) relative to a view of half size (.x, .y)
+    };
+
+    Material() = default;
+    explicit Material(std::string shader);
+
+    // {"$type": "Material", "shader": "...", "floats": {..}, "vectors": {..}, "colors": {..}, "textures": {..}}.
+    // Textures are resource paths loaded as textures. The "$type" may be absent (materials inline in templates).
+    static std::shared_ptr<Material> FromJson(const nlohmann::json& json);
+    static Effect EffectOf(std::string_view shader);
+
+    const std::string& Shader() const { return shader; }
+    void SetShader(std::string name);
+    Effect GetEffect() const { return effect; }
+
+    void SetFloat(const std::string& name, float value) { floats[name] = value; }
+    float GetFloat(const std::string& name, float fallback = 0.0f) const;
+    void SetVector(const std::string& name, Vector4 value) { vectors[name] = value; }
+    Vector4 GetVector(const std::string& name) const;
+    void SetColor(const std::string& name, Color value) { colors[name] = value; }
+    Color GetColor(const std::string& name, Color fallback = Color::White()) const;
+    void SetTexture(const std::string& name, std::shared_ptr<Texture> value) { textures[name] = std::move(value); }
+    std::shared_ptr<Texture> GetTexture(const std::string& name) const;
+    bool HasProperty(const std::string& name) const;
+
+    const std::map<std::string, float>& Floats() const { return floats; }
+    const std::map<std::string, Vector4>& Vectors() const { return vectors; }
+    const std::map<std::string, Color>& Colors() const { return colors; }
+    const std::map<std::string, std::shared_ptr<Texture>>& Textures() const { return textures; }
+
+private:
+    std::string shader = "Sprite";
+    Effect effect = Effect::SPRITE;
+    std::map<std::string, float> floats;
+    std::map<std::string, Vector4> vectors;
+    std::map<std::string, Color> colors;
+    std::map<std::string, std::shared_ptr<Texture>> textures;
+};
+
+}  // namespace engine

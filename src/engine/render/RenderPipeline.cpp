@@ -1,0 +1,197 @@
+#include "engine/render/RenderPipeline.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/Layers.h"
+#include "engine/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+RenderPipeline& RenderPipeline::Instance() {
+    static RenderPipeline* pipeline = new RenderPipeline();
+    return *pipeline;
+}
+
+void RenderPipeline::ResetForTests() {
+    RenderPipeline& pipeline = Instance();
+    pipeline.screenWidth = DEFAULT_WIDTH;
+    pipeline.screenHeight = DEFAULT_HEIGHT;
+    pipeline.frame.Clear();
+    pipeline.pending.Clear();
+    pipeline.drawers.clear();
+    pipeline.cameraEnds.clear();
+    pipeline.rendering = false;
+}
+
+void RenderPipeline::SetScreenSize(int width, int height) {
+    if (width > 0 && height > 0) {
+        screenWidth = width;
+        screenHeight = height;
+    }
+}
+
+bool RenderPipeline::InRenderStep() const {
+    // From the cameras' pass up to the end of the frame, extra drawing belongs to this frame's picture.
+    const Engine& engine = Engine::Instance();
+    return rendering || (engine.InFrame() && (engine.CurrentPhase() == FramePhase::RENDER ||
+                                              engine.CurrentPhase() == FramePhase::END_OF_FRAME));
+}
+
+void RenderPipeline::CollectRenderers() {
+    renderers.clear();
+    const SceneManager& scenes = SceneManager::Instance();
+    for (std::size_t s = 0; s < scenes.SceneCount(); ++s) {
+        const Scene& scene = *scenes.SceneAt(s);
+        for (std::size_t r = 0; r < scene.RootCount(); ++r) {
+            scene.Root(r)->ForEachInTree(
+                [&](SceneObject& object) {
+                    if (!object.ActiveInHierarchy()) return;
+                    for (const auto& component : object.Components()) {
+                        if (auto* renderer = dynamic_cast<const Renderer*>(component.get());
+                            renderer != nullptr && renderer->IsEnabled()) {
+                            renderers.push_back(renderer);
+                        }
+                    }
+                },
+                false);
+        }
+    }
+}
+
+void RenderPipeline::DrawCamera(const Camera& camera, const CameraView& view, DrawList& into) {
+    if (auto target = camera.TargetTexture()) into.AddTarget(target);
+    if (camera.clearFlags == Camera::ClearFlags::SOLID_COLOR) {
+        DrawCommand clear;
+        clear.kind = DrawCommand::Kind::CLEAR;
+        clear.target = view.target;
+        clear.viewport = view.viewport;
+        clear.camera = view.camera;
+        clear.color = camera.backgroundColor;
+        into.Add(std::move(clear));
+    }
+
+    // Gather what this camera may show, then sort: sorting layer, order, then farther (greater z) first;
+    // the scene's order breaks ties, so equal keys draw as the hierarchy lists them.
+    struct Item {
+        int layer;
+        int order;
+        float depth;
+        std::size_t sequence;
+        std::size_t first;
+        std::size_t count;
+    };
+    std::vector<Item> items;
+    scratch.clear();
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        const Renderer& renderer = *renderers[i];
+        if ((Layers::Mask(renderer.Owner().Layer()) & camera.cullingMask) == 0) continue;
+        const std::size_t first = scratch.size();
+        renderer.Draw(view, scratch);
+        if (scratch.size() == first) continue;
+        const float z = renderer.Owner().GetTransform().Position().z;
+        items.push_back({renderer.SortingLayerIndex(), renderer.SortingOrder(), z, i, first, scratch.size() - first});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.sequence < b.sequence;
+    });
+    for (const Item& item : items) {
+        for (std::size_t k = 0; k < item.count; ++k) into.Add(std::move(scratch[item.first + k]));
+    }
+}
+
+void RenderPipeline::RenderFrame() {
+    rendering = true;
+    frame.Clear();
+    cameraEnds.clear();
+    // Captures asked for before the render step come first, so their textures are ready when used.
+    for (DrawCommand& command : pending.Commands()) frame.Add(std::move(command));
+    for (const auto& target : pending.Targets()) frame.AddTarget(target);
+    pending.Clear();
+
+    CollectRenderers();
+    for (Camera* camera : Camera::AllCameras()) {
+        DrawCamera(*camera, camera->View(), frame);
+        cameraEnds[camera] = frame.Size();
+    }
+    for (std::size_t i = 0; i < drawers.size(); ++i) {
+        if (drawers[i].draw) drawers[i].draw(frame);
+    }
+    rendering = false;
+}
+
+void RenderPipeline::RenderCamera(const Camera& camera) {
+    const bool inStep = InRenderStep();
+    DrawList& into = inStep ? frame : pending;
+    const bool wasRendering = rendering;
+    rendering = true;
+    if (!inStep || renderers.empty()) CollectRenderers();
+    DrawCamera(camera, camera.View(), into);
+    rendering = wasRendering;
+}
+
+void RenderPipeline::Blit(std::shared_ptr<const Texture> source, const Material* material, const Camera* after,
+                          std::shared_ptr<RenderTexture> dest) {
+    if (!source) return;
+    DrawCommand pass;
+    pass.kind = DrawCommand::Kind::BLIT;
+    const float w = static_cast<float>(dest ? dest->Width() : screenWidth);
+    const float h = static_cast<float>(dest ? dest->Height() : screenHeight);
+    pass.target = dest ? dest->Id() : 0;
+    pass.viewport = {0, 0, w, h};
+    pass.corners = {DrawPoint{0, 0}, DrawPoint{w, 0}, DrawPoint{w, h}, DrawPoint{0, h}};
+    pass.texture = std::move(source);
+    pass.object = "Blit";
+    if (material) pass.material = *material;
+    DrawList& into = InRenderStep() ? frame : pending;
+    if (dest) into.AddTarget(dest);
+    auto end = after != nullptr && &into == &frame ? cameraEnds.find(after) : cameraEnds.end();
+    if (end == cameraEnds.end()) {
+        into.Add(std::move(pass));
+        return;
+    }
+    const std::size_t at = end->second;
+    if (after != nullptr) pass.camera = after->Owner().Name();
+    auto& commands = frame.Commands();
+    commands.insert(commands.begin() + static_cast<std::ptrdiff_t>(at), std::move(pass));
+    for (auto& [camera, index] : cameraEnds) {
+        if (index >= at) ++index;
+    }
+}
+
+int RenderPipeline::AddOverlayDrawer(OverlayDrawer drawer) {
+    const int id = nextDrawerId++;
+    drawers.push_back({id, std::move(drawer)});
+    return id;
+}
+
+void RenderPipeline::RemoveOverlayDrawer(int id) {
+    std::erase_if(drawers, [id](const Drawer& d) { return d.id == id; });
+}
+
+std::shared_ptr<RenderTexture> RenderPipeline::CaptureScreen(int width, int height) {
+    std::shared_ptr<RenderTexture> texture = RenderTexture::GetTemporary(width, height);
+    if (!texture) return nullptr;
+    const bool inStep = InRenderStep();
+    DrawList& into = inStep ? frame : pending;
+    into.AddTarget(texture);
+    CollectRenderers();
+    // The cameras that draw on the screen, redirected into the texture at its size.
+    for (Camera* camera : Camera::AllCameras()) {
+        if (camera->TargetTexture()) continue;
+        CameraView view = camera->View();
+        const float sx = static_cast<float>(width) / static_cast<float>(screenWidth);
+        const float sy = static_cast<float>(height) / static_cast<float>(screenHeight);
+        view.target = texture->Id();
+        view.viewport = {view.viewport.x * sx, view.viewport.y * sy, view.viewport.width * sx, view.viewport.height * sy};
+        DrawCamera(*camera, view, into);
+    }
+    return texture;
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/render/Renderer.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Resources.h"
+#include "engine/SceneObject.h"
+#include "engine/render/SortingLayers.h"
+
+namespace engine {
+
+void Renderer::SetSortingLayerName(std::string name) {
+    SortingLayers::IndexOf(name);  // a new name takes its place in the order now
+    sortingLayerName = name.empty() ? "Default" : std::move(name);
+}
+
+int Renderer::SortingLayerIndex() const { return SortingLayers::IndexOf(sortingLayerName); }
+
+Material& Renderer::GetMaterial() {
+    if (!ownsMaterial) {
+        material = material ? std::make_shared<Material>(*material) : std::make_shared<Material>();
+        ownsMaterial = true;
+    }
+    return *material;
+}
+
+void Renderer::Stamp(DrawCommand& command, const CameraView& view) const {
+    command.target = view.target;
+    command.viewport = view.viewport;
+    command.camera = view.camera;
+    command.object = Owner().Name();
+    command.sortingLayer = SortingLayerIndex();
+    command.sortingOrder = sortingOrder;
+    if (material) command.material = *material;
+}
+
+void Renderer::ReadFields(const nlohmann::json& fields) {
+    if (auto found = fields.find("sortingLayer"); found != fields.end() && found->is_string()) {
+        SetSortingLayerName(found->get<std::string>());
+    }
+    if (auto found = fields.find("sortingOrder"); found != fields.end() && found->is_number_integer()) {
+        sortingOrder = found->get<int>();
+    }
+    if (auto found = fields.find("material"); found != fields.end()) {
+        if (found->is_string()) {
+            material = Resources::Load<Material>(found->get<std::string>());
+        } else if (found->is_object()) {
+            material = Material::FromJson(*found);
+            ownsMaterial = true;
+        }
+    }
+}
+
+}  // namespace engine

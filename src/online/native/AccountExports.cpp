@@ -1,0 +1,154 @@
+// The account service, remote configuration, CRM and analytics.
+
+#include "online/native/StandIn.h"
+
+using standin::Callbacks;
+using standin::Library;
+
+namespace {
+Library& L() { return Library::Instance(); }
+}  // namespace
+
+// Account service.
+
+OLCB_EXPORT void OLCB_ResetDataCenter() { L().Record(__func__); }
+OLCB_EXPORT void OLCB_SetDataCenter(const char* dataCenter) { L().Record(__func__, dataCenter); }
+
+OLCB_EXPORT int OLCB_GetDataCenterIDBufferSize() {
+    L().Record(__func__);
+    return static_cast<int>(L().ScriptText("DataCenterID").size());
+}
+
+OLCB_EXPORT void OLCB_GetDataCenterID(char* serviceUrl, int bufferSize) {
+    L().Record(__func__, serviceUrl, bufferSize);
+    standin::FillBuffer(L().ScriptText("DataCenterID"), serviceUrl, bufferSize);
+}
+
+OLCB_EXPORT int OLCB_SetUserAge(unsigned userAge, int isAsync, standin::IntCallback callback) {
+    L().Record(__func__, userAge, isAsync, callback);
+    return 0;
+}
+
+OLCB_EXPORT int OLCB_SetUserGender(unsigned userGender, int isAsync, standin::IntCallback callback) {
+    L().Record(__func__, userGender, isAsync, callback);
+    return 0;
+}
+
+OLCB_EXPORT const char* OLCB_GetCredential() {
+    L().Record(__func__);
+    return L().KeepText("Credential", L().ScriptText("Credential"));
+}
+
+OLCB_EXPORT int OLCB_GetServerTimestamp(standin::IntIntCallback callback) {
+    L().Record(__func__, callback);
+    return 0;
+}
+
+OLCB_EXPORT int OLCB_GetLeaderboard(int type, const char* leaderboardName, int sort, int offset, int limit,
+                                    int aroundMe, int distance, int isAsync, standin::IntTextCallback callback) {
+    L().Record(__func__, type, leaderboardName, sort, offset, limit, aroundMe, distance, isAsync, callback);
+    return 0;
+}
+
+OLCB_EXPORT int OLCB_BaltusImportFriends(const char* secret) {
+    // The access token is a secret: the journal keeps only whether one was given.
+    L().Record(__func__, secret ? "<secret>" : nullptr);
+    return 0;
+}
+
+OLCB_EXPORT int OLCB_OrrinAuthorize(const char* scope, int isAsync, standin::IntTextCallback callback) {
+    L().Record(__func__, scope, isAsync, callback);
+    return 0;
+}
+
+OLCB_EXPORT void OLCB_GetDravikConfig(const char* selector) { L().Record(__func__, selector); }
+
+OLCB_EXPORT int OLCB_GetAssetURL(const char* assetId, standin::IntTextCallback callback) {
+    L().Record(__func__, assetId, callback);
+    return 0;
+}
+
+namespace {
+std::string ServiceUrl(const char* serviceName) {
+    return L().ScriptText(std::string("ServiceURL:") + (serviceName ? serviceName : ""));
+}
+}  // namespace
+
+OLCB_EXPORT int OLCB_GetServiceURLBufferSize(const char* serviceName) {
+    L().Record(__func__, serviceName);
+    return static_cast<int>(ServiceUrl(serviceName).size());
+}
+
+OLCB_EXPORT int OLCB_GetServiceURL(const char* serviceName, char* serviceUrl, int bufferSize) {
+    L().Record(__func__, serviceName, serviceUrl, bufferSize);
+    standin::FillBuffer(ServiceUrl(serviceName), serviceUrl, bufferSize);
+    return 0;
+}
+
+OLCB_EXPORT void OLCB_RegisterOrrinInitCallback(standin::IntIntTextCallback callback) {
+    L().Record(__func__, callback);
+    L().SetCallback(&Callbacks::orrinInit, callback);
+}
+
+OLCB_EXPORT void OLCB_RegisterOrrinListDatacentersCallback(standin::TextCallback callback) {
+    L().Record(__func__, callback);
+    L().SetCallback(&Callbacks::orrinListDatacenters, callback);
+}
+
+OLCB_EXPORT void OLCB_RegisterBaltusImportFriendsResultCallback(standin::IntCallback callback) {
+    L().Record(__func__, callback);
+    L().SetCallback(&Callbacks::baltusImportFriendsResult, callback);
+}
+
+OLCB_EXPORT void OLCB_RegisterGetCrmConfigCallback(standin::IntTextCallback callback) {
+    L().Record(__func__, callback);
+    L().SetCallback(&Callbacks::getCrmConfig, callback);
+}
+
+OLCB_EXPORT int OLCB_GetVersionUpdateStatus() {
+    L().Record(__func__);
+    return L().ScriptInt("versionUpdateStatus", 0);
+}
+
+OLCB_EXPORT const char* OLCB_GetAnonymous() {
+    L().Record(__func__);
+    return L().KeepText("Anonymous", L().ScriptText("Anonymous"));
+}
+
+OLCB_EXPORT int OLCB_PostLeaderboardEntry(const char* leaderboardName, int score, const char* username,
+                                          const char* customJson, int isAsync, standin::IntTextCallback callback) {
+    L().Record(__func__, leaderboardName, score, username, customJson, isAsync, callback);
+    return 0;
+}
+
+// CRM.
+
+OLCB_EXPORT int OLCB_CrmRefreshConfigs() {
+    L().Record(__func__);
+    return 0;
+}
+
+OLCB_EXPORT void OLCB_CrmTriggerPointcut(const char* location, const char* param1Name, const char* param1Value,
+                                         const char* param2Name, const char* param2Value, const char* param3Name,
+                                         const char* param3Value) {
+    L().Record(__func__, location, param1Name, param1Value, param2Name, param2Value, param3Name, param3Value);
+}
+
+OLCB_EXPORT void OLCB_RegisterTiggerPointcutCallback(standin::TriggerPointcutCallback callback) {
+    L().Record(__func__, callback);
+    L().SetCallback(&Callbacks::triggerPointcut, callback);
+}
+
+OLCB_EXPORT void OLCB_RegisterConfigRefreshedCallback(standin::VoidCallback callback) {
+    L().Record(__func__, callback);
+    L().SetCallback(&Callbacks::crmConfigRefreshed, callback);
+}
+
+OLCB_EXPORT int OLCB_CrmLaunchPopUp(const char* popup) {
+    L().Record(__func__, popup);
+    return 0;
+}
+
+// Analytics.
+
+OLCB_EXPORT void OLCB_AddTrackingEvent(const char* eventJson) { L().Record(__func__, eventJson); }

@@ -1,0 +1,133 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ServiceFixtures.h"
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/InputScript.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "support/HeadlessHarness.h"
+
+using namespace engine;
+using gromble::test::CapturedLog;
+using gromble::test::HeadlessHarness;
+using ::testing::ElementsAre;
+
+namespace {
+
+struct Sample {
+    int frame;
+    Touch touch;
+};
+
+// Keeps every touch and key the frames saw.
+class Recorder : public Behaviour {
+public:
+    std::vector<Sample> touches;
+    std::vector<int> backFrames;
+    void Update() override {
+        for (const Touch& t : Input::Touches()) touches.push_back({Time::FrameCount(), t});
+        if (Input::GetBackKeyDown()) backFrames.push_back(Time::FrameCount());
+    }
+    std::vector<TouchPhase> Phases() const {
+        std::vector<TouchPhase> phases;
+        for (const auto& s : touches) phases.push_back(s.touch.phase);
+        return phases;
+    }
+};
+
+InputScript MustParse(std::string_view text) {
+    std::string error;
+    auto script = InputScript::Parse(text, error);
+    EXPECT_TRUE(script.has_value()) << error;
+    return script ? *script : InputScript{};
+}
+
+struct InputTest : ::testing::Test {
+    HeadlessHarness harness;
+    Recorder* recorder = SceneObject::Create("Recorder")->AddComponent<Recorder>();
+};
+
+}  // namespace
+
+TEST(InputScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
+    InputScript script = MustParse(
+        "# a session\n"
+        "0.5 swipe down\r\n"
+        "\n"
+        "0.25 tap\n"
+        "1 drag up\n"
+        "2 back\n"
+        "3 press UI/Main Menu/Play  \n"
+        "4 quit\n");
+    const auto& e = script.Events();
+    ASSERT_EQ(e.size(), 6u);
+    EXPECT_EQ(e[0].command, InputScript::Command::TAP) << "events play in time order";
+    EXPECT_EQ(e[1].command, InputScript::Command::SWIPE);
+    EXPECT_EQ(e[1].direction, TouchSynthesizer::Direction::DOWN);
+    EXPECT_EQ(e[2].direction, TouchSynthesizer::Direction::UP);
+    EXPECT_EQ(e[4].path, "UI/Main Menu/Play");
+    EXPECT_DOUBLE_EQ(e[5].seconds, 4.0);
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"abc tap", "line 1"},           {"1 tap\n1 jump", "line 2: unknown command"},
+        {"1 swipe sideways", "direction"}, {"1 drag left", "up or down"},
+        {"1 press", "path"},             {"-1 tap", "not a time"},
+        {"2", "command must follow"},
+    };
+    for (const auto& [text, why] : bad) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(text, error).has_value()) << text;
+        EXPECT_THAT(error, ::testing::HasSubstr(why)) << text;
+    }
+}
+
+TEST_F(InputTest, ScriptedTapAndSwipeArriveAsTouchRecordsAtTheirTimes) {
+    InputScript::Play(MustParse("0.1 tap\n0.2 swipe down\n"));
+    harness.RunFor(0.5f);
+    ASSERT_EQ(recorder->touches.size(), 10u);
+    EXPECT_EQ(recorder->touches[0].frame, 6) << "0.1 s is the sixth frame";
+    EXPECT_THAT(recorder->Phases(), ElementsAre(TouchPhase::BEGAN, TouchPhase::ENDED, TouchPhase::BEGAN,
+                                                TouchPhase::MOVED, TouchPhase::MOVED, TouchPhase::MOVED,
+                                                TouchPhase::MOVED, TouchPhase::MOVED, TouchPhase::MOVED,
+                                                TouchPhase::ENDED));
+    EXPECT_EQ(recorder->touches[2].frame, 12);
+    const Touch& began = recorder->touches[2].touch;
+    const Touch& ended = recorder->touches[9].touch;
+    const float cm = Screen::Dpi() / 2.54f;
+    EXPECT_NEAR(began.position.y - ended.position.y, 3.0f * cm, 0.01f) << "a swipe travels 3 cm, downwards";
+    EXPECT_FLOAT_EQ(began.position.x, ended.position.x);
+    EXPECT_NEAR(recorder->touches[3].touch.deltaPosition.y, -0.5f * cm, 0.01f);
+    EXPECT_NEAR(began.timestamp, 12 / 60.0, 1e-6) << "stamped with the real time of its frame";
+}
+
+TEST_F(InputTest, DragHoldsTheFingerDownWhileItMovesSteadily) {
+    harness.DashDrag(TouchSynthesizer::Direction::UP, 0.25f);
+    harness.RunFrames(20);
+    ASSERT_EQ(recorder->touches.size(), 17u);  // down, 15 moves, up
+    const float cmPerSecond = recorder->touches[5].touch.deltaPosition.y / (1.0f / 60.0f) / (Screen::Dpi() / 2.54f);
+    EXPECT_NEAR(cmPerSecond, 12.0f, 0.01f);
+    EXPECT_FALSE(harness.GesturesPlaying());
+}
+
+TEST_F(InputTest, BackPressAndQuitFromTheScript) {
+    CapturedLog log;
+    std::vector<std::string> pressed;
+    InputScript::Play(MustParse("0.05 back\n0.1 press UI/Shop/Buy\n0.2 quit\n"));
+    harness.RunFrames(4);
+    EXPECT_THAT(recorder->backFrames, ElementsAre(3)) << "down in one frame only";
+    harness.RunFrames(3);
+    EXPECT_TRUE(log.HasLineWith({"UI/Shop/Buy", "no UI"}));
+
+    Input::SetPressHandler([&](std::string_view path) {
+        pressed.emplace_back(path);
+        return true;
+    });
+    EXPECT_TRUE(harness.Press("UI/Pause/Resume"));
+    EXPECT_THAT(pressed, ElementsAre("UI/Pause/Resume"));
+    EXPECT_FALSE(Engine::Instance().IsQuitRequested());
+    EXPECT_TRUE(harness.RunUntil([] { return Engine::Instance().IsQuitRequested(); }, 10));
+    EXPECT_EQ(Time::FrameCount(), 12);
+}

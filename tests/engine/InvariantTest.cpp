@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <locale>
+#include <sstream>
+
+#include "engine/Invariant.h"
+
+namespace {
+
+using engine::Invariant;
+using namespace std::chrono;
+
+struct CommaPunctuation : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+// Switches the C++ locale, and the C locale when the machine has one, to a decimal comma.
+class CommaLocale {
+public:
+    CommaLocale() : previousC(std::setlocale(LC_ALL, nullptr)) {
+        for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE.utf8", "fr_FR.utf8"}) {
+            if (std::setlocale(LC_ALL, name) != nullptr) break;
+        }
+        previousCpp = std::locale::global(std::locale(std::locale::classic(), new CommaPunctuation));
+    }
+    ~CommaLocale() {
+        std::setlocale(LC_ALL, previousC.c_str());
+        std::locale::global(previousCpp);
+    }
+
+private:
+    std::string previousC;
+    std::locale previousCpp;
+};
+
+std::uint32_t Bits(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+TEST(InvariantTest, FloatsRoundTripExactlyWithAPoint) {
+    CommaLocale comma;  // the result must not depend on it
+    std::ostringstream naive;
+    naive << 1.5;
+    ASSERT_EQ(naive.str(), "1,5");  // what a locale-bound formatter would have written
+    const float values[] = {0.0f, -0.0f, 0.1f, 1.5f, -3.0f, 123456.789f, 1e30f, 1e-30f,
+                            std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::denorm_min()};
+    for (float value : values) {
+        const std::string text = Invariant::FormatFloat(value);
+        EXPECT_EQ(text.find(','), std::string::npos) << text;
+        const std::optional<float> back = Invariant::ParseFloat(text);
+        ASSERT_TRUE(back) << text;
+        EXPECT_EQ(Bits(*back), Bits(value)) << text;
+    }
+    EXPECT_EQ(Invariant::FormatFloat(0.1f), "0.1");
+    EXPECT_EQ(Invariant::FormatFloat(2.0f), "2");
+    EXPECT_EQ(Invariant::FormatDouble(0.25), "0.25");
+    EXPECT_EQ(Invariant::FormatInt(-9000000000), "-9000000000");
+}
+
+TEST(InvariantTest, ParsingTakesOnlyWholeNumbers) {
+    CommaLocale comma;
+    EXPECT_EQ(Invariant::ParseFloat("1.5"), 1.5f);
+    EXPECT_EQ(Invariant::ParseFloat(" +2.25 "), 2.25f);
+    EXPECT_EQ(Invariant::ParseFloat("-.5"), -0.5f);
+    EXPECT_EQ(Invariant::ParseFloat("1e3"), 1000.0f);
+    EXPECT_EQ(Invariant::ParseInt("1000"), 1000);
+    EXPECT_EQ(Invariant::ParseInt(" -7\n"), -7);
+    EXPECT_EQ(Invariant::ParseInt64("9000000000"), 9000000000);
+    for (const char* bad : {"", " ", "1,5", "1.5x", "abc", "+-1", "--1", "1 2"}) {
+        EXPECT_FALSE(Invariant::ParseFloat(bad)) << bad;
+    }
+    for (const char* bad : {"", "1.5", "12a", "2147483648", "-2147483649", "0x10"}) {
+        EXPECT_FALSE(Invariant::ParseInt(bad)) << bad;
+    }
+    EXPECT_FALSE(Invariant::ParseFloat("1e40"));
+}
+
+TEST(InvariantTest, DateTimesAreIsoInUtc) {
+    const sys_seconds moment = sys_days{2026y / December / 27} + 14h + 5min + 9s;
+    EXPECT_EQ(Invariant::FormatUtc(moment), "2026-12-27T14:05:09Z");
+    EXPECT_EQ(Invariant::FormatUtc(moment + 250ms, true), "2026-12-27T14:05:09.250Z");
+    EXPECT_EQ(Invariant::FormatUtc(sys_days{1969y / December / 31} + 23h + 59min + 59s), "1969-12-31T23:59:59Z");
+
+    const struct {
+        const char* text;
+        system_clock::time_point expected;
+    } cases[] = {
+        {"2026-12-27T14:05:09Z", moment},
+        {"2026-12-27T14:05:09", moment},
+        {"2026-12-27 14:05:09z", moment},
+        {"2026-12-27T14:05:09.250Z", moment + 250ms},
+        {"2026-12-27T16:05:09+02:00", moment},
+        {"2026-12-27T09:35:09-0430", moment},
+        {"2026-12-28T00:05:09+10", moment},
+        {"2026-12-27", sys_days{2026y / December / 27}},
+        {"2024-02-29T00:00:00Z", sys_days{2024y / February / 29}},
+    };
+    for (const auto& [text, expected] : cases) {
+        const auto parsed = Invariant::ParseUtc(text);
+        ASSERT_TRUE(parsed) << text;
+        EXPECT_EQ(*parsed, expected) << text;
+    }
+    for (const char* bad : {"", "2026-13-01T00:00:00Z", "2025-02-29", "2026-12-27T24:00:00Z", "2026-12-27T14:60:00Z",
+                            "2026/12/27", "2026-12-27T14:05", "2026-12-27T14:05:09.Z", "2026-12-27T14:05:09+25:00",
+                            "2026-12-27T14:05:09 UTC"}) {
+        EXPECT_FALSE(Invariant::ParseUtc(bad)) << bad;
+    }
+    const system_clock::time_point now = floor<milliseconds>(system_clock::now());
+    EXPECT_EQ(Invariant::ParseUtc(Invariant::FormatUtc(now, true)), now);
+}
+
+TEST(InvariantTest, HttpDatesAreRead) {
+    EXPECT_EQ(Invariant::ParseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT"),
+              sys_days{1994y / November / 6} + 8h + 49min + 37s);
+    for (const char* bad : {"", "Sunday, 06-Nov-94 08:49:37 GMT", "Sun, 06 Nov 1994 08:49:37 UTC",
+                            "Sun, 31 Feb 1994 08:49:37 GMT", "Sun, 06 Foo 1994 08:49:37 GMT"}) {
+        EXPECT_FALSE(Invariant::ParseHttpDate(bad)) << bad;
+    }
+}
+
+}  // namespace
