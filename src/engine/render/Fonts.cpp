@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -53,6 +54,11 @@ bool EnsureTtf() {
             Log::Warning(std::string("[Fonts] Text engine unavailable: ") + TTF_GetError());
             return false;
         }
+        // Open faces hold memory of the shaping library; hand it back when the program ends.
+        std::atexit([] {
+            Fonts::ShutDown();
+            TTF_Quit();
+        });
         return true;
     }();
     return ready;
