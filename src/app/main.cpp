@@ -19,6 +19,9 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/OffscreenPicture.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/render/RenderPipeline.h"
 
 namespace {
 
@@ -34,7 +37,13 @@ bool IsReadableFolder(const std::filesystem::path& folder) {
 
 std::unique_ptr<engine::Backend> ChooseBackend(const CommandLine& options) {
     if (!options.headless) {
-        engine::Log::Info("[App] No window backend in this build; running headless");
+        engine::SdlBackend::Options window;
+        window.width = options.width;
+        window.height = options.height;
+        window.screenshotPath = options.screenshotFile;
+        window.screenshotFrame = options.screenshotFrame.value_or(-1);
+        // Without a display the window backend says why in one line, and the game plays headless.
+        if (auto sdl = engine::SdlBackend::Create(window)) return sdl;
     }
     return std::make_unique<engine::HeadlessBackend>();
 }
@@ -96,6 +105,8 @@ int main(int argc, char** argv) {
     engine::Engine& engine = engine::Engine::Instance();
     engine.SetBackend(backend.get());
     engine::Log::Info(std::string("[App] Backend ") + backend->Name() + ", data " + dataDir + ", saves " + saveDir);
+    engine::Log::Info("[App] Screen " + std::to_string(engine::Screen::Width()) + "x" +
+                      std::to_string(engine::Screen::Height()) + ", device model \"" + engine::Device::Model() + "\"");
 
     RegisterGameScenes();
     engine::SceneManager::Instance().LoadScene("boot");
@@ -106,6 +117,14 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gromble: stopped by an error: %s\n", e.what());
         return 1;
+    }
+    // Headless, the picture is the last frame's draw list drawn in memory; the window wrote its own.
+    if (!options.screenshotFile.empty() && dynamic_cast<engine::HeadlessBackend*>(backend.get()) != nullptr) {
+        const engine::RenderPipeline& pipeline = engine::RenderPipeline::Instance();
+        if (!engine::OffscreenPicture::WritePng(pipeline.Frame(), pipeline.ScreenWidth(), pipeline.ScreenHeight(),
+                                                options.screenshotFile)) {
+            std::fprintf(stderr, "gromble: cannot write the screenshot \"%s\"\n", options.screenshotFile.c_str());
+        }
     }
     engine::Prefs::Save();
     engine.SetBackend(nullptr);

@@ -22,12 +22,14 @@ TemplatePool::~TemplatePool() {
 
 engine::SceneObject* TemplatePool::Instantiate(const TemplateAsset& from) const {
     if (!from) return nullptr;
-    engine::SceneObject* instance = from->Instantiate(root.Get());
+    engine::SceneObject* instance = from->Instantiate();
     if (instance == nullptr) return nullptr;
     instance->SetName(name);
+    // At the world origin, unrotated; root takes it as it stands.
     auto& transform = instance->GetTransform();
     transform.SetLocalPosition({});
     transform.SetLocalRotation(0.0f);
+    if (auto* parent = root.Get()) instance->SetParent(parent);
     return instance;
 }
 

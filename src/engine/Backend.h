@@ -8,6 +8,8 @@ class Engine;
 // runs on a fixed clock with scripted input and records draws; the window backend measures real frames.
 class Backend {
 public:
+    enum class ApplicationEvent { NONE, PAUSE, RESUME };
+
     virtual ~Backend() = default;
 
     virtual const char* Name() const = 0;
@@ -23,6 +25,8 @@ public:
     virtual void Present() {}
     // Advances the audio by a frame's unscaled time.
     virtual void UpdateAudio(float unscaledDelta) { (void)unscaledDelta; }
+    // The application went to the background or came back (window focus); asked between frames until NONE.
+    virtual ApplicationEvent PollApplicationEvent() { return ApplicationEvent::NONE; }
     // The user closed the window.
     virtual bool QuitRequested() const { return false; }
 };

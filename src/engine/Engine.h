@@ -20,7 +20,7 @@ class Component;
 
 // The steps of one frame, in the order they run (RunFrame is the one place that order is written).
 enum class FramePhase {
-    SCENE_LOADS,   // between frames: scene loads asked for last frame build their objects
+    SCENE_LOADS,   // between frames: pause and resume arrive, then scene loads asked for build their objects
     INPUT,         // touches and keys sampled; asynchronous loads and network requests advanced
     START,         // new behaviours: OnEnable, then Start
     UPDATE,        // Update, in creation order
@@ -117,9 +117,13 @@ private:
     void ComponentRemoved(Component& component);
     // Brings a behaviour's callbacks in line with its object's state (activation, enabling).
     void Reconcile(Behaviour& behaviour);
+    // The same for a plain component: OnLiveChanged when its active-and-enabled state flips.
+    void ReconcileComponent(Component& component);
     void ActiveChanged(SceneObject& object);
     // Lifecycle pauses while a template builds its tree, so behaviours wake after the whole tree exists.
     void SuspendLifecycle() { ++lifecycleSuspended; }
+    // Wakes the trees built while it was suspended once the outermost build is done (a component's fields
+    // may instantiate another template somewhere else).
     void ResumeLifecycle(SceneObject& builtRoot);
 
     RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
@@ -166,6 +170,7 @@ private:
     std::vector<Ref<Object>> destroyQueue;
 
     int lifecycleSuspended = 0;
+    std::vector<Ref<SceneObject>> builtRoots;  // waiting for the lifecycle to resume
     std::uint64_t endOfFramePass = 0;
     FramePhase phase = FramePhase::DESTROY;
     bool inFrame = false;

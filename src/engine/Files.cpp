@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
 #include "engine/SafePath.h"
 
 namespace engine {
@@ -37,12 +39,22 @@ void Files::SetSaveFolder(const fs::path& saveFolder) { State().cache = saveFold
 void Files::SetDataFolder(const fs::path& dataFolder) {
     State().streamingAssets = dataFolder / STREAMING_ASSETS_FOLDER;
 }
-fs::path Files::CacheFolder() { return State().cache; }
-fs::path Files::StreamingAssetsFolder() { return State().streamingAssets; }
+fs::path Files::CacheFolder() {
+    if (!State().cache.empty()) return State().cache;
+    // Start-up opens the preferences in the save folder; the cache lives beside them.
+    const fs::path& prefsFile = Prefs::CurrentStore().File();
+    return prefsFile.empty() ? fs::path() : prefsFile.parent_path() / CACHE_FOLDER;
+}
 
-std::optional<fs::path> Files::CachePath(std::string_view name) { return Inside(State().cache, name, "cache"); }
+fs::path Files::StreamingAssetsFolder() {
+    if (!State().streamingAssets.empty()) return State().streamingAssets;
+    const std::optional<fs::path>& dataRoot = Resources::Store().Root();
+    return dataRoot ? *dataRoot / STREAMING_ASSETS_FOLDER : fs::path();
+}
+
+std::optional<fs::path> Files::CachePath(std::string_view name) { return Inside(CacheFolder(), name, "cache"); }
 std::optional<fs::path> Files::StreamingAssetPath(std::string_view name) {
-    return Inside(State().streamingAssets, name, "streaming asset");
+    return Inside(StreamingAssetsFolder(), name, "streaming asset");
 }
 
 bool Files::WriteCache(std::string_view name, std::string_view bytes) {

@@ -22,6 +22,7 @@ public:
     static constexpr const char* STREAMING_ASSETS_FOLDER = "StreamingAssets";
 
     // The cache area becomes <saveFolder>/cache; streaming assets are read from <dataFolder>/StreamingAssets.
+    // Until they are set, the folders follow the preferences' save folder and the resources' data folder.
     static void SetSaveFolder(const std::filesystem::path& saveFolder);
     static void SetDataFolder(const std::filesystem::path& dataFolder);
     static std::filesystem::path CacheFolder();

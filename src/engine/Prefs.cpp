@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "engine/Crypto.h"
 #include "engine/DiskFile.h"
 #include "engine/Log.h"
 
@@ -18,6 +19,16 @@ struct Facade {
     std::shared_ptr<Prefs::Store> store = Prefs::Store::InMemory();
     Prefs::WriteHook hook;
 };
+
+// JSON text must be UTF-8; a string that is not (bytes a caller stored as text) goes to the file in Base64.
+bool IsUtf8(const std::string& text) {
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
+}
 
 Facade& State() {
     static Facade facade;
@@ -120,18 +131,22 @@ std::string Prefs::Store::ToJson() const {
     nlohmann::json ints = nlohmann::json::object();
     nlohmann::json floats = nlohmann::json::object();
     nlohmann::json strings = nlohmann::json::object();
+    nlohmann::json bytes = nlohmann::json::object();
     for (const auto& [key, value] : values) {
         if (const int* i = std::get_if<int>(&value)) {
             ints[key] = *i;
         } else if (const float* f = std::get_if<float>(&value)) {
             // JSON has no infinity or NaN; keep the key with a value that reads back as a number.
             floats[key] = std::isfinite(*f) ? static_cast<double>(*f) : 0.0;
+        } else if (const std::string& text = std::get<std::string>(value); IsUtf8(text)) {
+            strings[key] = text;
         } else {
-            strings[key] = std::get<std::string>(value);
+            bytes[key] = Crypto::Base64Encode(text);
         }
     }
     nlohmann::json document = {{"version", FORMAT_VERSION}, {"int", ints}, {"float", floats}, {"string", strings}};
-    // Strings may hold any bytes the game stored; replace rather than throw on invalid UTF-8.
+    if (!bytes.empty()) document["bytes"] = bytes;
+    // Keys are the game's own names, but a key that is not UTF-8 must not cost the whole file.
     return document.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
@@ -153,7 +168,7 @@ std::optional<Prefs::Values> Prefs::Store::FromJson(std::string_view text, std::
         if (found == document.end()) return nullptr;
         return &*found;
     };
-    for (const char* name : {"int", "float", "string"}) {
+    for (const char* name : {"int", "float", "string", "bytes"}) {
         const nlohmann::json* members = section(name);
         if (members != nullptr && !members->is_object()) {
             error = std::string("\"") + name + "\" is not an object";
@@ -190,6 +205,17 @@ std::optional<Prefs::Values> Prefs::Store::FromJson(std::string_view text, std::
                 return std::nullopt;
             }
             values[key] = value.get<std::string>();
+        }
+    }
+    if (const nlohmann::json* encoded = section("bytes")) {
+        for (const auto& [key, value] : encoded->items()) {
+            std::optional<std::string> decoded;
+            if (value.is_string()) decoded = Crypto::Base64Decode(value.get<std::string>());
+            if (!decoded) {
+                error = "bytes \"" + key + "\" are not Base64";
+                return std::nullopt;
+            }
+            values[key] = std::move(*decoded);
         }
     }
     return values;

@@ -16,7 +16,7 @@ namespace engine {
 // Game code uses the static facade (Prefs::GetInt("IsCompletedStepTutorial", 0)), which works on one
 // replaceable Store. The running game opens a store kept in the save folder as one JSON file; tests use an
 // in-memory store that they seed and read back. A key holds one type at a time: reading it as another type
-// gives the default, and setting it as another type replaces it.
+// gives the default, and setting it as another type replaces it. Main thread only.
 class Prefs {
 public:
     using Value = std::variant<int, float, std::string>;

@@ -4,31 +4,25 @@
 #include <memory>
 #include <string>
 #include <typeindex>
-#include <vector>
+
+#include "engine/AsyncOperation.h"
 
 namespace engine {
 
 // An asynchronous resource operation (a load or an unload). It never completes inside the call that started
-// it: Resources::Update, called once at the start of every frame, completes it at a later frame, so game code
-// behaves the same whether the asset was cached or not.
-class ResourceRequest {
+// it: Resources::Update, called once a frame before any behaviour runs, completes it at a later frame, so game
+// code behaves the same whether the asset was cached or not. Routines co_await it like any operation.
+class ResourceRequest : public AsyncOperation {
 public:
-    using Callback = std::function<void(ResourceRequest&)>;
-
-    bool IsDone() const { return done; }
-    float Progress() const { return done ? 1.0f : 0.0f; }
     const std::string& Path() const { return path; }
 
     // The loaded asset once done; none before, for a missing or wrong-typed asset, or when asked for
     // another type than the load's.
     template <class T>
     std::shared_ptr<T> Asset() const {
-        if (!done || type != std::type_index(typeid(T))) return nullptr;
+        if (!IsDone() || type != std::type_index(typeid(T))) return nullptr;
         return std::static_pointer_cast<T>(asset);
     }
-
-    // Runs when the request completes (at once if it already has).
-    void OnCompleted(Callback callback);
 
     ResourceRequest(std::string path, std::type_index type, std::function<std::shared_ptr<void>()> work,
                     int framesLeft);
@@ -42,9 +36,7 @@ private:
     std::type_index type;
     std::function<std::shared_ptr<void>()> work;
     int framesLeft;
-    bool done = false;
     std::shared_ptr<void> asset;
-    std::vector<Callback> callbacks;
 };
 
 }  // namespace engine

@@ -43,6 +43,16 @@ State& S() {
 
 const std::type_index JSON_TYPE{typeid(nlohmann::json)};
 
+// Drops the cached assets the test picks and counts them as releases.
+template <class Pick>
+int DropCached(Pick&& pick) {
+    State& state = S();
+    const int dropped = static_cast<int>(
+        std::erase_if(state.cache, [&pick](const auto& entry) { return pick(entry.first, entry.second); }));
+    state.stats.releases += dropped;
+    return dropped;
+}
+
 // Resource paths come from data files and from the network: refuse any that would leave the data folder.
 bool CheckPath(std::string_view path) {
     if (SafePath::IsSafeRelative(path)) return true;
@@ -163,49 +173,19 @@ std::string Resources::TypeNameOf(std::string_view path) {
 }
 
 bool Resources::Release(std::string_view path) {
-    State& state = S();
-    int dropped = 0;
-    for (auto it = state.cache.begin(); it != state.cache.end();) {
-        if (it->first.first == path) {
-            it = state.cache.erase(it);
-            ++dropped;
-        } else {
-            ++it;
-        }
-    }
-    state.stats.releases += dropped;
-    return dropped > 0;
+    return DropCached([path](const CacheKey& key, const std::shared_ptr<void>&) { return key.first == path; }) > 0;
 }
 
 bool Resources::ReleaseAsset(const std::shared_ptr<const void>& asset) {
     if (!asset) return false;
-    State& state = S();
-    int dropped = 0;
-    for (auto it = state.cache.begin(); it != state.cache.end();) {
-        if (it->second.get() == asset.get()) {
-            it = state.cache.erase(it);
-            ++dropped;
-        } else {
-            ++it;
-        }
-    }
-    state.stats.releases += dropped;
-    return dropped > 0;
+    return DropCached([&asset](const CacheKey&, const std::shared_ptr<void>& cached) {
+        return cached.get() == asset.get();
+    }) > 0;
 }
 
 int Resources::UnloadUnused() {
-    State& state = S();
-    int dropped = 0;
-    for (auto it = state.cache.begin(); it != state.cache.end();) {
-        if (it->second.use_count() == 1) {
-            it = state.cache.erase(it);
-            ++dropped;
-        } else {
-            ++it;
-        }
-    }
-    state.stats.releases += dropped;
-    return dropped;
+    // Only the cache holds it: nobody is using it.
+    return DropCached([](const CacheKey&, const std::shared_ptr<void>& cached) { return cached.use_count() == 1; });
 }
 
 std::shared_ptr<ResourceRequest> Resources::UnloadUnusedAsync() {

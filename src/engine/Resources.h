@@ -31,6 +31,7 @@ namespace engine {
 //   - by a loader registered at run time under TYPE_NAME (the renderer and the mixer register theirs, since
 //     what a picture or a clip becomes depends on the backend).
 // Loaded assets are cached by path and type until released; UnloadUnused drops those nobody holds.
+// Main thread only.
 class Resources {
 public:
     // The file found for a resource path, as file loaders see it.

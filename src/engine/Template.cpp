@@ -99,6 +99,7 @@ SceneObject* Build(const Template::Node& node, SceneObject* parent) {
             continue;
         }
         Component* attached = object->AddComponent(std::move(component));
+        if (auto it = entry.find("enabled"); it != entry.end() && it->is_boolean()) attached->SetEnabled(it->get<bool>());
         try {
             attached->ReadFields(entry);
         } catch (const std::exception& e) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,20 @@ TEST(ListExtensions, SwapsFromTheBackWithEachDraw) {
         EXPECT_EQ(list, c.expected);
         EXPECT_EQ(bounds, c.bounds);
     }
+}
+
+TEST(ListExtensions, ASeededRunShufflesTheSameWayEveryTime) {
+    auto shuffled = [](std::uint32_t seed) {
+        engine::Random::InitState(seed);
+        std::vector<int> list{1, 2, 3, 4, 5, 6, 7, 8};
+        ListExtensions::Suffle(list);
+        return list;
+    };
+    const auto first = shuffled(42);
+    EXPECT_EQ(shuffled(42), first);
+    auto sorted = first;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 TEST(CacheList, ReusesItsInstancesAndAnswersNoneOutsideTheUsedLength) {

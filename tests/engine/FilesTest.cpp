@@ -3,6 +3,8 @@
 #include "ServiceFixtures.h"
 #include "engine/DiskFile.h"
 #include "engine/Files.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
 
 namespace {
 
@@ -106,8 +108,27 @@ TEST_F(FilesTest, NamesThatLeaveTheirFolderAreRefused) {
     EXPECT_TRUE(Files::WriteCache("..hidden", "ok"));
 }
 
+TEST(FilesUnsetTest, TheFoldersFollowTheSaveAndDataFoldersUntilSet) {
+    TempFolder folder;
+    Files::ResetForTests();
+    engine::Prefs::OpenSaveFolder(folder.path / "save");
+    ASSERT_TRUE(engine::Resources::SetDataRoot(folder.path));
+    EXPECT_EQ(Files::CacheFolder(), folder.path / "save/cache");
+    EXPECT_EQ(Files::StreamingAssetsFolder(), folder.path / "StreamingAssets");
+    EXPECT_TRUE(Files::WriteCache("x", "y"));
+    EXPECT_TRUE(fs::exists(folder.path / "save/cache/x"));
+
+    Files::SetSaveFolder(folder.path / "other");
+    EXPECT_EQ(Files::CacheFolder(), folder.path / "other/cache");
+    engine::Prefs::ResetForTests();
+    engine::Resources::ResetForTests();
+    Files::ResetForTests();
+}
+
 TEST(FilesUnsetTest, NoFolderSetReadsAsMissing) {
     Files::ResetForTests();
+    engine::Prefs::ResetForTests();
+    engine::Resources::ResetForTests();
     CapturedLog log;
     EXPECT_FALSE(Files::WriteCache("x", "y"));
     EXPECT_EQ(Files::ReadStreamingAsset("x").status, DiskFile::Status::MISSING);

@@ -46,6 +46,7 @@ TEST_F(PrefsTest, ValuesSurviveARestartExactly) {
     Prefs::SetFloat("tiny", -1.17549435e-38f);
     Prefs::SetString("Skerra.UserProfile.dat", "{\"name\":\"Zoë \\\"Z\\\"\"}\nline two");
     Prefs::SetString("empty", "");
+    Prefs::SetString("bytes", std::string("\xff\xfe\0raw", 6));  // not UTF-8: must still come back whole
     ASSERT_TRUE(Prefs::Save());
 
     Prefs::ResetForTests();
@@ -57,7 +58,8 @@ TEST_F(PrefsTest, ValuesSurviveARestartExactly) {
     EXPECT_EQ(Prefs::GetString("Skerra.UserProfile.dat"), "{\"name\":\"Zoë \\\"Z\\\"\"}\nline two");
     EXPECT_TRUE(Prefs::HasKey("empty"));
     EXPECT_EQ(Prefs::GetString("empty", "default"), "");
-    EXPECT_EQ(Prefs::CurrentStore().All().size(), 6u);
+    EXPECT_EQ(Prefs::GetString("bytes"), std::string("\xff\xfe\0raw", 6));
+    EXPECT_EQ(Prefs::CurrentStore().All().size(), 7u);
 }
 
 TEST_F(PrefsTest, DeletionsSurviveARestart) {
@@ -148,6 +150,7 @@ TEST_F(PrefsTest, ADamagedFileIsReportedAndReadAsEmpty) {
         {"int out of range", "{\"int\": {\"coins\": 3000000000}}"},
         {"float that is text", "{\"float\": {\"SFXVolume\": \"loud\"}}"},
         {"string that is a number", "{\"string\": {\"name\": 3}}"},
+        {"bytes that are not Base64", "{\"bytes\": {\"name\": \"%%%\"}}"},
         {"binary noise", std::string("\x00\xff\x13{\"int\"", 8)},
     };
     for (const auto& [label, text] : cases) {

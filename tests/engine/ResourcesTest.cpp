@@ -5,7 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "ServiceFixtures.h"
+#include "engine/Behaviour.h"
 #include "engine/Resources.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "support/HeadlessHarness.h"
 
 namespace {
 
@@ -204,6 +209,26 @@ TEST_F(ResourcesTest, AsyncRequestsKeepTheirOrderAndOnesStartedOnCompletionWaitA
     Resources::Update();
     EXPECT_EQ(order, (std::vector<std::string>{"list", "box", "coin"}));
     EXPECT_EQ(chained->Asset<MedalDef>()->amount, 1);
+}
+
+class Loader : public engine::Behaviour {};
+
+TEST(ResourcesFrameTest, ARoutineAwaitingALoadResumesAtTheNextFrameWithTheAsset) {
+    gromble::test::HeadlessHarness harness;
+    harness.Resources().Put("LevelObjects/Medal.json", R"({"$type": "MedalDef", "amount": 5})");
+    harness.RunFrames(1);
+    Loader* loader = engine::SceneObject::Create("Loader")->AddComponent<Loader>();
+    std::vector<std::string> trace;
+    loader->StartRoutine([](std::vector<std::string>& trace) -> engine::Routine {
+        const int started = engine::Time::FrameCount();
+        auto request = Resources::LoadAsync<MedalDef>("LevelObjects/Medal");
+        co_await request;
+        trace.push_back("frames " + std::to_string(engine::Time::FrameCount() - started) + ", amount " +
+                        std::to_string(request->Asset<MedalDef>()->amount));
+    }(trace));
+    EXPECT_TRUE(trace.empty());
+    harness.RunFrames(1);
+    EXPECT_EQ(trace, std::vector<std::string>{"frames 1, amount 5"});
 }
 
 TEST_F(ResourcesTest, LoadAllFindsEveryAssetOfTheTypeInPathOrder) {

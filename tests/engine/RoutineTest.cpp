@@ -5,6 +5,7 @@
 #include "engine/AsyncOperation.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 
 using namespace engine;
@@ -15,7 +16,7 @@ namespace {
 
 class Host : public Behaviour {};
 
-struct Fixture : ::testing::Test {
+struct RoutineTest : ::testing::Test {
     HeadlessHarness harness;
     std::vector<std::string> trace;
     SceneObject* object = SceneObject::Create("Host");
@@ -67,7 +68,7 @@ Routine ParentOfImmediate(std::vector<std::string>& trace) {
 
 }  // namespace
 
-TEST_F(Fixture, StartingRunsInlineUpToTheFirstWaitThenOncePerFrame) {
+TEST_F(RoutineTest, StartingRunsInlineUpToTheFirstWaitThenOncePerFrame) {
     RoutineHandle handle = host->StartRoutine(Steps(trace));
     EXPECT_THAT(trace, ElementsAre("1"));
     EXPECT_TRUE(host->IsRoutineRunning(handle));
@@ -79,7 +80,7 @@ TEST_F(Fixture, StartingRunsInlineUpToTheFirstWaitThenOncePerFrame) {
     EXPECT_EQ(Engine::Instance().RoutineCount(), 0u);
 }
 
-TEST_F(Fixture, ScaledWaitsStallAtTimeScaleZeroWhileRealtimeWaitsGoOn) {
+TEST_F(RoutineTest, ScaledWaitsStallAtTimeScaleZeroWhileRealtimeWaitsGoOn) {
     bool scaledDone = false;
     bool realDone = false;
     Time::SetTimeScale(0.0f);
@@ -95,7 +96,7 @@ TEST_F(Fixture, ScaledWaitsStallAtTimeScaleZeroWhileRealtimeWaitsGoOn) {
     EXPECT_TRUE(scaledDone);
 }
 
-TEST_F(Fixture, NestedRoutineRunsToItsEndBeforeItsParentGoesOn) {
+TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeItsParentGoesOn) {
     host->StartRoutine(Parent(trace));
     EXPECT_THAT(trace, ElementsAre("parent starts", "child starts"));
     harness.RunFrames(2);
@@ -109,7 +110,7 @@ TEST_F(Fixture, NestedRoutineRunsToItsEndBeforeItsParentGoesOn) {
     EXPECT_THAT(trace, ElementsAre("immediate child", "parent after immediate"));
 }
 
-TEST_F(Fixture, PredicateWaitsAndOperationsResumeInTheRoutinePhase) {
+TEST_F(RoutineTest, PredicateWaitsAndOperationsResumeInTheRoutinePhase) {
     bool flag = false;
     auto operation = std::make_shared<AsyncOperation>();
     host->StartRoutine([](bool& flag, std::shared_ptr<AsyncOperation> op, std::vector<std::string>& trace) -> Routine {
@@ -134,7 +135,7 @@ TEST_F(Fixture, PredicateWaitsAndOperationsResumeInTheRoutinePhase) {
 }
 
 // Deactivating or destroying the owner's object stops its routines; disabling the behaviour does not.
-TEST_F(Fixture, RoutinesStopWithTheirObject) {
+TEST_F(RoutineTest, RoutinesStopWithTheirObject) {
     struct Case {
         const char* name;
         std::function<void(SceneObject&, Host&)> act;
@@ -168,7 +169,7 @@ TEST_F(Fixture, RoutinesStopWithTheirObject) {
     EXPECT_TRUE(trace.empty());
 }
 
-TEST_F(Fixture, DelayedCallsFireInScaledTimeAndCanBeCancelled) {
+TEST_F(RoutineTest, DelayedCallsFireInScaledTimeAndCanBeCancelled) {
     int once = 0;
     int repeated = 0;
     int cancelled = 0;
@@ -190,4 +191,17 @@ TEST_F(Fixture, DelayedCallsFireInScaledTimeAndCanBeCancelled) {
     harness.RunFrames(12);
     EXPECT_EQ(repeated, 10);
     EXPECT_FALSE(host->IsInvoking());
+}
+
+TEST_F(RoutineTest, AResourceLoadCanBeAwaited) {
+    harness.Resources().Put("Notes/hello.txt", "hi");
+    std::string text;
+    host->StartRoutine([](std::string& text) -> Routine {
+        auto request = Resources::LoadAsync<TextAsset>("Notes/hello");
+        co_await request;
+        if (auto asset = request->Asset<TextAsset>()) text = asset->text;
+    }(text));
+    EXPECT_TRUE(text.empty()) << "a load never completes inside the call that starts it";
+    EXPECT_TRUE(harness.RunUntil([&] { return !text.empty(); }, 5));
+    EXPECT_EQ(text, "hi");
 }

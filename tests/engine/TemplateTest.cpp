@@ -127,3 +127,32 @@ TEST_F(TemplateTest, MissingOrMalformedTemplatesGiveNone) {
     EXPECT_TRUE(log.HasLineWith({"Templates/Nothing"}));
     EXPECT_EQ(Engine::Instance().FindObjectsOfType<Mover>(true).size(), 0u);
 }
+
+namespace {
+
+// Instantiates another template from its fields, away from its own tree, as pool set-ups do.
+class PoolFiller : public Behaviour {
+public:
+    SceneObject* made = nullptr;
+    void ReadFields(const nlohmann::json& fields) override {
+        made = Template::Instantiate(fields.value("template", std::string()));
+    }
+};
+REGISTER_COMPONENT(PoolFiller);
+
+}  // namespace
+
+TEST_F(TemplateTest, TemplatesBuiltFromFieldsWakeTooAndComponentsCanStartDisabled) {
+    harness.Resources().Put("Templates/Pool.json", R"({"$type": "Template", "root": {"name": "Pool",
+        "components": [ {"type": "PoolFiller", "template": "Templates/Crate"}, {"type": "Marker", "enabled": false} ]}})");
+    SceneObject* pool = Template::Instantiate("Templates/Pool");
+    ASSERT_NE(pool, nullptr);
+    SceneObject* crate = pool->GetComponent<PoolFiller>()->made;
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->Parent(), nullptr);
+    EXPECT_EQ(crate->GetComponent<Mover>()->awakeCalls, 1);
+    EXPECT_FALSE(pool->GetComponent<Marker>()->IsEnabled());
+    harness.RunFrames(1);
+    EXPECT_FALSE(pool->GetComponent<Marker>()->HasStarted()) << "a disabled behaviour does not start";
+    EXPECT_TRUE(pool->GetComponent<PoolFiller>()->HasStarted());
+}

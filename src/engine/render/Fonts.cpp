@@ -39,13 +39,14 @@ constexpr int THAI = 1;
 constexpr int CJK = 2;
 
 std::mutex& FontMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex();
+    return *mutex;
 }
 
+// Never destroyed: the exit handler that closes the fonts runs after ordinary statics are gone.
 std::map<std::pair<int, int>, TTF_Font*>& OpenFonts() {
-    static std::map<std::pair<int, int>, TTF_Font*> fonts;
-    return fonts;
+    static auto* fonts = new std::map<std::pair<int, int>, TTF_Font*>();
+    return *fonts;
 }
 
 bool EnsureTtf() {

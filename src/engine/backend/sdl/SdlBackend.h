@@ -23,8 +23,11 @@ public:
         int width = 1280;
         int height = 720;
         std::string title = "Gromble";
+        // Pacing follows the game's Device settings (vertical sync count, target frame rate) unless a
+        // test fixes it here: vsync, and the rate used when vsync is off (0 or less: as fast as possible).
+        bool followDevice = true;
         bool vsync = true;
-        int targetFrameRate = 60;  // used when vsync is off; 0 or less: as fast as possible
+        int targetFrameRate = 60;
         bool hidden = false;       // tests render without showing the window
         bool audio = true;
         // Writes the window's picture as PNG at this frame and asks to quit.
@@ -56,6 +59,7 @@ public:
 private:
     explicit SdlBackend(const Options& options);
     void QueueGesture(Vector2 from, Vector2 to, int frames);
+    void FollowScreenAndDevice();
     void FeedGestures();
 
     Options options;
@@ -68,6 +72,8 @@ private:
     bool quit = false;
     bool screenshotWritten = false;
     int presentedFrames = 0;
+    int logicalWidth = 0;
+    int logicalHeight = 0;
 
     // The mouse as touch 0.
     bool mouseDown = false;
