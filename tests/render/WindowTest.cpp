@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "FixtureScene.h"
-#include "XvfbDisplay.h"
+#include "support/XvfbDisplay.h"
 #include "engine/DiskFile.h"
 #include "engine/Engine.h"
 #include "engine/backend/sdl/OffscreenPicture.h"

@@ -48,25 +48,30 @@ public:
         Register(std::move(method), [fn](Component& component, const UIEventValue& value) {
             T* typed = dynamic_cast<T*>(&component);
             if (typed == nullptr) return false;
-            if constexpr (std::is_invocable_v<Method, T&>) {
+            // By the method's own parameter type: a float method must not be taken for a bool one.
+            using Arg = typename MethodArgument<Method>::type;
+            if constexpr (std::is_void_v<Arg>) {
                 std::invoke(fn, *typed);
-            } else if constexpr (std::is_invocable_v<Method, T&, bool>) {
-                const bool* b = std::get_if<bool>(&value);
-                std::invoke(fn, *typed, b != nullptr && *b);
-            } else if constexpr (std::is_invocable_v<Method, T&, float>) {
-                const float* f = std::get_if<float>(&value);
-                std::invoke(fn, *typed, f != nullptr ? *f : 0.0f);
-            } else if constexpr (std::is_invocable_v<Method, T&, const std::string&>) {
-                const std::string* s = std::get_if<std::string>(&value);
-                std::invoke(fn, *typed, s != nullptr ? *s : std::string());
             } else {
-                const Vector2* v = std::get_if<Vector2>(&value);
-                std::invoke(fn, *typed, v != nullptr ? *v : Vector2{});
+                const Arg* given = std::get_if<Arg>(&value);
+                std::invoke(fn, *typed, given != nullptr ? *given : Arg{});
             }
             return true;
         });
         return true;
     }
+
+private:
+    template <class M>
+    struct MethodArgument;
+    template <class C, class R>
+    struct MethodArgument<R (C::*)()> {
+        using type = void;
+    };
+    template <class C, class R, class A>
+    struct MethodArgument<R (C::*)(A)> {
+        using type = std::decay_t<A>;
+    };
 };
 
 // One event of a widget: listeners added by code, then the handlers its template binds, in that order.
@@ -94,7 +99,8 @@ private:
     static UIEventValue ToValue() { return std::monostate{}; }
     template <class T>
     static UIEventValue ToValue(const T& v) {
-        return UIEventValue(v);
+        // Named exactly: a float would otherwise convert to the bool alternative.
+        return UIEventValue(std::in_place_type<std::decay_t<T>>, v);
     }
 
     std::vector<Listener> listeners;
