@@ -6,6 +6,7 @@
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Ref.h"
+#include "engine/anim/AnimationEvents.h"
 
 // Forwards the animation events of an actor's scene object to the actor, whose record is not a component and
 // so cannot receive them itself.
@@ -22,3 +23,6 @@ private:
 };
 
 REGISTER_COMPONENT(LevelObjectEventCaller);
+// In the header for the same reason as the component: clip events name the method, not the file.
+[[maybe_unused]] inline const bool gromble_callevent_event_of_LevelObjectEventCaller =
+    ::engine::AnimationEvents::RegisterMethod<LevelObjectEventCaller>("CallEvent", &LevelObjectEventCaller::CallEvent);

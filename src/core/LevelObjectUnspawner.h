@@ -4,6 +4,7 @@
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Ref.h"
+#include "engine/anim/AnimationEvents.h"
 
 // Lets an animation end the life of what it plays on: the bound actor is marked for the spawner's next pass,
 // and a scene object that no actor owns simply goes.
@@ -20,3 +21,6 @@ private:
 };
 
 REGISTER_COMPONENT(LevelObjectUnspawner);
+// In the header for the same reason as the component: clip events name the method, not the file.
+[[maybe_unused]] inline const bool gromble_unspawn_event_of_LevelObjectUnspawner =
+    ::engine::AnimationEvents::RegisterMethod<LevelObjectUnspawner>("Unspawn", &LevelObjectUnspawner::Unspawn);
