@@ -243,37 +243,13 @@ physics::Shape* LevelObject::CreateShape(const physics::ShapeDef& shapeDef) {
     if (shape == nullptr) return nullptr;
 
     bool made = false;
-    switch (type) {
-        case Type::POLYGON: {
-            // The shape keeps its own copy of the points: a definition may be released while the body lives.
-            const auto& polygon = static_cast<const physics::PolygonDef&>(shapeDef);
-            shape->allocPoints = polygon.points;
-            made = shape->SetupPoly(shape->allocPoints.data(), static_cast<int>(polygon.points.size()),
-                                    polygon.radius);
-            break;
-        }
-        case Type::EDGE: {
-            const auto& edge = static_cast<const physics::EdgeDef&>(shapeDef);
-            made = shape->SetupLine(edge.p0, edge.p1, edge.isOneWay);
-            break;
-        }
-        case Type::CIRCLE: {
-            const auto& circle = static_cast<const physics::CircleDef&>(shapeDef);
-            made = shape->SetupCircle(circle.center, circle.radius);
-            break;
-        }
-        case Type::CAPSULE: {
-            const auto& capsule = static_cast<const physics::CapsuleDef&>(shapeDef);
-            made = shape->SetupCapsule(capsule.p0, capsule.p1, capsule.radius);
-            break;
-        }
-        case Type::BOX: {
-            const auto& box = static_cast<const physics::BoxDef&>(shapeDef);
-            made = shape->SetupBox(box.min, box.max, box.radius);
-            break;
-        }
-        default:
-            break;
+    if (type == Type::POLYGON) {
+        // The shape keeps its own copy of the points: a definition may be released while the body lives.
+        const auto& polygon = static_cast<const physics::PolygonDef&>(shapeDef);
+        shape->allocPoints = polygon.points;
+        made = shape->SetupPoly(shape->allocPoints.data(), static_cast<int>(polygon.points.size()), polygon.radius);
+    } else {
+        made = shapeDef.SetupShape(*shape);
     }
     if (!made) {
         engine::Log::Error("[LevelObject] " + name + " has a shape the physics engine cannot use");
