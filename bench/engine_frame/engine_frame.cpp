@@ -1,5 +1,5 @@
 // The cost of one engine frame with a busy scene: 10,000 scene objects, 1,000 active behaviours and 200
-// running routines, on the headless backend. Target: under 0.1 ms a frame. Also the memory one scene object
+// running routines, on the headless backend, with and without its draw step. Target: under 0.1 ms a frame. Also the memory one scene object
 // takes (a bare object, and one with a behaviour).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -63,10 +63,18 @@ void BuildScene() {
     engine.RunFrame();  // everything starts; later frames are the steady state
 }
 
+// The headless backend with its render step left out: what the engine's own bookkeeping costs.
+class NoDrawBackend : public engine::HeadlessBackend {
+public:
+    void Render(engine::Engine&) override {}
+};
+
+// Arg 1: the full headless frame, drawing included; arg 0: without the draw step.
 void BM_EngineFrame(benchmark::State& state) {
-    engine::HeadlessBackend backend;
+    engine::HeadlessBackend drawing;
+    NoDrawBackend notDrawing;
     engine::Engine& engine = engine::Engine::Instance();
-    engine.SetBackend(&backend);
+    engine.SetBackend(state.range(0) != 0 ? static_cast<engine::Backend*>(&drawing) : &notDrawing);
     BuildScene();
     const long allocationsBefore = allocations.load();
     for (auto _ : state) engine.RunFrame();
@@ -77,7 +85,7 @@ void BM_EngineFrame(benchmark::State& state) {
     engine.ResetForTests();
     engine.SetBackend(nullptr);
 }
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame)->ArgName("draw")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 

@@ -12,6 +12,7 @@
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/InputScript.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
         return EXIT_USAGE;
     }
     engine::Prefs::OpenSaveFolder(saveDir);
+    engine::Files::SetSaveFolder(saveDir);
+    engine::Files::SetDataFolder(dataDir);
 
     if (!options.scriptFile.empty()) {
         auto script = engine::InputScript::Load(options.scriptFile, error);
@@ -96,6 +99,8 @@ int main(int argc, char** argv) {
     engine::Engine& engine = engine::Engine::Instance();
     engine.SetBackend(backend.get());
     engine::Log::Info(std::string("[App] Backend ") + backend->Name() + ", data " + dataDir + ", saves " + saveDir);
+    engine::Log::Info("[App] Screen " + std::to_string(engine::Screen::Width()) + "x" +
+                      std::to_string(engine::Screen::Height()) + ", device model \"" + engine::Device::Model() + "\"");
 
     RegisterGameScenes();
     engine::SceneManager::Instance().LoadScene("boot");

@@ -12,6 +12,8 @@ void Component::SetEnabled(bool value) {
     OnEnabledFlagChanged();
 }
 
+void Component::OnEnabledFlagChanged() { Engine::Instance().ReconcileComponent(*this); }
+
 bool Component::IsActiveAndEnabled() const { return enabled && owner->ActiveInHierarchy(); }
 
 void Component::ReadFields(const nlohmann::json& fields) { (void)fields; }

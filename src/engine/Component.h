@@ -36,13 +36,21 @@ public:
 protected:
     Component() = default;
     // The enabled flag changed (Behaviour turns this into OnEnable/OnDisable).
-    virtual void OnEnabledFlagChanged() {}
+    virtual void OnEnabledFlagChanged();
+    // A plain component (not a behaviour: those have OnEnable and OnDisable) became active and enabled, or
+    // stopped being so: its arrival on an active object, activation of its object, its enabled flag, and its
+    // destruction at the end of the frame. Built-in components keep their own lists with it (the renderers
+    // to draw), instead of searching the scene every frame. A component deleted without callbacks (a test
+    // reset) is not told: its destructor must leave such lists itself.
+    virtual void OnLiveChanged(bool live) { (void)live; }
+    bool IsLive() const { return live; }
 
 private:
     friend class SceneObject;
     friend class Engine;
     SceneObject* owner = nullptr;
     bool enabled = true;
+    bool live = false;  // OnLiveChanged(true) told and not taken back
 };
 
 }  // namespace engine

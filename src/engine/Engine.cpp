@@ -63,6 +63,10 @@ void Engine::Enter(FramePhase next) {
 
 // One frame. This is the order the game relies on; change it here and nowhere else.
 void Engine::RunFrame() {
+    if (inFrame) {
+        Log::Error("[Engine] A frame was started from inside a frame; ignored");
+        return;
+    }
     inFrame = true;
     const float delta = backend != nullptr ? backend->BeginFrame() : FALLBACK_FRAME_TIME;
     const double realtime = backend != nullptr ? backend->Realtime() : Time::RealtimeSinceStartup() + delta;
@@ -335,9 +339,15 @@ void Engine::DestroyObjectNow(SceneObject& object) {
     // Callbacks first, over the whole tree, while everything in it can still be read.
     object.ForEachInTree([](SceneObject& o) {
         for (std::size_t i = 0; i < o.components.size(); ++i) {
-            if (auto* b = dynamic_cast<Behaviour*>(o.components[i].get()); b != nullptr && b->live) {
-                b->live = false;
-                b->OnDisable();
+            Component& c = *o.components[i];
+            if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+                if (b->live) {
+                    b->live = false;
+                    b->OnDisable();
+                }
+            } else if (c.live) {
+                c.live = false;
+                c.OnLiveChanged(false);
             }
         }
     });
@@ -362,6 +372,10 @@ void Engine::DestroyObjectNow(SceneObject& object) {
 }
 
 void Engine::DestroyComponentNow(Component& component) {
+    if (component.live && dynamic_cast<Behaviour*>(&component) == nullptr) {
+        component.live = false;
+        component.OnLiveChanged(false);
+    }
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         if (b->live) {
             b->live = false;
@@ -385,7 +399,11 @@ void Engine::DestroyComponentNow(Component& component) {
 
 void Engine::ComponentAdded(Component& component) {
     auto* b = dynamic_cast<Behaviour*>(&component);
-    if (b == nullptr) return;
+    if (b == nullptr) {
+        if (component.Owner().IsBeingDestroyed()) static_cast<Object&>(component).beingDestroyed = true;
+        ReconcileComponent(component);
+        return;
+    }
     b->updateIndex = static_cast<std::uint32_t>(behaviours.size());
     behaviours.push_back(b);
     b->registered = true;
@@ -441,12 +459,23 @@ void Engine::Reconcile(Behaviour& b) {
     }
 }
 
+void Engine::ReconcileComponent(Component& c) {
+    if (lifecycleSuspended > 0) return;
+    const bool shouldLive = c.owner->ActiveInHierarchy() && c.enabled && !c.beingDestroyed;
+    if (shouldLive == c.live) return;
+    c.live = shouldLive;
+    c.OnLiveChanged(shouldLive);
+}
+
 void Engine::ActiveChanged(SceneObject& object) {
     if (lifecycleSuspended > 0) return;
     object.ForEachInTree([this](SceneObject& o) {
         for (std::size_t i = 0; i < o.components.size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(o.components[i].get());
-            if (b == nullptr) continue;
+            if (b == nullptr) {
+                ReconcileComponent(*o.components[i]);
+                continue;
+            }
             if (!o.ActiveInHierarchy()) StopRoutines(*b);
             Reconcile(*b);
         }
@@ -460,7 +489,11 @@ void Engine::ResumeLifecycle(SceneObject& builtRoot) {
     auto wake = [this](SceneObject& o) {
         for (std::size_t i = 0; i < o.components.size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(o.components[i].get());
-            if (b == nullptr || b->awake || b->beingDestroyed || !o.ActiveInHierarchy()) continue;
+            if (b == nullptr) {
+                ReconcileComponent(*o.components[i]);
+                continue;
+            }
+            if (b->awake || b->beingDestroyed || !o.ActiveInHierarchy()) continue;
             b->awake = true;
             b->Awake();
             if (!b->queued && !b->beingDestroyed) {
@@ -610,6 +643,7 @@ void Engine::ResetForTests() {
     behavioursHaveGaps = false;
     endOfFramePass = 0;
     quitRequested = false;
+    inFrame = false;
     phase = FramePhase::DESTROY;
     Time::ResetForTests();
     InputScript::Stop();

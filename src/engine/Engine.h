@@ -117,6 +117,8 @@ private:
     void ComponentRemoved(Component& component);
     // Brings a behaviour's callbacks in line with its object's state (activation, enabling).
     void Reconcile(Behaviour& behaviour);
+    // The same for a plain component: OnLiveChanged when its active-and-enabled state flips.
+    void ReconcileComponent(Component& component);
     void ActiveChanged(SceneObject& object);
     // Lifecycle pauses while a template builds its tree, so behaviours wake after the whole tree exists.
     void SuspendLifecycle() { ++lifecycleSuspended; }

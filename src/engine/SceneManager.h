@@ -51,6 +51,8 @@ public:
     void ProcessPendingLoads();
     // Drops every scene and request, without callbacks (test reset and shutdown); builders stay.
     void Clear();
+    // Forgets the builders too: a test's builders may hold on to that test's state.
+    void ClearBuilders() { builders.clear(); }
 
 private:
     friend class Engine;

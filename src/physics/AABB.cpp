@@ -4,10 +4,6 @@
 
 namespace physics {
 
-namespace {
-constexpr float EPS = Constants::EPSILON;
-}
-
 void AABB::Set(const Vector2* points, int numPoints) {
     min = max = points[0];
     for (int i = 1; i < numPoints; ++i) Union(points[i]);
@@ -42,14 +38,6 @@ void AABB::Union(const AABB& other) {
     max = Max(max, other.max);
 }
 
-void AABB::Combine(const AABB& other1, const AABB& other2) {
-    // Either argument may be this box, so compute before writing.
-    Vector2 lo = Min(other1.min, other2.min);
-    Vector2 hi = Max(other1.max, other2.max);
-    min = lo;
-    max = hi;
-}
-
 void AABB::ExpandDirection(const Vector2& dir) {
     if (dir.x < 0.0f) min.x += dir.x; else max.x += dir.x;
     if (dir.y < 0.0f) min.y += dir.y; else max.y += dir.y;
@@ -68,15 +56,6 @@ float AABB::UnionVolume(const AABB& other) const {
     return (hi.x - lo.x) * (hi.y - lo.y);
 }
 
-bool AABB::Contain(const AABB& other) const {
-    return !(other.min.x < min.x - EPS || other.max.x > max.x + EPS || other.min.y < min.y - EPS ||
-             other.max.y > max.y + EPS);
-}
-
 bool AABB::Contain(const Vector2& point) const { return Contain(AABB(point)); }
-
-bool AABB::Intersect(const Vector2& minPos, const Vector2& maxPos) const {
-    return !(maxPos.x < min.x - EPS || minPos.x > max.x + EPS || maxPos.y < min.y - EPS || minPos.y > max.y + EPS);
-}
 
 }  // namespace physics

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "physics/Constants.h"
 #include "physics/Vector2.h"
 
 namespace physics {
@@ -26,7 +27,13 @@ public:
     void Union(const Vector2* points, int numPoints);
     void Union(const Vector2* points, int numPoints, float radius);
     void Union(const AABB& other);
-    void Combine(const AABB& other1, const AABB& other2);
+    // Either argument may be this box.
+    void Combine(const AABB& other1, const AABB& other2) {
+        Vector2 lo = Min(other1.min, other2.min);
+        Vector2 hi = Max(other1.max, other2.max);
+        min = lo;
+        max = hi;
+    }
 
     void Translate(const Vector2& translation) { min += translation; max += translation; }
     void ExpandDirection(const Vector2& dir);
@@ -38,10 +45,18 @@ public:
     float GetPerimeter() const { return 2.0f * ((max.x - min.x) + (max.y - min.y)); }
     float UnionVolume(const AABB& other) const;
 
-    bool Contain(const AABB& other) const;
+    bool Contain(const AABB& other) const {
+        constexpr float EPS = Constants::EPSILON;
+        return !(other.min.x < min.x - EPS || other.max.x > max.x + EPS || other.min.y < min.y - EPS ||
+                 other.max.y > max.y + EPS);
+    }
     bool Contain(const Vector2& point) const;
     bool Intersect(const AABB& other) const { return Intersect(other.min, other.max); }
-    bool Intersect(const Vector2& minPos, const Vector2& maxPos) const;
+    bool Intersect(const Vector2& minPos, const Vector2& maxPos) const {
+        constexpr float EPS = Constants::EPSILON;
+        return !(maxPos.x < min.x - EPS || minPos.x > max.x + EPS || maxPos.y < min.y - EPS ||
+                 minPos.y > max.y + EPS);
+    }
 };
 
 }  // namespace physics

@@ -86,17 +86,16 @@ public:
     template <typename Callback>
     void Query(const AABB& aabb, Callback&& callback) {
         if (!root) return;
-        tmpNodeStack.clear();
-        tmpNodeStack.push_back(root);
-        while (!tmpNodeStack.empty()) {
-            Node* node = tmpNodeStack.back();
-            tmpNodeStack.pop_back();
+        ClearStack();
+        Push(root);
+        while (stackTop > 0) {
+            Node* node = Pop();
             if (!node->aabb.Intersect(aabb)) continue;
             if (node->IsLeaf()) {
                 callback(node->userData);
             } else {
-                tmpNodeStack.push_back(node->left);
-                tmpNodeStack.push_back(node->right);
+                Push(node->left);
+                Push(node->right);
             }
         }
     }
@@ -113,11 +112,10 @@ public:
         tmpAABB.Set(p0);
         tmpAABB.Union(p0 + d * fraction);
 
-        tmpNodeStack.clear();
-        tmpNodeStack.push_back(root);
-        while (!tmpNodeStack.empty()) {
-            Node* node = tmpNodeStack.back();
-            tmpNodeStack.pop_back();
+        ClearStack();
+        Push(root);
+        while (stackTop > 0) {
+            Node* node = Pop();
             if (!node->aabb.Intersect(tmpAABB)) continue;
             Vector2 c = node->aabb.GetCenter();
             Vector2 h = node->aabb.GetExtents();
@@ -130,8 +128,8 @@ public:
                     tmpAABB.Union(p0 + d * value);
                 }
             } else {
-                tmpNodeStack.push_back(node->left);
-                tmpNodeStack.push_back(node->right);
+                Push(node->left);
+                Push(node->right);
             }
         }
     }
@@ -348,13 +346,11 @@ private:
 
     template <typename Callback>
     void QueryAllPairsInternal(Node* first, Node* second, Callback& callback) {
-        tmpNodeStack.clear();
+        ClearStack();
         PushPair(first, second);
-        while (!tmpNodeStack.empty()) {
-            Node* b = tmpNodeStack.back();
-            tmpNodeStack.pop_back();
-            Node* a = tmpNodeStack.back();
-            tmpNodeStack.pop_back();
+        while (stackTop > 0) {
+            Node* b = Pop();
+            Node* a = Pop();
             if (a == b) {
                 if (!a->IsLeaf()) {
                     PushPair(a->right, a->right);
@@ -384,9 +380,18 @@ private:
     }
 
     void PushPair(Node* a, Node* b) {
-        tmpNodeStack.push_back(a);
-        tmpNodeStack.push_back(b);
+        Push(a);
+        Push(b);
     }
+
+    // The work stack only grows (to twice the tree height and a little more), so
+    // steady queries never touch the heap.
+    void ClearStack() { stackTop = 0; }
+    void Push(Node* node) {
+        if (stackTop == tmpNodeStack.size()) tmpNodeStack.resize(tmpNodeStack.empty() ? 64 : tmpNodeStack.size() * 2);
+        tmpNodeStack[stackTop++] = node;
+    }
+    Node* Pop() { return tmpNodeStack[--stackTop]; }
 
     std::vector<std::unique_ptr<Node>> nodes;
     Node* root = nullptr;
@@ -394,6 +399,7 @@ private:
     int numLeafNodes = 0;
     AABB tmpAABB;
     std::vector<Node*> tmpNodeStack;
+    size_t stackTop = 0;
 };
 
 }  // namespace physics

@@ -131,6 +131,11 @@ void Shape::RefreshTransformPoints() {
         for (int i = 0; i < numPoints; ++i) transformPoints[i] = points[i];
     }
     transformPoints[numPoints] = transformPoints[0];
+    pointsMin = pointsMax = transformPoints[0];
+    for (int i = 1; i < numPoints; ++i) {
+        pointsMin = Min(pointsMin, transformPoints[i]);
+        pointsMax = Max(pointsMax, transformPoints[i]);
+    }
 }
 
 void Shape::UpdateBox(const Vector2& min, const Vector2& max) {

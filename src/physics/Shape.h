@@ -82,6 +82,10 @@ public:
     CollisionPairNode* ContactListRoot = nullptr;
     Shape* parent = nullptr;
     ShapeType type = ShapeType::NONE;
+    // Box of the world points without the radius, kept with them by
+    // RefreshTransformPoints; lets the contact test reject far pairs cheaply.
+    Vector2 pointsMin;
+    Vector2 pointsMax;
 
 private:
     void EnsureOwnStore(int n);

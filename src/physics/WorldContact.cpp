@@ -176,6 +176,16 @@ bool IsSensorContact(const Shape* a, const Shape* b, const Body* bodyA, const Bo
            (bodyB->GetSensorMask() & bodyA->GetCategory()) != 0 || (bodyA->GetSensorMask() & bodyB->GetCategory()) != 0;
 }
 
+// True when the two shapes are so far apart, even after this step's relative motion,
+// that the full test could only answer "no contact and no cut of the step". The margin
+// is far above the rounding of the full test, so skipping it changes no outcome.
+bool ClearlyApart(const Shape* a, const Shape* b, float reach, float motion) {
+    constexpr float MARGIN = 0.01f;
+    float gap = std::max(std::max(b->pointsMin.x - a->pointsMax.x, a->pointsMin.x - b->pointsMax.x),
+                         std::max(b->pointsMin.y - a->pointsMax.y, a->pointsMin.y - b->pointsMax.y));
+    return gap > reach + motion + MARGIN;
+}
+
 // One-way lines stop only what lies in front of them or at most a little behind.
 bool PassesOneWayLine(const Shape* line, const Shape* other) {
     const Vector2* lp = line->transformPoints.data();
@@ -217,6 +227,13 @@ void World::ProcessContact(Shape* a, Shape* b) {
     const int nB = b->GetNumPoints();
     const float radiusA = a->GetRadius();
     const float radiusB = b->GetRadius();
+
+    // Far apart (the fat boxes of fast bodies overlap many neighbours): nothing to do.
+    {
+        const bool ccd = bodyA->UseCCD() || bodyB->UseCCD();
+        const float motion = ccd ? ((bodyB->GetVelocity() - bodyA->GetVelocity()) * timeStep).Length() : 0.0f;
+        if (ClearlyApart(a, b, radiusA + radiusB, motion)) return;
+    }
 
     // One-way lines: a shape too far behind passes through.
     if (a->IsOneWay() && PassesOneWayLine(a, b)) return;

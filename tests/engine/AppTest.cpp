@@ -55,6 +55,13 @@ TEST_F(AppTest, HeadlessRunsTheFramesAskedForAndExitsCleanly) {
     EXPECT_THAT(run.output, ::testing::HasSubstr("Quit after 600 frames"));
 }
 
+TEST_F(AppTest, ScreenAndDeviceComeFromTheCommandLine) {
+    const Result run = RunGame("--headless --frames 1 --log --width 800 --height 480 --device-model sm-g930f",
+                               folder.path / "save");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, ::testing::HasSubstr("Screen 800x480, device model \"sm-g930f\""));
+}
+
 TEST_F(AppTest, AScriptFeedsInputsAndCanQuit) {
     const Result run = RunGame("--headless --log --script " + WriteScript("0.1 tap\n0.2 press UI/Play\n0.5 quit\n"),
                                folder.path / "save");

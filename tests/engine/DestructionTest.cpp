@@ -73,6 +73,15 @@ TEST(Destruction, RetiredObjectsReadEmptyThroughOldHandlesOnly) {
     EXPECT_FALSE(oldUse);
     EXPECT_EQ(newUse.Get(), object);
     EXPECT_FALSE(oldUse == newUse);
+
+    // The slot of a destroyed object is reused by the next one; handles to the old one stay empty.
+    const auto slot = object->HandleSlot();
+    object->Destroy();
+    harness.RunFrames(1);
+    SceneObject* successor = SceneObject::Create("Next");
+    EXPECT_EQ(successor->HandleSlot(), slot);
+    EXPECT_FALSE(newUse);
+    EXPECT_EQ(Ref<SceneObject>(successor).Get(), successor);
 }
 
 TEST(Destruction, ObjectMadeInOnDestroyOutlivesTheFrame) {

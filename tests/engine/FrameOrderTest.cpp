@@ -107,3 +107,38 @@ TEST(FrameOrder, PauseAndQuitReachAwakeBehavioursOnActiveObjects) {
     Engine::Instance().SendApplicationQuit();
     EXPECT_THAT(trace, ElementsAre("On:Pause", "On:Resume", "On:Quit"));
 }
+
+namespace {
+
+// A plain component that keeps a list of its live peers, as a renderer registry would.
+class Listed : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnLiveChanged(bool live) override { log->push_back(Owner().Name() + (live ? ":live" : ":gone")); }
+};
+
+}  // namespace
+
+TEST(FrameOrder, PlainComponentsHearWhenTheyComeAndGo) {
+    HeadlessHarness harness;
+    std::vector<std::string> log;
+    SceneObject* parent = SceneObject::Create("P");
+    auto attach = [&](SceneObject* o) {
+        auto c = std::make_unique<Listed>();
+        c->log = &log;
+        return static_cast<Listed*>(o->AddComponent(std::move(c)));
+    };
+    Listed* listed = attach(parent);
+    SceneObject* sleeper = SceneObject::Create("S", parent);
+    sleeper->SetActive(false);
+    attach(sleeper);
+    listed->SetEnabled(false);
+    listed->SetEnabled(true);
+    parent->SetActive(false);
+    parent->SetActive(true);
+    sleeper->SetActive(true);
+    parent->Destroy();
+    EXPECT_THAT(log, ElementsAre("P:live", "P:gone", "P:live", "P:gone", "P:live", "S:live"));
+    harness.RunFrames(1);
+    EXPECT_THAT(std::vector<std::string>(log.end() - 2, log.end()), ElementsAre("P:gone", "S:gone"));
+}

@@ -10,6 +10,7 @@
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 
@@ -34,6 +35,7 @@ void RecordPrefWrite(const engine::Prefs::WriteEvent& e) {
 
 void ResetSharedState() {
     engine::Engine::Instance().ResetForTests();
+    engine::SceneManager::Instance().ClearBuilders();
     engine::Screen::ResetForTests();
     engine::Device::ResetForTests();
     engine::Platform::ResetForTests();

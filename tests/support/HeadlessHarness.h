@@ -20,8 +20,8 @@ namespace gromble::test {
 
 // A fresh engine on the headless backend for one test: an empty world, a fixed 1/60 s frame, a seeded
 // generator, a fake date that moves on with the frames, in-memory preferences and resources, default screen
-// and device, and an event log that records what the game did (preference writes and saves included).
-// The destructor leaves everything empty for the next test.
+// and device, no scene builders, and an event log that records what the game did (preference writes and
+// saves included). The destructor leaves everything empty for the next test.
 class HeadlessHarness {
 public:
     // 2026-01-01 00:00:00 UTC: a fixed date, so date-driven behaviour repeats.

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -38,13 +39,14 @@ constexpr int THAI = 1;
 constexpr int CJK = 2;
 
 std::mutex& FontMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex();
+    return *mutex;
 }
 
+// Never destroyed: the exit handler that closes the fonts runs after ordinary statics are gone.
 std::map<std::pair<int, int>, TTF_Font*>& OpenFonts() {
-    static std::map<std::pair<int, int>, TTF_Font*> fonts;
-    return fonts;
+    static auto* fonts = new std::map<std::pair<int, int>, TTF_Font*>();
+    return *fonts;
 }
 
 bool EnsureTtf() {
@@ -53,6 +55,11 @@ bool EnsureTtf() {
             Log::Warning(std::string("[Fonts] Text engine unavailable: ") + TTF_GetError());
             return false;
         }
+        // Open faces hold memory of the shaping library; hand it back when the program ends.
+        std::atexit([] {
+            Fonts::ShutDown();
+            TTF_Quit();
+        });
         return true;
     }();
     return ready;

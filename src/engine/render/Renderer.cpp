@@ -9,9 +9,11 @@
 namespace engine {
 
 void Renderer::SetSortingLayerName(std::string name) {
-    sortingLayerIndex = SortingLayers::IndexOf(name);
+    SortingLayers::IndexOf(name);  // a new name takes its place in the order now
     sortingLayerName = name.empty() ? "Default" : std::move(name);
 }
+
+int Renderer::SortingLayerIndex() const { return SortingLayers::IndexOf(sortingLayerName); }
 
 Material& Renderer::GetMaterial() {
     if (!ownsMaterial) {
@@ -26,7 +28,7 @@ void Renderer::Stamp(DrawCommand& command, const CameraView& view) const {
     command.viewport = view.viewport;
     command.camera = view.camera;
     command.object = Owner().Name();
-    command.sortingLayer = sortingLayerIndex;
+    command.sortingLayer = SortingLayerIndex();
     command.sortingOrder = sortingOrder;
     if (material) command.material = *material;
 }

@@ -17,7 +17,8 @@ class Renderer : public Component {
 public:
     const std::string& SortingLayerName() const { return sortingLayerName; }
     void SetSortingLayerName(std::string name);
-    int SortingLayerIndex() const { return sortingLayerIndex; }
+    // Looked up when asked: defining the layers later reorders renderers already set up.
+    int SortingLayerIndex() const;
     int SortingOrder() const { return sortingOrder; }
     void SetSortingOrder(int order) { sortingOrder = order; }
 
@@ -39,7 +40,6 @@ protected:
 
 private:
     std::string sortingLayerName = "Default";
-    int sortingLayerIndex = 0;
     int sortingOrder = 0;
     std::shared_ptr<Material> material;
     bool ownsMaterial = false;

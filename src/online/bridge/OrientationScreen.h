@@ -15,8 +15,7 @@ public:
     virtual ScreenOrientation GetOrientation() const = 0;
     virtual void SetOrientation(ScreenOrientation orientation) = 0;
 
-    // The screen in use; until one is plugged in, settings kept in memory (a landscape game that may turn
-    // between the two landscape sides).
+    // The screen in use: the engine's own unless a test plugs in a recorder (Use with null goes back to it).
     static OrientationScreen& Current();
     static void Use(std::shared_ptr<OrientationScreen> screen);
 };

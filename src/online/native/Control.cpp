@@ -98,6 +98,13 @@ std::function<void()> MakeDelivery(const nlohmann::json& j, bool& anyThread) {
         };
     }
 
+    // The library's start-up notice: on the main thread unless the test asks for a thread of the library's
+    // own, which the real library may use too.
+    if (name == "InitDone") {
+        anyThread = j.value("anyThread", false);
+        return plain(&Callbacks::initDone);
+    }
+
     // These act at once on screen and framework state: the real library makes them on the main thread.
     anyThread = false;
     if (name == "LockOrientation") {

@@ -349,12 +349,20 @@ int Library::LoadGame(const char* name, const char** data, int* dataSize) {
     if (!IsSafeSaveName(name)) return SAVE_BAD_NAME;
     const std::string folder = DataPath();
     if (folder.empty()) return SAVE_NO_DATA_PATH;
-    std::ifstream in(std::filesystem::path(folder) / name, std::ios::binary);
-    if (!in) return SAVE_NOT_FOUND;
-    std::stringstream content;
-    content << in.rdbuf();
+    const std::filesystem::path file = std::filesystem::path(folder) / name;
+    // Only a save that is not there is "not found": one that is there but cannot be opened is an I/O error,
+    // which the game must not take for a fresh install and write over.
+    std::error_code error;
+    const bool exists = std::filesystem::exists(file, error);
+    if (error) return SAVE_IO_ERROR;
+    if (!exists) return SAVE_NOT_FOUND;
+    if (!std::filesystem::is_regular_file(file, error)) return SAVE_IO_ERROR;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return SAVE_IO_ERROR;
+    std::string text;
+    char chunk[4096];
+    while (in.read(chunk, sizeof(chunk)) || in.gcount() > 0) text.append(chunk, static_cast<size_t>(in.gcount()));
     if (in.bad()) return SAVE_IO_ERROR;
-    const std::string text = content.str();
     const char* kept = KeepText("LoadGame", text);
     if (data) *data = kept;
     if (dataSize) *dataSize = static_cast<int>(text.size());

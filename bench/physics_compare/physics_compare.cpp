@@ -1,0 +1,611 @@
+// Runs the same seeded scenes through our physics engine, Box2D 2.4 and Chipmunk 7 in
+// one process, single thread, dt 1/30, gravity -40, fixed rotation, no restitution, no
+// sleeping, and prints the median time per step (or per query) and our ratio to each
+// peer. Two profiles: "parity" (the peers run our iteration counts, 4 velocity and 2
+// position passes) and "defaults" (each engine's own defaults).
+//
+//   bench_physics_compare [--runs N] [--scene NAME] [--engine NAME] [--profile NAME] [--callgrind]
+//
+// With --callgrind one configuration runs once and only its measured part is collected
+// (run under valgrind --tool=callgrind --collect-atstart=no); it prints "steps=N".
+
+#include <box2d/box2d.h>
+#include <chipmunk/chipmunk.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#ifdef HAVE_CALLGRIND
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
+#include "physics/World.h"
+
+namespace {
+
+constexpr float DT = 1.0f / 30.0f;
+constexpr float GRAVITY = 40.0f;
+constexpr float FRICTION = 0.2f;
+constexpr float QUERY_SIZE = 2.0f;
+
+struct V {
+    float x, y;
+};
+
+// What a scene needs of an engine; handles are small integers.
+class Engine {
+public:
+    virtual ~Engine() = default;
+    virtual int AddStaticBox(V c, V half, bool sensor) = 0;
+    virtual int AddStaticCircle(V c, float r) = 0;
+    virtual int AddStaticSegment(V a, V b) = 0;
+    virtual int AddDynamicBox(V c, V half, bool ccd) = 0;
+    virtual int AddDynamicCircle(V c, float r) = 0;
+    virtual void Remove(int handle) = 0;
+    virtual void SetVelocity(int handle, V v) = 0;
+    virtual V GetVelocity(int handle) = 0;
+    virtual V Position(int handle) = 0;
+    virtual void Step() = 0;
+    virtual bool RayCast(V p0, V p1, float& fraction) = 0;
+    virtual int QueryBox(V lo, V hi) = 0;
+};
+
+template <typename T>
+int Store(std::vector<T>& slots, std::vector<int>& free, T value) {
+    if (!free.empty()) {
+        int h = free.back();
+        free.pop_back();
+        slots[h] = value;
+        return h;
+    }
+    slots.push_back(value);
+    return int(slots.size()) - 1;
+}
+
+// ---------------------------------------------------------------------------------
+class OurEngine : public Engine {
+public:
+    OurEngine() : world(std::make_unique<physics::World>()) { world->SetGravity(GRAVITY); }
+
+    int AddStaticBox(V c, V half, bool sensor) override {
+        physics::Shape* s = world->GetShape();
+        s->SetupBox({-half.x, -half.y}, {half.x, half.y}, 0.0f);
+        s->SetSensor(sensor);
+        return Add(true, c, s, false);
+    }
+    int AddStaticCircle(V c, float r) override {
+        physics::Shape* s = world->GetShape();
+        s->SetupCircle({0, 0}, r);
+        return Add(true, c, s, false);
+    }
+    int AddStaticSegment(V a, V b) override {
+        physics::Shape* s = world->GetShape();
+        s->SetupLine({a.x, a.y}, {b.x, b.y}, false);
+        return Add(true, {0, 0}, s, false);
+    }
+    int AddDynamicBox(V c, V half, bool ccd) override {
+        physics::Shape* s = world->GetShape();
+        s->SetupBox({-half.x, -half.y}, {half.x, half.y}, 0.0f);
+        return Add(false, c, s, ccd);
+    }
+    int AddDynamicCircle(V c, float r) override {
+        physics::Shape* s = world->GetShape();
+        s->SetupCircle({0, 0}, r);
+        return Add(false, c, s, false);
+    }
+    void Remove(int h) override {
+        world->RemoveBody(bodies[h]);
+        bodies[h] = nullptr;
+        free.push_back(h);
+    }
+    void SetVelocity(int h, V v) override { bodies[h]->SetVelocity({v.x, v.y}); }
+    V GetVelocity(int h) override { return {bodies[h]->GetVelocity().x, bodies[h]->GetVelocity().y}; }
+    V Position(int h) override { return {bodies[h]->GetPosition().x, bodies[h]->GetPosition().y}; }
+    void Step() override { world->Run(); }
+    bool RayCast(V p0, V p1, float& fraction) override {
+        physics::RayCastInfo info;
+        info.fraction = 1.0f;
+        bool hit = world->RayCast({p0.x, p0.y}, {p1.x, p1.y}, ~0, info);
+        fraction = info.fraction;
+        return hit;
+    }
+    int QueryBox(V lo, V hi) override {
+        count = 0;
+        world->QueryRect({lo.x, lo.y}, {hi.x, hi.y}, counter);
+        return count;
+    }
+
+private:
+    int Add(bool isStatic, V c, physics::Shape* shape, bool ccd) {
+        physics::Body* b = world->GetBody();
+        b->Setup();
+        b->SetStatic(isStatic);
+        b->Init({c.x, c.y});
+        if (!isStatic) b->SetMass(1.0f);
+        b->SetFriction(FRICTION);
+        b->SetUseCCD(ccd);
+        b->AddShape(shape);
+        world->AddBody(b);
+        return Store(bodies, free, b);
+    }
+
+    std::unique_ptr<physics::World> world;
+    std::vector<physics::Body*> bodies;
+    std::vector<int> free;
+    int count = 0;
+    physics::World::QueryDelegate counter = [this](physics::Body*) { ++count; };
+};
+
+// ---------------------------------------------------------------------------------
+class Box2DEngine : public Engine {
+public:
+    explicit Box2DEngine(bool parity) : world(b2Vec2(0.0f, -GRAVITY)) {
+        world.SetAllowSleeping(false);
+        velocityIterations = parity ? 4 : 8;
+        positionIterations = parity ? 2 : 3;
+    }
+
+    int AddStaticBox(V c, V half, bool sensor) override {
+        b2PolygonShape s;
+        s.SetAsBox(half.x, half.y);
+        return Add(b2_staticBody, c, s, sensor, false);
+    }
+    int AddStaticCircle(V c, float r) override {
+        b2CircleShape s;
+        s.m_radius = r;
+        return Add(b2_staticBody, c, s, false, false);
+    }
+    int AddStaticSegment(V a, V b) override {
+        b2EdgeShape s;
+        s.SetTwoSided(b2Vec2(a.x, a.y), b2Vec2(b.x, b.y));
+        return Add(b2_staticBody, {0, 0}, s, false, false);
+    }
+    int AddDynamicBox(V c, V half, bool ccd) override {
+        b2PolygonShape s;
+        s.SetAsBox(half.x, half.y);
+        return Add(b2_dynamicBody, c, s, false, ccd);
+    }
+    int AddDynamicCircle(V c, float r) override {
+        b2CircleShape s;
+        s.m_radius = r;
+        return Add(b2_dynamicBody, c, s, false, false);
+    }
+    void Remove(int h) override {
+        world.DestroyBody(bodies[h]);
+        bodies[h] = nullptr;
+        free.push_back(h);
+    }
+    void SetVelocity(int h, V v) override { bodies[h]->SetLinearVelocity(b2Vec2(v.x, v.y)); }
+    V GetVelocity(int h) override { return {bodies[h]->GetLinearVelocity().x, bodies[h]->GetLinearVelocity().y}; }
+    V Position(int h) override { return {bodies[h]->GetPosition().x, bodies[h]->GetPosition().y}; }
+    void Step() override { world.Step(DT, velocityIterations, positionIterations); }
+    bool RayCast(V p0, V p1, float& fraction) override {
+        Closest closest;
+        world.RayCast(&closest, b2Vec2(p0.x, p0.y), b2Vec2(p1.x, p1.y));
+        fraction = closest.fraction;
+        return closest.hit;
+    }
+    int QueryBox(V lo, V hi) override {
+        // Box2D reports fat boxes only; test the real shapes as our query does.
+        Overlap overlap;
+        overlap.box.SetAsBox((hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f);
+        overlap.at.Set(b2Vec2((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f), 0.0f);
+        b2AABB aabb;
+        aabb.lowerBound.Set(lo.x, lo.y);
+        aabb.upperBound.Set(hi.x, hi.y);
+        world.QueryAABB(&overlap, aabb);
+        return overlap.count;
+    }
+
+private:
+    struct Closest : b2RayCastCallback {
+        bool hit = false;
+        float fraction = 1.0f;
+        float ReportFixture(b2Fixture*, const b2Vec2&, const b2Vec2&, float f) override {
+            hit = true;
+            fraction = f;
+            return f;
+        }
+    };
+    struct Overlap : b2QueryCallback {
+        b2PolygonShape box;
+        b2Transform at;
+        int count = 0;
+        bool ReportFixture(b2Fixture* fixture) override {
+            if (b2TestOverlap(fixture->GetShape(), 0, &box, 0, fixture->GetBody()->GetTransform(), at)) ++count;
+            return true;
+        }
+    };
+
+    int Add(b2BodyType type, V c, const b2Shape& shape, bool sensor, bool bullet) {
+        b2BodyDef bd;
+        bd.type = type;
+        bd.position.Set(c.x, c.y);
+        bd.fixedRotation = true;
+        bd.bullet = bullet;
+        b2Body* body = world.CreateBody(&bd);
+        b2FixtureDef fd;
+        fd.shape = &shape;
+        fd.friction = FRICTION;
+        fd.restitution = 0.0f;
+        fd.density = 1.0f;
+        fd.isSensor = sensor;
+        body->CreateFixture(&fd);
+        if (type == b2_dynamicBody) {
+            b2MassData md;
+            md.mass = 1.0f;
+            md.center.SetZero();
+            md.I = 0.0f;
+            body->SetMassData(&md);
+        }
+        return Store(bodies, free, body);
+    }
+
+    b2World world;
+    int velocityIterations;
+    int positionIterations;
+    std::vector<b2Body*> bodies;
+    std::vector<int> free;
+};
+
+// ---------------------------------------------------------------------------------
+class ChipmunkEngine : public Engine {
+public:
+    explicit ChipmunkEngine(bool parity) : space(cpSpaceNew()) {
+        cpSpaceSetGravity(space, cpv(0, -GRAVITY));
+        cpSpaceSetIterations(space, parity ? 4 : 10);
+        queryBox = cpBoxShapeNew(nullptr, QUERY_SIZE, QUERY_SIZE, 0);
+    }
+    ~ChipmunkEngine() override {
+        for (size_t h = 0; h < items.size(); ++h)
+            if (items[h].body) Remove(int(h));
+        cpShapeFree(queryBox);
+        cpSpaceFree(space);
+    }
+
+    int AddStaticBox(V c, V half, bool sensor) override {
+        cpBody* body = NewStatic(c);
+        cpShape* s = cpBoxShapeNew(body, 2 * half.x, 2 * half.y, 0);
+        cpShapeSetSensor(s, sensor);
+        return Add(body, s);
+    }
+    int AddStaticCircle(V c, float r) override {
+        cpBody* body = NewStatic(c);
+        return Add(body, cpCircleShapeNew(body, r, cpvzero));
+    }
+    int AddStaticSegment(V a, V b) override {
+        cpBody* body = NewStatic({0, 0});
+        return Add(body, cpSegmentShapeNew(body, cpv(a.x, a.y), cpv(b.x, b.y), 0));
+    }
+    int AddDynamicBox(V c, V half, bool) override {  // Chipmunk has no continuous collision
+        cpBody* body = NewDynamic(c);
+        return Add(body, cpBoxShapeNew(body, 2 * half.x, 2 * half.y, 0));
+    }
+    int AddDynamicCircle(V c, float r) override {
+        cpBody* body = NewDynamic(c);
+        return Add(body, cpCircleShapeNew(body, r, cpvzero));
+    }
+    void Remove(int h) override {
+        cpSpaceRemoveShape(space, items[h].shape);
+        cpSpaceRemoveBody(space, items[h].body);
+        cpShapeFree(items[h].shape);
+        cpBodyFree(items[h].body);
+        items[h] = {};
+        free.push_back(h);
+    }
+    void SetVelocity(int h, V v) override { cpBodySetVelocity(items[h].body, cpv(v.x, v.y)); }
+    V GetVelocity(int h) override {
+        cpVect v = cpBodyGetVelocity(items[h].body);
+        return {float(v.x), float(v.y)};
+    }
+    V Position(int h) override {
+        cpVect p = cpBodyGetPosition(items[h].body);
+        return {float(p.x), float(p.y)};
+    }
+    void Step() override { cpSpaceStep(space, DT); }
+    bool RayCast(V p0, V p1, float& fraction) override {
+        cpSegmentQueryInfo info;
+        cpShape* hit = cpSpaceSegmentQueryFirst(space, cpv(p0.x, p0.y), cpv(p1.x, p1.y), 0, CP_SHAPE_FILTER_ALL, &info);
+        fraction = hit ? float(info.alpha) : 1.0f;
+        return hit != nullptr;
+    }
+    int QueryBox(V lo, V hi) override {
+        // An exact shape query with a box of the query's size (BB queries test boxes only);
+        // every query of the scene has the same size.
+        cpShapeUpdate(queryBox, cpTransformTranslate(cpv((lo.x + hi.x) * 0.5, (lo.y + hi.y) * 0.5)));
+        int count = 0;
+        cpSpaceShapeQuery(space, queryBox, [](cpShape*, cpContactPointSet*, void* data) { ++*static_cast<int*>(data); },
+                          &count);
+        return count;
+    }
+
+private:
+    struct Item {
+        cpBody* body = nullptr;
+        cpShape* shape = nullptr;
+    };
+    cpBody* NewStatic(V c) {
+        cpBody* body = cpBodyNewStatic();
+        cpBodySetPosition(body, cpv(c.x, c.y));
+        cpSpaceAddBody(space, body);
+        return body;
+    }
+    cpBody* NewDynamic(V c) {
+        cpBody* body = cpBodyNew(1.0, INFINITY);  // infinite moment: fixed rotation
+        cpBodySetPosition(body, cpv(c.x, c.y));
+        cpSpaceAddBody(space, body);
+        return body;
+    }
+    int Add(cpBody* body, cpShape* shape) {
+        // Chipmunk multiplies the two frictions; this gives the same 0.2 per contact.
+        cpShapeSetFriction(shape, std::sqrt(FRICTION));
+        cpShapeSetElasticity(shape, 0);
+        cpSpaceAddShape(space, shape);
+        return Store(items, free, Item{body, shape});
+    }
+
+    cpSpace* space;
+    cpShape* queryBox;
+    std::vector<Item> items;
+    std::vector<int> free;
+};
+
+// ---------------------------------------------------------------------------------
+// Scenes. Each builds its world (not timed), then runs the timed part and reports the
+// number of timed units (steps or queries) and a checksum to compare the engines by.
+
+struct SceneResult {
+    long units = 0;
+    double seconds = 0;
+    double checksum = 0;
+};
+
+using Clock = std::chrono::steady_clock;
+
+template <typename Fn>
+double Timed(Fn&& fn) {
+    CALLGRIND_TOGGLE_COLLECT;
+    auto start = Clock::now();
+    fn();
+    auto end = Clock::now();
+    CALLGRIND_TOGGLE_COLLECT;
+    return std::chrono::duration<double>(end - start).count();
+}
+
+SceneResult Rain(Engine& e, int count) {
+    std::mt19937 rng(1000 + count);
+    std::uniform_real_distribution<float> jitter(-0.2f, 0.2f);
+    // Thick enough that nothing falling from the top rows passes through in one step.
+    e.AddStaticBox({0, -5.0f}, {60, 5.0f}, false);
+    std::vector<int> bodies;
+    const int columns = 40;
+    for (int i = 0; i < count; ++i) {
+        V at{(i % columns - columns / 2) * 1.0f + jitter(rng), 1.0f + (i / columns) * 1.0f + jitter(rng)};
+        bodies.push_back(i % 2 ? e.AddDynamicCircle(at, 0.3f) : e.AddDynamicBox(at, {0.3f, 0.3f}, false));
+    }
+    SceneResult r;
+    r.units = 300;
+    r.seconds = Timed([&] {
+        for (int s = 0; s < r.units; ++s) e.Step();
+    });
+    for (int h : bodies) r.checksum += e.Position(h).y;
+    r.checksum /= count;
+    return r;
+}
+
+SceneResult RunnerStrip(Engine& e) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(0, 1);
+    // Ground: 140 line pieces of 5 units with gentle height changes.
+    float y = 0;
+    for (int i = 0; i < 140; ++i) {
+        float next = std::clamp(y + (unit(rng) - 0.5f) * 0.6f, -1.0f, 1.0f);
+        e.AddStaticSegment({i * 5.0f, y}, {(i + 1) * 5.0f, next});
+        y = next;
+    }
+    for (int i = 0; i < 200; ++i) {
+        V at{10 + unit(rng) * 680, 2.0f + unit(rng) * 3};
+        if (i % 2) {
+            e.AddDynamicCircle(at, 0.2f + unit(rng) * 0.3f);
+        } else {
+            e.AddDynamicBox(at, {0.2f + unit(rng) * 0.3f, 0.2f + unit(rng) * 0.3f}, false);
+        }
+    }
+    for (int i = 0; i < 100; ++i) e.AddStaticBox({10 + unit(rng) * 680, 1.5f + unit(rng) * 2}, {0.4f, 0.4f}, true);
+    int hero = e.AddDynamicBox({2, 2}, {0.3f, 0.6f}, true);
+
+    SceneResult r;
+    r.units = 60 * 30;
+    r.seconds = Timed([&] {
+        for (int s = 0; s < r.units; ++s) {
+            V v = e.GetVelocity(hero);
+            e.SetVelocity(hero, {11.0f, v.y});
+            e.Step();
+        }
+    });
+    r.checksum = e.Position(hero).x;
+    return r;
+}
+
+SceneResult Churn(Engine& e) {
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> x(-50, 50), y(5, 25), v(-5, 5), unit(0, 1);
+    e.AddStaticBox({0, -5.0f}, {60, 5.0f}, false);
+    std::vector<int> alive;
+    size_t oldest = 0;
+    int created = 0;
+    auto spawn = [&] {
+        V at{x(rng), y(rng)};
+        int h = unit(rng) < 0.5f ? e.AddDynamicCircle(at, 0.3f) : e.AddDynamicBox(at, {0.3f, 0.3f}, false);
+        e.SetVelocity(h, {v(rng), v(rng)});
+        alive.push_back(h);
+        ++created;
+    };
+    for (int i = 0; i < 600; ++i) spawn();
+    SceneResult r;
+    r.seconds = Timed([&] {
+        while (created < 10000) {
+            for (int k = 0; k < 20; ++k) e.Remove(alive[oldest++]);
+            for (int k = 0; k < 20; ++k) spawn();
+            e.Step();
+            ++r.units;
+        }
+    });
+    for (size_t i = oldest; i < alive.size(); ++i) r.checksum += e.Position(alive[i]).y;
+    r.checksum /= double(alive.size() - oldest);
+    return r;
+}
+
+void BuildQueryField(Engine& e) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> pos(-100, 100), size(0.3f, 1.5f);
+    for (int i = 0; i < 1000; ++i) {
+        V at{pos(rng), pos(rng)};
+        float s = size(rng);
+        if (i % 2) {
+            e.AddStaticCircle(at, s);
+        } else {
+            e.AddStaticBox(at, {s, s}, false);
+        }
+    }
+}
+
+SceneResult RayQueries(Engine& e) {
+    BuildQueryField(e);
+    std::mt19937 rng(6);
+    std::uniform_real_distribution<float> pos(-100, 100), angle(0, 6.2831853f);
+    std::vector<std::pair<V, V>> rays;
+    for (int i = 0; i < 10000; ++i) {
+        V p0{pos(rng), pos(rng)};
+        float a = angle(rng);
+        rays.push_back({p0, {p0.x + 20 * std::cos(a), p0.y + 20 * std::sin(a)}});
+    }
+    SceneResult r;
+    r.units = long(rays.size());
+    r.seconds = Timed([&] {
+        for (const auto& ray : rays) {
+            float f;
+            if (e.RayCast(ray.first, ray.second, f)) r.checksum += 1;
+        }
+    });
+    return r;
+}
+
+SceneResult BoxQueries(Engine& e) {
+    BuildQueryField(e);
+    std::mt19937 rng(8);
+    std::uniform_real_distribution<float> pos(-100, 100);
+    std::vector<V> centres;
+    for (int i = 0; i < 10000; ++i) centres.push_back({pos(rng), pos(rng)});
+    SceneResult r;
+    r.units = long(centres.size());
+    r.seconds = Timed([&] {
+        const float h = QUERY_SIZE * 0.5f;
+        for (const V& c : centres) r.checksum += e.QueryBox({c.x - h, c.y - h}, {c.x + h, c.y + h});
+    });
+    return r;
+}
+
+struct Scene {
+    const char* name;
+    const char* unit;
+    std::function<SceneResult(Engine&)> run;
+};
+
+const std::vector<Scene>& Scenes() {
+    static const std::vector<Scene> scenes = {
+        {"rain250", "step", [](Engine& e) { return Rain(e, 250); }},
+        {"rain1000", "step", [](Engine& e) { return Rain(e, 1000); }},
+        {"runner", "step", RunnerStrip},
+        {"churn", "step", Churn},
+        {"rays", "query", RayQueries},
+        {"boxes", "query", BoxQueries},
+    };
+    return scenes;
+}
+
+const char* ENGINES[] = {"ours", "box2d", "chipmunk"};
+const char* PROFILES[] = {"parity", "defaults"};
+
+std::unique_ptr<Engine> MakeEngine(const std::string& name, bool parity) {
+    if (name == "ours") return std::make_unique<OurEngine>();
+    if (name == "box2d") return std::make_unique<Box2DEngine>(parity);
+    return std::make_unique<ChipmunkEngine>(parity);
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 5;
+    std::string onlyScene, onlyEngine, onlyProfile;
+    bool callgrind = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+        if (arg == "--runs") runs = std::max(1, std::atoi(value().c_str()));
+        else if (arg == "--scene") onlyScene = value();
+        else if (arg == "--engine") onlyEngine = value();
+        else if (arg == "--profile") onlyProfile = value();
+        else if (arg == "--callgrind") callgrind = true;
+        else {
+            std::fprintf(stderr, "usage: %s [--runs N] [--scene NAME] [--engine NAME] [--profile NAME] [--callgrind]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+
+    if (callgrind) {
+        for (const Scene& scene : Scenes()) {
+            if (scene.name != onlyScene) continue;
+            auto engine = MakeEngine(onlyEngine, onlyProfile != "defaults");
+            SceneResult r = scene.run(*engine);
+            std::printf("steps=%ld\n", r.units);
+            return 0;
+        }
+        std::fprintf(stderr, "unknown scene %s\n", onlyScene.c_str());
+        return 2;
+    }
+
+    std::printf("%-9s %-8s %-9s %14s %12s %14s\n", "profile", "scene", "engine", "median", "checksum", "ours/engine");
+    for (const char* profile : PROFILES) {
+        if (!onlyProfile.empty() && onlyProfile != profile) continue;
+        for (const Scene& scene : Scenes()) {
+            if (!onlyScene.empty() && onlyScene != scene.name) continue;
+            double ours = 0;
+            for (const char* engineName : ENGINES) {
+                if (!onlyEngine.empty() && onlyEngine != engineName && std::strcmp(engineName, "ours") != 0) continue;
+                std::vector<double> perUnit;
+                double checksum = 0;
+                for (int run = 0; run < runs; ++run) {
+                    auto engine = MakeEngine(engineName, std::strcmp(profile, "parity") == 0);
+                    SceneResult r = scene.run(*engine);
+                    perUnit.push_back(r.seconds / double(r.units));
+                    checksum = r.checksum;
+                }
+                double median = Median(perUnit);
+                if (std::strcmp(engineName, "ours") == 0) ours = median;
+                char ratio[32] = "";
+                if (std::strcmp(engineName, "ours") != 0) std::snprintf(ratio, sizeof ratio, "%.2f", ours / median);
+                std::printf("%-9s %-8s %-9s %9.2f us/%s %12.3f %14s\n", profile, scene.name, engineName, median * 1e6,
+                            scene.unit, checksum, ratio);
+                std::fflush(stdout);
+            }
+        }
+    }
+    return 0;
+}

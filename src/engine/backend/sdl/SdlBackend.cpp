@@ -1,0 +1,234 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/DiskFile.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/RenderPipeline.h"
+
+namespace engine {
+namespace {
+
+// The longest frame the clock reports: a window dragged or a debugger stop must not fling the game ahead.
+constexpr float MAX_FRAME_TIME = 0.25f;
+constexpr float SWIPE_PIXELS = 240.0f;
+constexpr int SWIPE_FRAMES = 4;
+
+}  // namespace
+
+SdlBackend::SdlBackend(const Options& opts) : options(opts) {}
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Info(std::string("[Window] No display, running headless: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    backend->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       std::max(1, options.width), std::max(1, options.height), flags);
+    if (backend->window == nullptr) {
+        Log::Info(std::string("[Window] No window, running headless: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    backend->sdlRenderer = SDL_CreateRenderer(backend->window, -1, SDL_RENDERER_TARGETTEXTURE |
+                                                                       (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (backend->sdlRenderer == nullptr) {
+        backend->sdlRenderer = SDL_CreateRenderer(backend->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (backend->sdlRenderer == nullptr) {
+        Log::Info(std::string("[Window] No renderer, running headless: ") + SDL_GetError());
+        SDL_DestroyWindow(backend->window);
+        backend->window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    backend->renderer = std::make_unique<SdlRenderer>(backend->sdlRenderer);
+    if (options.audio) {
+        if (auto device = SdlAudioDevice::Open()) AudioSystem::Instance().UseDevice(std::move(device));
+    }
+    backend->frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    backend->startCounter = backend->lastCounter = SDL_GetPerformanceCounter();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(backend->sdlRenderer, &w, &h);
+    RenderPipeline::Instance().SetScreenSize(w, h);
+    Log::Info(std::string("[Window] ") + std::to_string(w) + "x" + std::to_string(h) + " with " + backend->RendererName());
+    return backend;
+}
+
+SdlBackend::~SdlBackend() {
+    // The sound device goes with the window that opened it; voices keep their timing on the null device.
+    if (options.audio && AudioSystem::Instance().Device().Name() == std::string("sdl")) {
+        AudioSystem::Instance().UseDevice(nullptr);
+    }
+    renderer.reset();
+    Fonts::ShutDown();
+    if (sdlRenderer != nullptr) SDL_DestroyRenderer(sdlRenderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+const char* SdlBackend::RendererName() const {
+    SDL_RendererInfo info;
+    if (sdlRenderer != nullptr && SDL_GetRendererInfo(sdlRenderer, &info) == 0) return info.name;
+    return "none";
+}
+
+void SdlBackend::SetVSync(bool on) {
+    options.vsync = on;
+    SDL_RenderSetVSync(sdlRenderer, on ? 1 : 0);
+}
+
+double SdlBackend::Realtime() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - startCounter) / frequency;
+}
+
+float SdlBackend::BeginFrame() {
+    // Without vertical sync, wait out the rest of the frame the target rate allows.
+    if (!options.vsync && options.targetFrameRate > 0) {
+        const double period = 1.0 / options.targetFrameRate;
+        double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter) / frequency;
+        if (elapsed < period - 0.002) SDL_Delay(static_cast<Uint32>((period - elapsed) * 1000.0 - 1.0));
+        while ((elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter) / frequency) < period) {
+        }
+    }
+    const unsigned long long now = SDL_GetPerformanceCounter();
+    const float delta = static_cast<float>(static_cast<double>(now - lastCounter) / frequency);
+    lastCounter = now;
+    return std::clamp(delta, 1e-4f, MAX_FRAME_TIME);
+}
+
+void SdlBackend::QueueGesture(Vector2 from, Vector2 to, int frames) {
+    if (!gesture.empty()) return;  // one shortcut at a time, as one finger would
+    const double now = Realtime();
+    Touch touch;
+    touch.fingerId = 0;
+    touch.phase = TouchPhase::BEGAN;
+    touch.position = from;
+    touch.timestamp = now;
+    gesture.push_back(touch);
+    Vector2 previous = from;
+    for (int i = 1; i <= frames; ++i) {
+        const Vector2 at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
+        touch.phase = i == frames ? TouchPhase::ENDED : TouchPhase::MOVED;
+        touch.position = at;
+        touch.deltaPosition = at - previous;
+        previous = at;
+        gesture.push_back(touch);
+    }
+}
+
+void SdlBackend::FeedGestures() {
+    if (gesture.empty() || mouseDown) return;
+    Touch touch = gesture.front();
+    touch.timestamp = Realtime();
+    gesture.erase(gesture.begin());
+    Input::AddTouch(touch);
+}
+
+void SdlBackend::PollInput() {
+    int height = RenderPipeline::Instance().ScreenHeight();
+    int width = RenderPipeline::Instance().ScreenWidth();
+    const Vector2 centre{static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f};
+    TouchPhase mousePhase = TouchPhase::STATIONARY;
+    bool mouseEvent = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT: quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    int w = 0, h = 0;
+                    SDL_GetRendererOutputSize(sdlRenderer, &w, &h);
+                    RenderPipeline::Instance().SetScreenSize(w, h);
+                    width = w;
+                    height = h;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && !mouseDown) {
+                    mouseDown = true;
+                    mousePosition = lastMousePosition = {static_cast<float>(event.button.x),
+                                                         static_cast<float>(height - event.button.y)};
+                    mousePhase = TouchPhase::BEGAN;
+                    mouseEvent = true;
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown) {
+                    mousePosition = {static_cast<float>(event.motion.x), static_cast<float>(height - event.motion.y)};
+                    if (mousePhase != TouchPhase::BEGAN) mousePhase = TouchPhase::MOVED;
+                    mouseEvent = true;
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                    mouseDown = false;
+                    mousePosition = {static_cast<float>(event.button.x), static_cast<float>(height - event.button.y)};
+                    mousePhase = TouchPhase::ENDED;
+                    mouseEvent = true;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.repeat != 0) break;
+                switch (event.key.keysym.sym) {
+                    case SDLK_ESCAPE: Input::PressKey(Key::BACK); break;
+                    case SDLK_F1: Input::PressKey(Key::MENU); break;
+                    case SDLK_SPACE: QueueGesture(centre, centre, 1); break;
+                    case SDLK_DOWN: QueueGesture(centre, centre + Vector2{0, -SWIPE_PIXELS}, SWIPE_FRAMES); break;
+                    case SDLK_RIGHT: QueueGesture(centre, centre + Vector2{SWIPE_PIXELS, 0}, SWIPE_FRAMES); break;
+                    default: break;
+                }
+                break;
+            default: break;
+        }
+    }
+    // The held mouse reports every frame: began, moved or stationary, then ended once.
+    if (mouseDown || mouseEvent) {
+        Touch touch;
+        touch.fingerId = 0;
+        touch.phase = mouseEvent ? mousePhase : TouchPhase::STATIONARY;
+        touch.position = mousePosition;
+        touch.deltaPosition = touch.phase == TouchPhase::BEGAN ? Vector2{} : mousePosition - lastMousePosition;
+        touch.timestamp = Realtime();
+        lastMousePosition = mousePosition;
+        Input::AddTouch(touch);
+    } else {
+        FeedGestures();
+    }
+}
+
+void SdlBackend::Render(Engine& engine) {
+    (void)engine;
+    RenderPipeline::Instance().RenderFrame();
+}
+
+void SdlBackend::Present() {
+    // The list is complete only now: OnPostRender passes were added after the cameras.
+    renderer->Execute(RenderPipeline::Instance().Frame());
+    ++presentedFrames;
+    if (!options.screenshotPath.empty() && Time::FrameCount() >= options.screenshotFrame && !screenshotWritten) {
+        std::shared_ptr<Texture> picture = renderer->ReadScreen();
+        const std::string png = picture ? picture->EncodePng() : "";
+        screenshotWritten = !png.empty() && DiskFile::WriteAtomically(options.screenshotPath, png);
+        if (!screenshotWritten) Log::Error("[Window] Cannot write the screenshot " + options.screenshotPath);
+        quit = true;
+    }
+    SDL_RenderPresent(sdlRenderer);
+    if (presentedFrames % 600 == 0) renderer->CollectGarbage();
+}
+
+std::shared_ptr<Texture> SdlBackend::ReadScreen() { return renderer->ReadScreen(); }
+
+void SdlBackend::UpdateAudio(float unscaledDelta) { AudioSystem::Instance().Advance(unscaledDelta); }
+
+}  // namespace engine

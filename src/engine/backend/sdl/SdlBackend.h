@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/Input.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class SdlRenderer;
+
+// The window backend: a resizable SDL window whose renderer draws each frame's list, the mouse as touch 0,
+// Escape as the back key and F1 as the menu key, and Space / Down / Right as a tap, a swipe down and a swipe
+// right for players without a touch screen. Frames are paced by vertical sync or by the target frame rate.
+class SdlBackend : public Backend {
+public:
+    struct Options {
+        int width = 1280;
+        int height = 720;
+        std::string title = "Gromble";
+        bool vsync = true;
+        int targetFrameRate = 60;  // used when vsync is off; 0 or less: as fast as possible
+        bool hidden = false;       // tests render without showing the window
+        bool audio = true;
+        // Writes the window's picture as PNG at this frame and asks to quit.
+        std::string screenshotPath;
+        int screenshotFrame = -1;
+    };
+
+    // None (with one log line) when no window can be opened, as on a machine without a display.
+    static std::unique_ptr<SdlBackend> Create(const Options& options);
+    ~SdlBackend() override;
+
+    const char* Name() const override { return "sdl"; }
+    float BeginFrame() override;
+    double Realtime() const override;
+    void PollInput() override;
+    void Render(Engine& engine) override;
+    void Present() override;
+    void UpdateAudio(float unscaledDelta) override;
+    bool QuitRequested() const override { return quit; }
+
+    void SetVSync(bool on);
+    void SetTargetFrameRate(int framesPerSecond) { options.targetFrameRate = framesPerSecond; }
+    // Whether the screenshot asked for was written (false also when none was asked for or it failed).
+    bool ScreenshotWritten() const { return screenshotWritten; }
+    // The pixels now on the back buffer (tests read what the frame drew).
+    std::shared_ptr<class Texture> ReadScreen();
+    const char* RendererName() const;
+
+private:
+    explicit SdlBackend(const Options& options);
+    void QueueGesture(Vector2 from, Vector2 to, int frames);
+    void FeedGestures();
+
+    Options options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    unsigned long long startCounter = 0;
+    unsigned long long lastCounter = 0;
+    double frequency = 1.0;
+    bool quit = false;
+    bool screenshotWritten = false;
+    int presentedFrames = 0;
+
+    // The mouse as touch 0.
+    bool mouseDown = false;
+    bool mouseMoved = false;
+    Vector2 mousePosition;
+    Vector2 lastMousePosition;
+    // Key shortcuts play as a scripted finger, one record a frame.
+    std::vector<Touch> gesture;
+};
+
+}  // namespace engine

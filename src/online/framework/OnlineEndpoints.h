@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+// Addresses the framework reaches on its own: the back-end root it asks to learn whether the device is online
+// (and the server's date), and the short links of the legal pages, one per page for the publisher's own shop and
+// one for the platform store. Kept in data/ beside the settings records so that no address lives in code.
+class OnlineEndpoints {
+public:
+    static constexpr std::string_view TYPE_NAME = "OnlineEndpoints";
+    static constexpr std::string_view PATH = "SkerraFramework/OnlineEndpoints";
+
+    std::string reachabilityUrl;
+    std::string privacyPolicyShopLink;
+    std::string privacyPolicyStoreLink;
+    std::string termsOfUseShopLink;
+    std::string termsOfUseStoreLink;
+    std::string eulaShopLink;
+    std::string eulaStoreLink;
+
+    // A member that is missing, or not text, stays empty.
+    static OnlineEndpoints FromJson(const nlohmann::json& json);
+    // The record at its path; empty addresses (with an error in the log) when it is missing.
+    static OnlineEndpoints Load(std::string_view path = PATH);
+};

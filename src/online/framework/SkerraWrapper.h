@@ -1,0 +1,357 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "online/framework/Event.h"
+#include "online/framework/GameConfig.h"
+#include "online/framework/HandlerList.h"
+#include "online/framework/LockedQueue.h"
+#include "online/framework/OnlineEndpoints.h"
+#include "online/framework/Timer.h"
+
+// The one facade of every online feature. Created on first use and alive for the whole process; started once by
+// SkerraAppPravo, which then ticks it every 0.05 s of unscaled time. Everything here runs on the main thread
+// except the native callbacks that feed the queues.
+class SkerraWrapper {
+public:
+    using DateTime = std::chrono::system_clock::time_point;
+    using TimeSpan = std::chrono::system_clock::duration;
+
+    enum class INTERNET_STATUS : int32_t { DISCONNECTED = 0, CONNECTING = 1, POOR_SIGNAL = 2, CONNECTED = 3 };
+
+    // The library's status word: a set bit means that service failed to start.
+    enum class BRIDGE_STATUS : int32_t {
+        INITIAL = 255,
+        CREATED = 127,
+        INITIALIZED = 0,
+        ORRIN_INIT_FAILED = 1,
+        IAP_INIT_FAILED = 2,
+        FACEBOOK_INIT_FAILED = 4,
+        DRAVIK_INIT_FAILED = 8,
+        TEMBOR_INIT_FAILED = 16,
+        SAVEGAME_INIT_FAILED = 32,
+        OF_INIT_FAILED = 64,
+    };
+
+    enum class ACTION_RESULT : int32_t {
+        SUCCESSFUL = 0,
+        ORRIN_NOT_INIT_ERROR = 1,
+        NOT_STARTED = 2,
+        IS_RUNNING = 3,
+        CACHE_FILE_NOT_EXIST = 4,
+        SAVE_TO_CACHE_FILE = 5,
+        CALLBACK = 6,
+        UNKNOWN_ERROR = 7,
+    };
+
+    using InternetStatusCallback = Handler<INTERNET_STATUS>;
+    using InitLibsStatusCallback = Handler<int32_t>;
+    using ConnectToFedCallback = std::function<void(int32_t)>;
+    using FullscreenAdOnScreenCallback = Handler<>;
+    using FullscreenAdFinishCallback = Handler<bool>;
+    using PauseUserMusicCallback = Handler<>;
+    using ResumeUserMusicCallback = Handler<>;
+    using IVAdsAvailableCallback = Handler<std::string, bool>;
+    using UserMusicStatusCallback = Handler<bool>;
+    using InternetCheckCallback = std::function<void(bool success, DateTime serverDate)>;
+
+    struct UserMusicStatusChangedEvent {
+        bool isPlaying = false;
+    };
+
+    // An analytics event being built: add named parameters, then Send once. This base does nothing.
+    class TrackingEvent {
+    public:
+        virtual ~TrackingEvent() = default;
+        virtual void AddParameter(const std::string& parameterName, int32_t value);
+        virtual void AddParameter(const std::string& parameterName, uint32_t value);
+        virtual void AddParameter(const std::string& parameterName, const std::string& value);
+        virtual void AddParameter(const std::string& parameterName, int64_t value);
+        virtual void AddParameter(const std::string& parameterName, uint64_t value);
+        virtual void AddParameter(const std::string& parameterName, float value);
+        virtual void AddParameter(const std::string& parameterName, double value);
+        virtual void AddParameter(const std::string& parameterName, bool value);
+        virtual void Send();
+        // A literal is text, not a bool.
+        void AddParameter(const std::string& parameterName, const char* value) {
+            AddParameter(parameterName, std::string(value ? value : ""));
+        }
+    };
+
+    // The online side's language codes; 0 to 9 coincide with the game's own languages.
+    class Language {
+    public:
+        enum class LanguageCode : int32_t {
+            English = 0,
+            French = 1,
+            German = 2,
+            Spanish = 3,
+            Russian = 4,
+            Indonesian = 5,
+            Vietnamese = 6,
+            Thai = 7,
+            Korean = 8,
+            Chinese = 9,
+            Malaysia = 10,
+        };
+        // Exact, case-sensitive lookup of a device code; anything else is English.
+        static LanguageCode GetLanguageCode(const std::string& deviceCode);
+        // The ISO code sent to the native libraries; "en" for a code outside the table.
+        static std::string GetLanguageString(LanguageCode code);
+    };
+
+    class PushNotificationType {
+    public:
+        enum class E_Type : int32_t { LAUNCH = 0, INFO = 1, IGP = 2, URL = 3 };
+        static constexpr const char* S_LAUNCH = "launch";
+        static constexpr const char* S_INFO = "info";
+        static constexpr const char* S_IGP = "igpcode";
+        static constexpr const char* S_URL = "url";
+        static std::string TypeText(E_Type type);
+    };
+
+    static constexpr const char* PLAYER_PREF_KEYSPACE = "Skerra.";
+    static constexpr const char* DID_ONLINE_PN_REGISTER_KEY = "didOnlinePNRegister";
+    static constexpr int32_t REGISTERRED = 1;
+    static constexpr int32_t UNREGISTERRED = 0;
+    static constexpr const char* DID_PN_ASK_PERMISSION = "didPNAskPermission";
+    static constexpr int32_t PN_PERMISSION_ASKED = 1;
+    static constexpr int32_t PN_PERMISSION_NOT_ASKED = 0;
+
+    static constexpr float BRIDGE_INIT_RETRY_SEC = 5.0f;
+    static constexpr float CHECK_INTERNET_PERIOD_SEC = 30.0f;
+    static constexpr int32_t REACHABILITY_TIMEOUT_SEC = 10;
+
+    static SkerraWrapper& Instance();
+    // A fresh facade for the next test: queues, handlers, timers and flags back to their construction values.
+    static void ResetForTests();
+
+    // ---- Start, tick, application notices ----
+    void Start();
+    void Update(float dtSec);
+    void OnApplicationPause(bool paused);
+    void OnApplicationQuit();
+
+    // ---- Settings and version ----
+    const GameConfig& GetSkerraConfig() const { return currentSetting; }
+    void SetSkerraSetting(const GameConfig& config) { currentSetting = config; }
+    std::string GetJSONSkerraConfig() const { return currentSetting.ToJson(); }
+    const OnlineEndpoints& GetEndpoints() const { return endpoints; }
+    static std::string GetSkerraFrameworkVersion() { return "6.0.1.7388"; }
+    static std::string GetLibrariesRevision();
+
+    // ---- Status and connectivity ----
+    bool IsOnline() const { return isOnline; }
+    INTERNET_STATUS GetInternetStatus() const { return internetStatus; }
+    bool IsBridgeInitialized() const { return s_bridgeInitialized; }
+    int32_t GetBridgeStatus() const { return s_bridgeStatus; }
+    bool IsOrrinInit() const { return s_isOrrinInit; }
+    bool IsIapInit() const { return s_isIapInit; }
+    bool IsFacebookInit() const { return s_isFacebookInit; }
+    bool IsDravikInit() const { return s_isDravikInit; }
+    bool IsTemborInit() const { return s_isTemborInit; }
+    // The save model saves and loads through the framework only while this is set.
+    bool IsSaveGameInit() const { return s_isSaveGameInit; }
+    bool IsCloudSaveGameInit() const { return s_isSaveGameCloudInit; }
+    bool IsOnlineFrameworkInit() const { return s_isOnlineFrameworkInit; }
+    bool IsAllLibsInitialized() const { return true; }
+
+    // The device clock corrected by the last server date seen; the device clock until a request succeeded.
+    DateTime GetDateTimeNowSync() const;
+    TimeSpan GetOffsetServerTime() const { return offsetServerTime; }
+
+    // A one-off reachability request; changes neither IsOnline, the status nor the server-clock offset.
+    void CheckInternetStatus(InternetCheckCallback handler);
+
+    void RegisterInternetStatusCallback(InternetStatusCallback handler) { internetStatusHandler.Register(handler); }
+    void UnregisterInternetStatusCallback(const InternetStatusCallback& handler) {
+        internetStatusHandler.Unregister(handler);
+    }
+    void RegisterInitLibsStatusCallback(InitLibsStatusCallback handler) { initLibsStatusHandler.Register(handler); }
+    void UnregisterInitLibsStatusCallback(const InitLibsStatusCallback& handler) {
+        initLibsStatusHandler.Unregister(handler);
+    }
+    // One slot: a new handler replaces the old one.
+    void RegisterConnectToFedCallback(ConnectToFedCallback handler) { m_connectToFedHandler = std::move(handler); }
+
+    void RegisterFullScreenAdOnScreenCallback(FullscreenAdOnScreenCallback h) { fullscreenAdOnScreenHandler.Register(h); }
+    void UnRegisterFullScreenAdOnScreenCallback(const FullscreenAdOnScreenCallback& h) {
+        fullscreenAdOnScreenHandler.Unregister(h);
+    }
+    void RegisterFullScreenAdFinishCallback(FullscreenAdFinishCallback h) { fullscreenAdFinishHandler.Register(h); }
+    void UnRegisterFullScreenAdFinishCallback(const FullscreenAdFinishCallback& h) {
+        fullscreenAdFinishHandler.Unregister(h);
+    }
+    void RegisterPauseUserMusicCallback(PauseUserMusicCallback h) { pauseUserMusicHandler.Register(h); }
+    void UnRegisterPauseUserMusicCallback(const PauseUserMusicCallback& h) { pauseUserMusicHandler.Unregister(h); }
+    void RegisterResumeUserMusicCallback(ResumeUserMusicCallback h) { resumeUserMusicHandler.Register(h); }
+    void UnRegisterResumeUserMusicCallback(const ResumeUserMusicCallback& h) { resumeUserMusicHandler.Unregister(h); }
+    void RegisterIVAdsAvailableCallback(IVAdsAvailableCallback h) { ivAdsAvailableHandler.Register(h); }
+    void UnRegisterIVAdsAvailableCallback(const IVAdsAvailableCallback& h) { ivAdsAvailableHandler.Unregister(h); }
+
+    // The lists the advertising service fires.
+    HandlerList<>& FullscreenAdOnScreenHandlers() { return fullscreenAdOnScreenHandler; }
+    HandlerList<bool>& FullscreenAdFinishHandlers() { return fullscreenAdFinishHandler; }
+    HandlerList<>& PauseUserMusicHandlers() { return pauseUserMusicHandler; }
+    HandlerList<>& ResumeUserMusicHandlers() { return resumeUserMusicHandler; }
+    HandlerList<std::string, bool>& IVAdsAvailableHandlers() { return ivAdsAvailableHandler; }
+
+    // ---- Analytics ----
+    std::unique_ptr<TrackingEvent> CreateTrackingEvent(int32_t id);
+
+    // ---- Save service and framework records ----
+    // Hands the text to the native save library; its result is not looked at.
+    void Save(const std::string& fileName, const std::string& data);
+    // The stored text; empty when the library reports an error or nothing is stored.
+    std::string Load(const std::string& fileName);
+    // The same read, telling a save that is not there (a fresh install) from one that could not be read, which
+    // must never be written over.
+    enum class LoadStatus { LOADED, MISSING, READ_ERROR };
+    struct LoadResult {
+        LoadStatus status = LoadStatus::MISSING;
+        std::string text;
+    };
+    LoadResult LoadWithStatus(const std::string& fileName);
+    // Stored preference strings under "Skerra." + key, written through at once.
+    void SaveFileUnSafe(const std::string& key, const std::string& value);
+    std::string LoadFileUnSafe(const std::string& key);
+
+    // ---- Device and language ----
+    Language::LanguageCode GetDeviceLanguage();
+    void SetLanguage(Language::LanguageCode code);
+    // True on the two notch-screen phone models, by the device's model text.
+    bool IsIPhoneX() const;
+
+    // ---- Permissions and platform queries ----
+    bool IsStoragePermissionEnabled();
+    bool IsMicrophonePermissionEnabled();
+    void RequestStoragePermission();
+    void RequestMicrophonePermission();
+    bool CanUseSystemRateGameFunction();
+    std::string GetVantrixShopDownloadLink(bool isBeta);
+    void NativeShare(const std::string& body, const std::string& subject, const std::string& url,
+                     const std::string& filePath, const std::string& mimeType, bool chooser,
+                     const std::string& chooserText);
+
+    // ---- User music ----
+    void RegisterUserMusicStatusCallback(UserMusicStatusCallback handler);
+    void UnregisterUserMusicStatusCallback(const UserMusicStatusCallback& handler);
+    bool IsUserMusicIsPlaying();
+
+    // ---- Pages and cross-promotion ----
+    void ShowPrivacyPolicy(bool useShortLink);
+    void ShowTermsOfUse(bool useShortLink);
+    void ShowEULA(bool useShortLink);
+    void ShowCustomURL(const std::string& url, bool isExternal);
+    void ShowCustomerCare();
+    void ShowGameReview(bool useExternalBrowser);
+    void ShowGameReviewCustomURL();
+    void ShowGameUpdateVersion(bool useExternalBrowser);
+    void ShowGameUpdateCustomURL();
+    void ShowFacebookPage(bool useExternalBrowser);
+    void ShowFacebookPageCustomURL();
+    void ShowIGP();
+    static void ShowCannotGoBack();
+
+    // ---- Notifications ----
+    bool EnableLocalPushNotification = false;
+    bool EnableOnlinePushNotification = false;
+    void Start_PushNofication();
+    void SendLocalPN(const std::string& subject, const std::string& body, PushNotificationType::E_Type type,
+                     uint32_t delaySec);
+    void SendLocalPN(const std::string& subject, const std::string& body, const std::string& typeText,
+                     uint32_t delaySec);
+    void CancelAllLocalNotifications();
+    void AskForNotificationPermission();
+    void SetNotificationSoundPath(const std::string& path) { soundPath = path; }
+    const std::string& GetNotificationSoundPath() const { return soundPath; }
+
+    static void Log(const char* message);
+
+    SkerraWrapper(const SkerraWrapper&) = delete;
+    SkerraWrapper& operator=(const SkerraWrapper&) = delete;
+
+private:
+    SkerraWrapper();
+
+    // Start-up pieces.
+    void RegisterBridgeCallbacks();
+    void LoadSettingsRecords();
+    void StartConnectivity();
+
+    // The tick's pumps.
+    void UpdateInitializeBridge(float dtSec);
+    void UpdateLibStatus();
+    void ConnectivityUpdate(float dtSec);
+    void UpdateCheckInternetStatus(float dtSec);
+    void UpdateAdsEvents();
+    void UpdateLeaderboardResponses();
+    void UpdateAccountService();
+    void UpdateSocialEvents();
+    void UpdateCrmAction();
+    void UpdateUserMusicEvents();
+
+    // Reachability.
+    void CheckForFederationResponse(InternetCheckCallback handler, int32_t timeoutSec);
+    void OnGatingResponse(bool success, DateTime serverDate);
+    void OnPeriodicResponse(bool success, DateTime serverDate);
+    void SetServerTime(DateTime serverDate);
+    void SetInternetStatus(INTERNET_STATUS status);
+    void OnOwnInternetStatus(INTERNET_STATUS status);
+    void OnOwnInitLibsStatus(int32_t status);
+    void RegisterOnlinePN();
+
+    // The library's start-up callback, handed over to the main thread when it arrives from elsewhere.
+    void OnBridgeInitDone();
+    static void BridgeInitDoneCallback();
+    static void UserMusicStatusChangedCallback(int32_t isPlaying);
+    static void DataCentersCallback(const char* list);
+
+    void OpenShortLegalLink(const std::string& page);
+
+    GameConfig currentSetting;
+    OnlineEndpoints endpoints;
+
+    int32_t s_bridgeStatus = static_cast<int32_t>(BRIDGE_STATUS::INITIAL);
+    bool s_bridgeInitialized = false;
+    std::optional<Timer> s_brideInitRetryTimer;
+    std::optional<Timer> s_brideCheckInternetStatusTimer;
+    INTERNET_STATUS internetStatus = INTERNET_STATUS::DISCONNECTED;
+    bool isOnline = false;
+    TimeSpan offsetServerTime{};
+    bool started = false;
+
+    bool s_isOrrinInit = false;
+    bool s_isIapInit = false;
+    bool s_isFacebookInit = false;
+    bool s_isDravikInit = false;
+    bool s_isTemborInit = false;
+    bool s_isSaveGameInit = false;
+    bool s_isSaveGameCloudInit = false;
+    bool s_isOnlineFrameworkInit = false;
+
+    HandlerList<INTERNET_STATUS> internetStatusHandler;
+    HandlerList<int32_t> initLibsStatusHandler;
+    ConnectToFedCallback m_connectToFedHandler;
+    int32_t s_connectToFedStatus = 0;
+    bool s_isNeedCallConnectToFedCallback = false;
+
+    HandlerList<> fullscreenAdOnScreenHandler;
+    HandlerList<bool> fullscreenAdFinishHandler;
+    HandlerList<> pauseUserMusicHandler;
+    HandlerList<> resumeUserMusicHandler;
+    HandlerList<std::string, bool> ivAdsAvailableHandler;
+    HandlerList<bool> m_userMusicStatusHandler;
+
+    LockedQueue<UserMusicStatusChangedEvent> mUserMusicStatusChangedEventQueue;
+    // Start-up notices that arrived on a thread of the library's own, acted on at the next tick.
+    LockedQueue<bool> bridgeInitDoneQueue;
+
+    std::string soundPath = "hbpn";
+    bool m_isRequestStoragePermission = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace gromble::test {
+
+// A virtual X server for window tests: started on a free display number, stopped (and its files removed)
+// when this goes. Available() is false when no server could be started at all.
+class XvfbDisplay {
+public:
+    XvfbDisplay();
+    ~XvfbDisplay();
+    XvfbDisplay(const XvfbDisplay&) = delete;
+    XvfbDisplay& operator=(const XvfbDisplay&) = delete;
+
+    bool Available() const { return pid > 0; }
+    const std::string& Name() const { return name; }
+    const std::string& Problem() const { return problem; }
+
+private:
+    pid_t pid = -1;
+    std::string name;
+    std::string problem;
+    std::string previousDisplay;
+    bool hadDisplay = false;
+};
+
+}  // namespace gromble::test

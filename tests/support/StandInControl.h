@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace gromble::test {
+
+// The native stand-in's test control interface, reached through the same loaded library the game uses.
+class StandInControl {
+public:
+    // Points the game's native library at the stand-in the build made, and resets the stand-in.
+    static void UseBuiltLibrary();
+
+    static void Reset();
+    static bool LoadScript(const nlohmann::json& script);
+    static void SetNetwork(bool online);
+    static void SetDeliveryThread(bool worker);
+    static void WaitForDeliveries();
+    static void SetModuleFailures(int mask);
+    static void FailNextSaveRename();
+    static bool ScheduleCallback(const nlohmann::json& callback, unsigned delayMs = 0);
+    static int PendingEvents();
+
+    // Every call the game made, as {"fn", "args", "t"} records.
+    static nlohmann::json Journal();
+    static std::vector<std::string> JournalNames();
+    // The records of one function, in call order.
+    static std::vector<nlohmann::json> Calls(const std::string& function);
+    static void ClearJournal();
+};
+
+}  // namespace gromble::test
