@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/GameTypes.h"
+#include "core/Game.h"
 #include "core/LevelObjectHost.h"
 #include "core/ObjectDef.h"
 #include "core/TemplatePoolObject.h"
@@ -75,7 +75,7 @@ void LevelObject::SetSceneNode(engine::SceneObject* node) {
 }
 
 void LevelObject::SwapSceneNode(engine::SceneObject* next) {
-    if (next == nullptr) return;
+    if (next == nullptr || next == sceneNode.Get()) return;
     next->SetName(name);
     // The old object may already be marked for destruction by its template-pool entry; it stays readable
     // until the end of the frame, and destroying it again does nothing.
@@ -97,7 +97,7 @@ void LevelObject::SetupBody() {
     body->Init(position, rotation, scale);
     body->SetUserData(this);
     body->SetUseCCD(useCCD);
-    body->SetCategory(GameTypes::ENVIRONMENT);
+    body->SetCategory(Game::ENVIRONMENT);
     body->SetMask(DEFAULT_MASK);
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "LevelObjectFixture.h"
-#include "core/GameTypes.h"
+#include "core/Game.h"
 #include "core/LevelObjectPool.h"
 #include "physics/Body.h"
 #include "physics/Constants.h"
@@ -39,8 +39,8 @@ TEST_F(LevelObjectLifecycleTest, OneStepRunsSetUpRunPhysicsPostRunThenShowsTheBl
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(host.world.Contains(body));
     EXPECT_EQ(body->GetUserData(), actor.get());
-    EXPECT_EQ(body->GetCategory(), GameTypes::ENVIRONMENT);
-    EXPECT_EQ(body->GetMask(), GameTypes::PLAYER | GameTypes::ENEMY | GameTypes::PICKUP | GameTypes::OBSTACLE);
+    EXPECT_EQ(body->GetCategory(), Game::ENVIRONMENT);
+    EXPECT_EQ(body->GetMask(), Game::PLAYER | Game::ENEMY | Game::PICKUP | Game::OBSTACLE);
     EXPECT_EQ(actor->GetName(), "BoxObstacle");
     EXPECT_FLOAT_EQ(actor->GetLeftOffset(), -0.5f);
     EXPECT_FLOAT_EQ(actor->GetRightOffset(), 0.5f);
