@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "FixtureScene.h"
-#include "XvfbDisplay.h"
+#include "support/XvfbDisplay.h"
 #include <SDL.h>
 
 #include "engine/DiskFile.h"
