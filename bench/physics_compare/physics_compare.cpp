@@ -61,7 +61,8 @@ public:
     virtual void SetVelocity(int handle, V v) = 0;
     virtual V GetVelocity(int handle) = 0;
     virtual V Position(int handle) = 0;
-    virtual void Step() = 0;
+    // One step; returns the simulated time it took (ours may cut a step short).
+    virtual float Step() = 0;
     virtual bool RayCast(V p0, V p1, float& fraction) = 0;
     virtual int QueryBox(V lo, V hi) = 0;
 };
@@ -117,7 +118,7 @@ public:
     void SetVelocity(int h, V v) override { bodies[h]->SetVelocity({v.x, v.y}); }
     V GetVelocity(int h) override { return {bodies[h]->GetVelocity().x, bodies[h]->GetVelocity().y}; }
     V Position(int h) override { return {bodies[h]->GetPosition().x, bodies[h]->GetPosition().y}; }
-    void Step() override { world->Run(); }
+    float Step() override { return world->Run(); }
     bool RayCast(V p0, V p1, float& fraction) override {
         physics::RayCastInfo info;
         info.fraction = 1.0f;
@@ -196,7 +197,10 @@ public:
     void SetVelocity(int h, V v) override { bodies[h]->SetLinearVelocity(b2Vec2(v.x, v.y)); }
     V GetVelocity(int h) override { return {bodies[h]->GetLinearVelocity().x, bodies[h]->GetLinearVelocity().y}; }
     V Position(int h) override { return {bodies[h]->GetPosition().x, bodies[h]->GetPosition().y}; }
-    void Step() override { world.Step(DT, velocityIterations, positionIterations); }
+    float Step() override {
+        world.Step(DT, velocityIterations, positionIterations);
+        return DT;
+    }
     bool RayCast(V p0, V p1, float& fraction) override {
         Closest closest;
         world.RayCast(&closest, b2Vec2(p0.x, p0.y), b2Vec2(p1.x, p1.y));
@@ -322,7 +326,10 @@ public:
         cpVect p = cpBodyGetPosition(items[h].body);
         return {float(p.x), float(p.y)};
     }
-    void Step() override { cpSpaceStep(space, DT); }
+    float Step() override {
+        cpSpaceStep(space, DT);
+        return DT;
+    }
     bool RayCast(V p0, V p1, float& fraction) override {
         cpSegmentQueryInfo info;
         cpShape* hit = cpSpaceSegmentQueryFirst(space, cpv(p0.x, p0.y), cpv(p1.x, p1.y), 0, CP_SHAPE_FILTER_ALL, &info);
@@ -442,15 +449,21 @@ SceneResult RunnerStrip(Engine& e) {
     }
     int hero = e.AddDynamicBox({2, 2}, {0.3f, 0.6f}, true, heroFilter);
 
+    // Steps until 60 s are simulated, as the game's clock does: a step that continuous
+    // collision cuts short counts only its own length. Reported per 1/30 s of play.
     SceneResult r;
     r.units = 60 * 30;
+    long steps = 0;
     r.seconds = Timed([&] {
-        for (int s = 0; s < r.units; ++s) {
+        double simulated = 0;
+        while (simulated < 60.0 - 1e-4) {
             V v = e.GetVelocity(hero);
             e.SetVelocity(hero, {11.0f, v.y});
-            e.Step();
+            simulated += e.Step();
+            ++steps;
         }
     });
+    std::fprintf(stderr, "runner: %ld steps for 60 s\n", steps);
     r.checksum = e.Position(hero).x;
     return r;
 }
