@@ -253,5 +253,4 @@ private:
     template <class T>
     T ParsedProperty(std::string_view key, T fallback, std::optional<T> (*parse)(std::string_view),
                      std::string_view kind) const;
-
 };
