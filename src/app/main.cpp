@@ -20,6 +20,9 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/OffscreenPicture.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/render/RenderPipeline.h"
 
 namespace {
 
@@ -35,7 +38,13 @@ bool IsReadableFolder(const std::filesystem::path& folder) {
 
 std::unique_ptr<engine::Backend> ChooseBackend(const CommandLine& options) {
     if (!options.headless) {
-        engine::Log::Info("[App] No window backend in this build; running headless");
+        engine::SdlBackend::Options window;
+        window.width = options.width;
+        window.height = options.height;
+        window.screenshotPath = options.screenshotFile;
+        window.screenshotFrame = options.screenshotFrame.value_or(-1);
+        // Without a display the window backend says why in one line, and the game plays headless.
+        if (auto sdl = engine::SdlBackend::Create(window)) return sdl;
     }
     return std::make_unique<engine::HeadlessBackend>();
 }
@@ -111,6 +120,14 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gromble: stopped by an error: %s\n", e.what());
         return 1;
+    }
+    // Headless, the picture is the last frame's draw list drawn in memory; the window wrote its own.
+    if (!options.screenshotFile.empty() && dynamic_cast<engine::HeadlessBackend*>(backend.get()) != nullptr) {
+        const engine::RenderPipeline& pipeline = engine::RenderPipeline::Instance();
+        if (!engine::OffscreenPicture::WritePng(pipeline.Frame(), pipeline.ScreenWidth(), pipeline.ScreenHeight(),
+                                                options.screenshotFile)) {
+            std::fprintf(stderr, "gromble: cannot write the screenshot \"%s\"\n", options.screenshotFile.c_str());
+        }
     }
     engine::Prefs::Save();
     engine.SetBackend(nullptr);

@@ -9,9 +9,13 @@
 #include <functional>
 
 #include "FixtureScene.h"
-#include "XvfbDisplay.h"
+#include "support/XvfbDisplay.h"
+#include <SDL.h>
+
 #include "engine/DiskFile.h"
+#include "engine/Input.h"
 #include "engine/Engine.h"
+#include "engine/backend/sdl/OffscreenPicture.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderPipeline.h"
@@ -54,6 +58,48 @@ bool RunInChild(const std::function<void()>& body) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The fixture's picture against its draw list: at each probe the object on top in the list, and the colour
+// the picture shows there; the label's glyphs inside its box and nowhere below it.
+void CheckPictureShowsTheList(const Texture& shot, const DrawList& list) {
+    // Each probe: a point, the object the draw list has on top there, and the colour the picture shows.
+    struct Probe {
+        Pixel pixel;
+        const char* object;
+        float r, g, b;
+    };
+    const Probe probes[] = {
+        {At(-4.8f, 1.2f), "RedBox", 1, 0, 0},   {At(-2.2f, 2.0f), "GreenBox", 0, 1, 0},
+        {At(3.0f, -2.0f), "Ball", 1, 1, 0},     {At(0.0f, -4.0f), "Rope", 1, 1, 1},
+        {At(0.0f, -1.0f), "Badge", 1, 0, 1},    {{20, 20}, nullptr, 0, 0, 0},
+    };
+    for (const Probe& probe : probes) {
+        SCOPED_TRACE(probe.object ? probe.object : "background");
+        const DrawCommand* top = list.TopmostAt({static_cast<float>(probe.pixel.x), static_cast<float>(probe.pixel.y)});
+        ASSERT_NE(top, nullptr);
+        if (probe.object != nullptr) {
+            EXPECT_EQ(top->object, probe.object);
+        } else {
+            EXPECT_EQ(top->kind, DrawCommand::Kind::CLEAR);
+        }
+        const Color seen = shot.GetPixel(probe.pixel.x, probe.pixel.y);
+        EXPECT_TRUE(Near(seen, probe.r, probe.g, probe.b)) << seen.r << " " << seen.g << " " << seen.b;
+    }
+
+    // The label: white glyph pixels inside its box, and none of that white where no text is drawn.
+    const DrawRect box = list.FirstByObject("Label")->Bounds();
+    auto whiteIn = [&](DrawRect area) {
+        int white = 0;
+        for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y) {
+            for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
+                if (Near(shot.GetPixel(x, y), 1, 1, 1)) ++white;
+            }
+        }
+        return white;
+    };
+    EXPECT_GT(whiteIn(box), static_cast<int>(box.width * box.height * 0.05f));
+    EXPECT_EQ(whiteIn({box.x, box.y + 150, box.width, box.height}), 0);
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -82,6 +128,7 @@ protected:
 
     void ScreenshotOfTheFixture();
     void FrozenScreenGrey();
+    void MouseAndKeys();
 
     static XvfbDisplay* display;
     HeadlessHarness harness;
@@ -116,44 +163,7 @@ void WindowTest::ScreenshotOfTheFixture() {
     ASSERT_EQ(shot->Width(), 1280);
     ASSERT_EQ(shot->Height(), 720);
 
-    // Each probe: a point, the object the draw list has on top there, and the colour the picture shows.
-    struct Probe {
-        Pixel pixel;
-        const char* object;
-        float r, g, b;
-    };
-    const Probe probes[] = {
-        {At(-4.8f, 1.2f), "RedBox", 1, 0, 0},   {At(-2.2f, 2.0f), "GreenBox", 0, 1, 0},
-        {At(3.0f, -2.0f), "Ball", 1, 1, 0},     {At(0.0f, -4.0f), "Rope", 1, 1, 1},
-        {At(0.0f, -1.0f), "Badge", 1, 0, 1},    {{20, 20}, nullptr, 0, 0, 0},
-    };
-    const DrawList& list = RenderPipeline::Instance().Frame();
-    for (const Probe& probe : probes) {
-        SCOPED_TRACE(probe.object ? probe.object : "background");
-        const DrawCommand* top = list.TopmostAt({static_cast<float>(probe.pixel.x), static_cast<float>(probe.pixel.y)});
-        ASSERT_NE(top, nullptr);
-        if (probe.object != nullptr) {
-            EXPECT_EQ(top->object, probe.object);
-        } else {
-            EXPECT_EQ(top->kind, DrawCommand::Kind::CLEAR);
-        }
-        const Color seen = shot->GetPixel(probe.pixel.x, probe.pixel.y);
-        EXPECT_TRUE(Near(seen, probe.r, probe.g, probe.b)) << seen.r << " " << seen.g << " " << seen.b;
-    }
-
-    // The label: white glyph pixels inside its box, and none of that white where no text is drawn.
-    const DrawRect box = list.FirstByObject("Label")->Bounds();
-    auto whiteIn = [&](DrawRect area) {
-        int white = 0;
-        for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y) {
-            for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
-                if (Near(shot->GetPixel(x, y), 1, 1, 1)) ++white;
-            }
-        }
-        return white;
-    };
-    EXPECT_GT(whiteIn(box), static_cast<int>(box.width * box.height * 0.05f));
-    EXPECT_EQ(whiteIn({box.x, box.y + 150, box.width, box.height}), 0);
+    CheckPictureShowsTheList(*shot, RenderPipeline::Instance().Frame());
 }
 
 TEST_F(WindowTest, FrozenScreenPassesThroughTheGreyEffect) {
@@ -194,6 +204,113 @@ void WindowTest::FrozenScreenGrey() {
     const Pixel badge = At(0.0f, -1.0f);
     EXPECT_TRUE(Near(screen->GetPixel(badge.x, badge.y), 1, 0, 1));
     RenderTexture::ReleaseTemporary(frozen);
+}
+
+TEST_F(WindowTest, MouseIsTouchZeroAndKeysAreBackMenuAndGestures) {
+    EXPECT_TRUE(RunInChild([&] { MouseAndKeys(); })) << "see the failures above";
+}
+
+void WindowTest::MouseAndKeys() {
+    SdlBackend::Options options;
+    options.followDevice = false;
+    options.vsync = false;
+    options.targetFrameRate = 0;
+    options.audio = false;
+    auto backend = Open(options);
+    ASSERT_TRUE(backend);
+    auto push = [](SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); };
+    auto mouse = [&](Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        push(event);
+    };
+    auto key = [&](SDL_Keycode code) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = code;
+        push(event);
+    };
+    auto frame = [] {
+        Engine::Instance().RunFrame();
+        return Input::Touches();
+    };
+
+    // The X server's own pointer and window events come first; let them pass with the button up.
+    for (int i = 0; i < 5; ++i) frame();
+
+    // Press, drag, hold, release: one finger with its phases, y counted up from the bottom.
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    auto touches = frame();
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].fingerId, 0);
+    EXPECT_EQ(touches[0].phase, TouchPhase::BEGAN);
+    EXPECT_EQ(touches[0].position, (Vector2{100, 620}));
+    mouse(SDL_MOUSEMOTION, 130, 90);
+    touches = frame();
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].phase, TouchPhase::MOVED);
+    EXPECT_EQ(touches[0].deltaPosition, (Vector2{30, 10}));
+    touches = frame();
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].phase, TouchPhase::STATIONARY);
+    mouse(SDL_MOUSEBUTTONUP, 130, 90);
+    touches = frame();
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].phase, TouchPhase::ENDED);
+    EXPECT_TRUE(frame().empty());
+
+    key(SDLK_ESCAPE);
+    frame();
+    EXPECT_TRUE(Input::GetBackKeyDown());
+    EXPECT_FALSE(Input::GetMenuKeyDown());
+    key(SDLK_F1);
+    frame();
+    EXPECT_TRUE(Input::GetMenuKeyDown());
+    frame();
+    EXPECT_FALSE(Input::GetMenuKeyDown());
+
+    // Space taps the centre; Right swipes from it, a record a frame.
+    key(SDLK_SPACE);
+    std::vector<Touch> tap;
+    for (int i = 0; i < 3; ++i) {
+        for (const Touch& t : frame()) tap.push_back(t);
+    }
+    ASSERT_EQ(tap.size(), 2u);
+    EXPECT_EQ(tap[0].phase, TouchPhase::BEGAN);
+    EXPECT_EQ(tap[1].phase, TouchPhase::ENDED);
+    EXPECT_EQ(tap[1].position, (Vector2{640, 360}));
+    key(SDLK_RIGHT);
+    std::vector<Touch> swipe;
+    for (int i = 0; i < 8; ++i) {
+        for (const Touch& t : frame()) swipe.push_back(t);
+    }
+    ASSERT_GE(swipe.size(), 3u);
+    EXPECT_EQ(swipe.front().phase, TouchPhase::BEGAN);
+    EXPECT_EQ(swipe[1].phase, TouchPhase::MOVED);
+    EXPECT_EQ(swipe.back().phase, TouchPhase::ENDED);
+    EXPECT_GT(swipe.back().position.x, swipe.front().position.x + 100);
+    EXPECT_EQ(swipe.back().position.y, swipe.front().position.y);
+}
+
+// The same picture drawn in memory, as a headless run's screenshot is: no display needed.
+TEST(OffscreenPictureTest, TheFixtureDrawnInMemoryShowsWhatTheDrawListSays) {
+    RenderPipeline::ResetForTests();
+    SortingLayers::ResetForTests();
+    HeadlessHarness harness;
+    FixtureScene scene;
+    harness.RunFrames(3);
+    auto shot = OffscreenPicture::Draw(RenderPipeline::Instance().Frame(), 1280, 720);
+    ASSERT_TRUE(shot);
+    CheckPictureShowsTheList(*shot, RenderPipeline::Instance().Frame());
+    RenderPipeline::ResetForTests();
 }
 
 }  // namespace

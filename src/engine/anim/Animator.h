@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ComponentRegistry.h"
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -74,5 +75,7 @@ private:
     EventListener eventListener;
     std::vector<AnimatorPlayback::FiredEvent> fired;  // reused
 };
+
+REGISTER_COMPONENT(Animator);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ComponentRegistry.h"
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
@@ -68,5 +69,7 @@ private:
     };
     mutable std::vector<Shot> shots;
 };
+
+REGISTER_COMPONENT(AudioSource);
 
 }  // namespace engine

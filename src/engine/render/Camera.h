@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ComponentRegistry.h"
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -58,5 +59,7 @@ public:
 private:
     std::shared_ptr<RenderTexture> targetTexture;
 };
+
+REGISTER_COMPONENT(Camera);
 
 }  // namespace engine

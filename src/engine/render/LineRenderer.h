@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ComponentRegistry.h"
 #include <vector>
 
 #include "engine/Color.h"
@@ -33,5 +34,7 @@ public:
 private:
     std::vector<Vector3> positions;
 };
+
+REGISTER_COMPONENT(LineRenderer);
 
 }  // namespace engine

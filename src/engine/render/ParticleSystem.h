@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ComponentRegistry.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -103,5 +104,7 @@ private:
     std::uint32_t rng = 1;
     bool rngSeeded = false;
 };
+
+REGISTER_COMPONENT(ParticleSystem);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Layers.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
@@ -17,8 +18,7 @@ RenderPipeline& RenderPipeline::Instance() {
 
 void RenderPipeline::ResetForTests() {
     RenderPipeline& pipeline = Instance();
-    pipeline.screenWidth = DEFAULT_WIDTH;
-    pipeline.screenHeight = DEFAULT_HEIGHT;
+    Screen::SetResolution(DEFAULT_WIDTH, DEFAULT_HEIGHT, Screen::FullScreen());
     pipeline.frame.Clear();
     pipeline.pending.Clear();
     pipeline.drawers.clear();
@@ -27,11 +27,11 @@ void RenderPipeline::ResetForTests() {
 }
 
 void RenderPipeline::SetScreenSize(int width, int height) {
-    if (width > 0 && height > 0) {
-        screenWidth = width;
-        screenHeight = height;
-    }
+    if (width > 0 && height > 0) Screen::SetResolution(width, height, Screen::FullScreen());
 }
+
+int RenderPipeline::ScreenWidth() const { return std::max(1, Screen::Width()); }
+int RenderPipeline::ScreenHeight() const { return std::max(1, Screen::Height()); }
 
 bool RenderPipeline::InRenderStep() const {
     // From the cameras' pass up to the end of the frame, extra drawing belongs to this frame's picture.
@@ -140,8 +140,8 @@ void RenderPipeline::Blit(std::shared_ptr<const Texture> source, const Material*
     if (!source) return;
     DrawCommand pass;
     pass.kind = DrawCommand::Kind::BLIT;
-    const float w = static_cast<float>(dest ? dest->Width() : screenWidth);
-    const float h = static_cast<float>(dest ? dest->Height() : screenHeight);
+    const float w = static_cast<float>(dest ? dest->Width() : ScreenWidth());
+    const float h = static_cast<float>(dest ? dest->Height() : ScreenHeight());
     pass.target = dest ? dest->Id() : 0;
     pass.viewport = {0, 0, w, h};
     pass.corners = {DrawPoint{0, 0}, DrawPoint{w, 0}, DrawPoint{w, h}, DrawPoint{0, h}};
@@ -185,8 +185,8 @@ std::shared_ptr<RenderTexture> RenderPipeline::CaptureScreen(int width, int heig
     for (Camera* camera : Camera::AllCameras()) {
         if (camera->TargetTexture()) continue;
         CameraView view = camera->View();
-        const float sx = static_cast<float>(width) / static_cast<float>(screenWidth);
-        const float sy = static_cast<float>(height) / static_cast<float>(screenHeight);
+        const float sx = static_cast<float>(width) / static_cast<float>(ScreenWidth());
+        const float sy = static_cast<float>(height) / static_cast<float>(ScreenHeight());
         view.target = texture->Id();
         view.viewport = {view.viewport.x * sx, view.viewport.y * sy, view.viewport.width * sx, view.viewport.height * sy};
         DrawCamera(*camera, view, into);

@@ -29,9 +29,10 @@ public:
     // Empty lists, no drawers, the default screen size.
     static void ResetForTests();
 
+    // The screen is the engine's Screen: the size the game renders at.
     void SetScreenSize(int width, int height);
-    int ScreenWidth() const { return screenWidth; }
-    int ScreenHeight() const { return screenHeight; }
+    int ScreenWidth() const;
+    int ScreenHeight() const;
 
     // The frame step of a backend: the list is rebuilt from the scene.
     void RenderFrame();
@@ -68,8 +69,6 @@ private:
     void DrawCamera(const Camera& camera, const CameraView& view, DrawList& into);
     void CollectRenderers();
 
-    int screenWidth = DEFAULT_WIDTH;
-    int screenHeight = DEFAULT_HEIGHT;
     DrawList frame;
     DrawList pending;
     std::vector<Drawer> drawers;

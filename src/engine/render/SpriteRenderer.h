@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ComponentRegistry.h"
 #include <memory>
 
 #include "engine/Color.h"
@@ -37,5 +38,7 @@ public:
 private:
     std::shared_ptr<Sprite> sprite;
 };
+
+REGISTER_COMPONENT(SpriteRenderer);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ComponentRegistry.h"
 #include <string>
 
 #include "engine/Color.h"
@@ -24,5 +25,7 @@ public:
     void ReadFields(const nlohmann::json& fields) override;
     static bool ParseAlign(std::string_view name, Align& align);
 };
+
+REGISTER_COMPONENT(TextRenderer);
 
 }  // namespace engine

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
+#include "engine/Device.h"
 #include "engine/DiskFile.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
@@ -31,6 +35,15 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
         Log::Info(std::string("[Window] No display, running headless: ") + SDL_GetError());
         return nullptr;
     }
+    // SDL falls back to drivers that draw nowhere; without a real display the game is better off headless,
+    // unless someone asked for such a driver by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+        Log::Info("[Window] No display, running headless");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
     std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     backend->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -53,15 +66,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
         return nullptr;
     }
     backend->renderer = std::make_unique<SdlRenderer>(backend->sdlRenderer);
+    // The game renders at the Screen's size; the window shows it scaled however the player sizes it.
+    Screen::SetResolution(std::max(1, options.width), std::max(1, options.height), false);
+    backend->FollowScreenAndDevice();
     if (options.audio) {
         if (auto device = SdlAudioDevice::Open()) AudioSystem::Instance().UseDevice(std::move(device));
     }
     backend->frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     backend->startCounter = backend->lastCounter = SDL_GetPerformanceCounter();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(backend->sdlRenderer, &w, &h);
-    RenderPipeline::Instance().SetScreenSize(w, h);
-    Log::Info(std::string("[Window] ") + std::to_string(w) + "x" + std::to_string(h) + " with " + backend->RendererName());
+    Log::Info(std::string("[Window] ") + std::to_string(Screen::Width()) + "x" + std::to_string(Screen::Height()) +
+              " on " + SDL_GetCurrentVideoDriver() + " with " + backend->RendererName());
     return backend;
 }
 
@@ -83,6 +97,19 @@ const char* SdlBackend::RendererName() const {
     return "none";
 }
 
+void SdlBackend::FollowScreenAndDevice() {
+    if (Screen::Width() != logicalWidth || Screen::Height() != logicalHeight) {
+        logicalWidth = std::max(1, Screen::Width());
+        logicalHeight = std::max(1, Screen::Height());
+        SDL_RenderSetLogicalSize(sdlRenderer, logicalWidth, logicalHeight);
+    }
+    if (!options.followDevice) return;
+    const bool vsync = Device::VSyncCount() > 0;
+    if (vsync != options.vsync) SetVSync(vsync);
+    // The platform's default rate, as on the phones the game was made for, is 60.
+    options.targetFrameRate = Device::TargetFrameRate() > 0 ? Device::TargetFrameRate() : 60;
+}
+
 void SdlBackend::SetVSync(bool on) {
     options.vsync = on;
     SDL_RenderSetVSync(sdlRenderer, on ? 1 : 0);
@@ -93,6 +120,7 @@ double SdlBackend::Realtime() const {
 }
 
 float SdlBackend::BeginFrame() {
+    FollowScreenAndDevice();
     // Without vertical sync, wait out the rest of the frame the target rate allows.
     if (!options.vsync && options.targetFrameRate > 0) {
         const double period = 1.0 / options.targetFrameRate;
@@ -135,23 +163,22 @@ void SdlBackend::FeedGestures() {
     Input::AddTouch(touch);
 }
 
-void SdlBackend::PollInput() {
-    int height = RenderPipeline::Instance().ScreenHeight();
-    int width = RenderPipeline::Instance().ScreenWidth();
+void SdlBackend::Drain() {
+    // Mouse positions arrive in the Screen's pixels (the renderer's logical size), y down.
+    const int height = Screen::Height();
+    const int width = Screen::Width();
     const Vector2 centre{static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f};
-    TouchPhase mousePhase = TouchPhase::STATIONARY;
-    bool mouseEvent = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
             case SDL_QUIT: quit = true; break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    int w = 0, h = 0;
-                    SDL_GetRendererOutputSize(sdlRenderer, &w, &h);
-                    RenderPipeline::Instance().SetScreenSize(w, h);
-                    width = w;
-                    height = h;
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !inBackground) {
+                    inBackground = true;
+                    applicationEvents.push_back(ApplicationEvent::PAUSE);
+                } else if (event.window.event == SDL_WINDOWEVENT_RESTORED && inBackground) {
+                    inBackground = false;
+                    applicationEvents.push_back(ApplicationEvent::RESUME);
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -174,6 +201,13 @@ void SdlBackend::PollInput() {
                 if (event.button.button == SDL_BUTTON_LEFT && mouseDown) {
                     mouseDown = false;
                     mousePosition = {static_cast<float>(event.button.x), static_cast<float>(height - event.button.y)};
+                    // A click within one frame still reports its start before its end.
+                    if (mousePhase == TouchPhase::BEGAN && mouseEvent) {
+                        QueueGesture(lastMousePosition, mousePosition, 1);
+                        mouseEvent = false;
+                        mousePhase = TouchPhase::STATIONARY;
+                        break;
+                    }
                     mousePhase = TouchPhase::ENDED;
                     mouseEvent = true;
                 }
@@ -181,8 +215,8 @@ void SdlBackend::PollInput() {
             case SDL_KEYDOWN:
                 if (event.key.repeat != 0) break;
                 switch (event.key.keysym.sym) {
-                    case SDLK_ESCAPE: Input::PressKey(Key::BACK); break;
-                    case SDLK_F1: Input::PressKey(Key::MENU); break;
+                    case SDLK_ESCAPE: pendingKeys.push_back(Key::BACK); break;
+                    case SDLK_F1: pendingKeys.push_back(Key::MENU); break;
                     case SDLK_SPACE: QueueGesture(centre, centre, 1); break;
                     case SDLK_DOWN: QueueGesture(centre, centre + Vector2{0, -SWIPE_PIXELS}, SWIPE_FRAMES); break;
                     case SDLK_RIGHT: QueueGesture(centre, centre + Vector2{SWIPE_PIXELS, 0}, SWIPE_FRAMES); break;
@@ -192,6 +226,20 @@ void SdlBackend::PollInput() {
             default: break;
         }
     }
+}
+
+Backend::ApplicationEvent SdlBackend::PollApplicationEvent() {
+    Drain();
+    if (applicationEvents.empty()) return ApplicationEvent::NONE;
+    const ApplicationEvent next = applicationEvents.front();
+    applicationEvents.erase(applicationEvents.begin());
+    return next;
+}
+
+void SdlBackend::PollInput() {
+    Drain();
+    for (Key key : pendingKeys) Input::PressKey(key);
+    pendingKeys.clear();
     // The held mouse reports every frame: began, moved or stationary, then ended once.
     if (mouseDown || mouseEvent) {
         Touch touch;
@@ -202,6 +250,8 @@ void SdlBackend::PollInput() {
         touch.timestamp = Realtime();
         lastMousePosition = mousePosition;
         Input::AddTouch(touch);
+        mouseEvent = false;
+        mousePhase = TouchPhase::STATIONARY;
     } else {
         FeedGestures();
     }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Vector2.h"
+
 #include "engine/Backend.h"
 #include "engine/Input.h"
 
@@ -23,8 +25,11 @@ public:
         int width = 1280;
         int height = 720;
         std::string title = "Gromble";
+        // Pacing follows the game's Device settings (vertical sync count, target frame rate) unless a
+        // test fixes it here: vsync, and the rate used when vsync is off (0 or less: as fast as possible).
+        bool followDevice = true;
         bool vsync = true;
-        int targetFrameRate = 60;  // used when vsync is off; 0 or less: as fast as possible
+        int targetFrameRate = 60;
         bool hidden = false;       // tests render without showing the window
         bool audio = true;
         // Writes the window's picture as PNG at this frame and asks to quit.
@@ -43,6 +48,8 @@ public:
     void Render(Engine& engine) override;
     void Present() override;
     void UpdateAudio(float unscaledDelta) override;
+    // Minimising the window sends the game to the background; restoring it brings it back.
+    ApplicationEvent PollApplicationEvent() override;
     bool QuitRequested() const override { return quit; }
 
     void SetVSync(bool on);
@@ -56,6 +63,9 @@ public:
 private:
     explicit SdlBackend(const Options& options);
     void QueueGesture(Vector2 from, Vector2 to, int frames);
+    void FollowScreenAndDevice();
+    // Reads every waiting SDL event into the backend's state; input is handed over in PollInput.
+    void Drain();
     void FeedGestures();
 
     Options options;
@@ -68,14 +78,20 @@ private:
     bool quit = false;
     bool screenshotWritten = false;
     int presentedFrames = 0;
+    int logicalWidth = 0;
+    int logicalHeight = 0;
 
     // The mouse as touch 0.
     bool mouseDown = false;
-    bool mouseMoved = false;
+    bool mouseEvent = false;
+    TouchPhase mousePhase = TouchPhase::STATIONARY;
     Vector2 mousePosition;
     Vector2 lastMousePosition;
     // Key shortcuts play as a scripted finger, one record a frame.
     std::vector<Touch> gesture;
+    std::vector<Key> pendingKeys;
+    std::vector<ApplicationEvent> applicationEvents;
+    bool inBackground = false;
 };
 
 }  // namespace engine

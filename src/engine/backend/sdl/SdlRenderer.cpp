@@ -478,8 +478,14 @@ std::shared_ptr<Texture> SdlRenderer::ReadScreen() {
     int width = 0, height = 0;
     SDL_SetRenderTarget(renderer, nullptr);
     if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return nullptr;
+    // The whole window as shown, whatever logical size the game renders at.
+    int logicalW = 0, logicalH = 0;
+    SDL_RenderGetLogicalSize(renderer, &logicalW, &logicalH);
+    if (logicalW > 0) SDL_RenderSetLogicalSize(renderer, 0, 0);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0) {
+    const int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4);
+    if (logicalW > 0) SDL_RenderSetLogicalSize(renderer, logicalW, logicalH);
+    if (read != 0) {
         Log::Warning(std::string("[Renderer] Cannot read the screen: ") + SDL_GetError());
         return nullptr;
     }

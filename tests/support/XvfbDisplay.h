@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 namespace gromble::test {
@@ -16,6 +17,10 @@ public:
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;
 
     bool Available() const { return pid > 0; }
+    // Runs a window test's body in a child process and says whether it passed. The window libraries keep
+    // memory to the end of the process, which the leak checker would blame on the test; a child leaving by
+    // _exit is not checked.
+    static bool RunInChild(const std::function<void()>& body);
     const std::string& Name() const { return name; }
     const std::string& Problem() const { return problem; }
 

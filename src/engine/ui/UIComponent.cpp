@@ -1,0 +1,28 @@
+#include "engine/ui/UIComponent.h"
+
+#include <algorithm>
+
+#include "engine/SceneObject.h"
+
+namespace engine {
+
+engine::Rect UIComponent::ScreenRect() const {
+    const RectTransform* box = Rect();
+    if (box == nullptr) return {};
+    const auto corners = box->WorldCorners();
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vector3& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+RectTransform& UIComponent::EnsureRect() const {
+    RectTransform* box = Owner().GetRectTransform();
+    return box != nullptr ? *box : Owner().AddRectTransform();
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/Rect.h"
+#include "engine/RectTransform.h"
+#include "engine/Vector2.h"
+
+namespace engine {
+
+// A touch as the widgets see it, in screen pixels (y up).
+struct PointerEvent {
+    int fingerId = 0;
+    Vector2 position;
+    Vector2 delta;          // since the finger's previous record
+    Vector2 pressPosition;  // where the finger went down
+};
+
+// What the tree above an object says about it while a canvas is walked: the canvas groups' alpha,
+// whether touches and presses get through them, and the clip of the masks above it (screen pixels, y up).
+struct UIWalkState {
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    std::optional<Rect> clip;
+    float scale = 1.0f;   // canvas units to screen pixels
+    float screenHeight = 0.0f;
+    const class CanvasGroup* hidingGroup = nullptr;  // the group that makes it transparent or lets touches through
+    const class CanvasGroup* lockingGroup = nullptr; // the group that makes it not interactable
+};
+
+// The base of the UI toolkit's components: a hook in the canvas's layout pass (before the object's
+// children are placed) and the touch callbacks the event system sends.
+class UIComponent : public Component {
+public:
+    RectTransform* Rect() const { return Owner().GetRectTransform(); }
+    // The object's box in screen pixels (y up), from its world corners.
+    engine::Rect ScreenRect() const;
+
+    // Called on every active object of a canvas, parents first, while the canvas lays itself out.
+    virtual void OnCanvasLayout() {}
+    // Which touches this component takes when one lands on it or below it.
+    virtual bool HandlesPress() const { return false; }
+    virtual bool HandlesDrag() const { return false; }
+    virtual void OnPointerDown(const PointerEvent& e) { (void)e; }
+    virtual void OnPointerUp(const PointerEvent& e) { (void)e; }
+    virtual void OnPointerClick(const PointerEvent& e) { (void)e; }
+    virtual void OnBeginDrag(const PointerEvent& e) { (void)e; }
+    virtual void OnDrag(const PointerEvent& e) { (void)e; }
+    virtual void OnEndDrag(const PointerEvent& e) { (void)e; }
+
+protected:
+    // Widgets need a box; one is added when a template or code gives a widget to an object without one.
+    RectTransform& EnsureRect() const;
+};
+
+}  // namespace engine
