@@ -66,10 +66,24 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
 
 void Camera::Render() { RenderPipeline::Instance().RenderCamera(*this); }
 
+namespace {
+
+// Every camera component in existence, in creation order; few, so a plain vector.
+std::vector<Camera*>& Existing() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+}  // namespace
+
+Camera::Camera() { Existing().push_back(this); }
+
+Camera::~Camera() { std::erase(Existing(), this); }
+
 std::vector<Camera*> Camera::AllCameras() {
     std::vector<Camera*> cameras;
-    for (Camera* camera : Engine::Instance().FindObjectsOfType<Camera>()) {
-        if (camera->IsEnabled()) cameras.push_back(camera);
+    for (Camera* camera : Existing()) {
+        if (camera->IsActiveAndEnabled()) cameras.push_back(camera);
     }
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cameras;

@@ -47,7 +47,11 @@ public:
     // Draws this camera now, outside the frame's own pass (a capture into a render texture).
     void Render();
 
-    // Every enabled camera on an active object, by depth (then creation order).
+    Camera();
+    ~Camera() override;
+
+    // Every enabled camera on an active object, by depth (then creation order). Drawn every frame, so it
+    // reads a list the cameras keep of themselves rather than searching the scene.
     static std::vector<Camera*> AllCameras();
     // The enabled camera on the object named "MainCamera", else the first by depth.
     static Camera* Main();

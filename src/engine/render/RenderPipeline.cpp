@@ -40,24 +40,8 @@ bool RenderPipeline::InRenderStep() const {
 }
 
 void RenderPipeline::CollectRenderers() {
-    renderers.clear();
-    const SceneManager& scenes = SceneManager::Instance();
-    for (std::size_t s = 0; s < scenes.SceneCount(); ++s) {
-        const Scene& scene = *scenes.SceneAt(s);
-        for (std::size_t r = 0; r < scene.RootCount(); ++r) {
-            scene.Root(r)->ForEachInTree(
-                [&](SceneObject& object) {
-                    if (!object.ActiveInHierarchy()) return;
-                    for (const auto& component : object.Components()) {
-                        if (auto* renderer = dynamic_cast<const Renderer*>(component.get());
-                            renderer != nullptr && renderer->IsEnabled()) {
-                            renderers.push_back(renderer);
-                        }
-                    }
-                },
-                false);
-        }
-    }
+    const std::vector<const Renderer*>& live = Renderer::LiveRenderers();
+    renderers.assign(live.begin(), live.end());
 }
 
 void RenderPipeline::DrawCamera(const Camera& camera, const CameraView& view, DrawList& into) {
@@ -73,12 +57,12 @@ void RenderPipeline::DrawCamera(const Camera& camera, const CameraView& view, Dr
     }
 
     // Gather what this camera may show, then sort: sorting layer, order, then farther (greater z) first;
-    // the scene's order breaks ties, so equal keys draw as the hierarchy lists them.
+    // the order of creation breaks ties, so equal keys always draw the same way.
     struct Item {
         int layer;
         int order;
         float depth;
-        std::size_t sequence;
+        std::uint64_t sequence;
         std::size_t first;
         std::size_t count;
     };
@@ -91,9 +75,10 @@ void RenderPipeline::DrawCamera(const Camera& camera, const CameraView& view, Dr
         renderer.Draw(view, scratch);
         if (scratch.size() == first) continue;
         const float z = renderer.Owner().GetTransform().Position().z;
-        items.push_back({renderer.SortingLayerIndex(), renderer.SortingOrder(), z, i, first, scratch.size() - first});
+        items.push_back({renderer.SortingLayerIndex(), renderer.SortingOrder(), z, renderer.CreationSequence(), first,
+                         scratch.size() - first});
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;

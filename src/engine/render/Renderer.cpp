@@ -7,6 +7,40 @@
 #include "engine/render/SortingLayers.h"
 
 namespace engine {
+namespace {
+
+std::vector<const Renderer*>& Live() {
+    static std::vector<const Renderer*> live;
+    return live;
+}
+
+std::uint64_t nextCreationSequence = 0;
+
+}  // namespace
+
+Renderer::Renderer() : creationSequence(nextCreationSequence++) {}
+
+Renderer::~Renderer() {
+    // A test reset deletes components without telling them; leave the list all the same.
+    if (liveIndex != NOT_LISTED) OnLiveChanged(false);
+}
+
+const std::vector<const Renderer*>& Renderer::LiveRenderers() { return Live(); }
+
+void Renderer::OnLiveChanged(bool live) {
+    std::vector<const Renderer*>& list = Live();
+    if (live && liveIndex == NOT_LISTED) {
+        liveIndex = list.size();
+        list.push_back(this);
+    } else if (!live && liveIndex != NOT_LISTED) {
+        // Swap with the last one: order does not matter, removal stays cheap while objects come and go.
+        Renderer* last = const_cast<Renderer*>(list.back());
+        list[liveIndex] = last;
+        last->liveIndex = liveIndex;
+        list.pop_back();
+        liveIndex = NOT_LISTED;
+    }
+}
 
 void Renderer::SetSortingLayerName(std::string name) {
     SortingLayers::IndexOf(name);  // a new name takes its place in the order now

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -15,6 +17,13 @@ namespace engine {
 // The base of everything a camera draws: a sorting layer and order and a material.
 class Renderer : public Component {
 public:
+    ~Renderer() override;
+
+    // The renderers that are active and enabled, kept up to date as they come and go so that drawing a frame
+    // never searches the scene. In no particular order: the creation sequence breaks sorting ties.
+    static const std::vector<const Renderer*>& LiveRenderers();
+    std::uint64_t CreationSequence() const { return creationSequence; }
+
     const std::string& SortingLayerName() const { return sortingLayerName; }
     void SetSortingLayerName(std::string name);
     // Looked up when asked: defining the layers later reorders renderers already set up.
@@ -35,6 +44,9 @@ public:
     void ReadFields(const nlohmann::json& fields) override;
 
 protected:
+    Renderer();
+    void OnLiveChanged(bool live) override;
+
     // Fills the fields every command of this renderer shares.
     void Stamp(DrawCommand& command, const CameraView& view) const;
 
@@ -43,6 +55,9 @@ private:
     int sortingOrder = 0;
     std::shared_ptr<Material> material;
     bool ownsMaterial = false;
+    std::uint64_t creationSequence;
+    static constexpr std::size_t NOT_LISTED = static_cast<std::size_t>(-1);
+    std::size_t liveIndex = NOT_LISTED;  // place in LiveRenderers()
 };
 
 }  // namespace engine
