@@ -93,6 +93,8 @@ std::vector<Text::Segment> Text::ParseRichText(std::string_view source, Color ba
         const std::string_view tag = source.substr(open + 1, close - open - 1);
         Color c;
         if (tag.starts_with("color=") && ParseColorName(tag.substr(6), c)) {
+            // The label's own alpha still counts, so fading a label fades its coloured words too.
+            c.a *= base.a;
             colors.push_back(c);
             ++openColors;
         } else if (tag == "/color" && openColors > 0) {

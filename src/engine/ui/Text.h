@@ -57,7 +57,8 @@ public:
     // The lines as drawn in a box of this width (the box's own width when negative).
     std::vector<Line> Layout(float width = -1.0f) const;
 
-    // Colour runs of rich text; unknown or unmatched tags stay as they are written.
+    // Colour runs of rich text over a base colour; a tag's colour takes the base's alpha along. Unknown or
+    // unmatched tags stay as they are written; bold, italic and size tags are dropped.
     static std::vector<Segment> ParseRichText(std::string_view text, Color base);
 
     void Draw(const UIWalkState& state, std::vector<DrawCommand>& out) const override;
