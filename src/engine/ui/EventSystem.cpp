@@ -8,12 +8,20 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/render/RenderPipeline.h"
+// Every widget header, so that their template names are registered whenever the UI is linked at all:
+// a menu may name a widget type in its data that no code of the game mentions.
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine {
 namespace {
@@ -133,6 +141,8 @@ void EventSystem::ProcessTouches() {
         pointers.clear();
         return;
     }
+    // Drawing lays the canvases out anyway; here only a touch needs the boxes where they are now.
+    if (Input::Touches().empty()) return;
     UpdateLayouts();
     for (const Touch& touch : Input::Touches()) {
         PointerEvent e;
