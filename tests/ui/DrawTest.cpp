@@ -37,7 +37,9 @@ TEST_F(UITest, FillAmountCutsTheImageInTheDrawList) {
         }
         ASSERT_NE(drawn, nullptr);
         EXPECT_EQ(drawn->fill, c.fill);
-        if (c.fill != DrawCommand::Fill::NONE) EXPECT_FLOAT_EQ(drawn->fillAmount, c.amount);
+        if (c.fill != DrawCommand::Fill::NONE) {
+            EXPECT_FLOAT_EQ(drawn->fillAmount, c.amount);
+        }
         // The quad is the whole box; the backend cuts it.
         EXPECT_EQ(drawn->Bounds(), (DrawRect{540, 350, 200, 20}));
         EXPECT_EQ(drawn->color, (Color{0, 1, 0, 1}));

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 
 #include "FixtureMenu.h"
@@ -23,26 +22,12 @@ bool Near(const Color& c, float r, float g, float b) {
 
 class MenuScreenshotTest : public UITest {
 protected:
-    static void SetUpTestSuite() {
-        display = new XvfbDisplay();
-        // The software renderer and no sound card keep the picture exact and the test quiet.
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    static void TearDownTestSuite() {
-        delete display;
-        display = nullptr;
-    }
     void SetUp() override {
-        if (!display->Available()) GTEST_SKIP() << "No X server could be started: " << display->Problem();
+        const XvfbDisplay& display = XvfbDisplay::ForWindowTests();
+        if (!display.Available()) GTEST_SKIP() << "No X server could be started: " << display.Problem();
     }
     void ShootAndCheck();
-
-    static XvfbDisplay* display;
 };
-
-XvfbDisplay* MenuScreenshotTest::display = nullptr;
 
 TEST_F(MenuScreenshotTest, ButtonsShowWhereTheLayoutPutsThem) {
     EXPECT_TRUE(XvfbDisplay::RunInChild([&] { ShootAndCheck(); })) << "see the failures above";
@@ -51,27 +36,21 @@ TEST_F(MenuScreenshotTest, ButtonsShowWhereTheLayoutPutsThem) {
 void MenuScreenshotTest::ShootAndCheck() {
     const std::filesystem::path file = std::filesystem::path(GROMBLE_BINARY_DIR) / "ui_fixture_menu.png";
     std::filesystem::remove(file);
-    SdlBackend::Options options;
-    options.vsync = false;
-    options.targetFrameRate = 0;
-    options.audio = false;
-    options.screenshotPath = file.string();
-    options.screenshotFrame = 3;
-    auto backend = SdlBackend::Create(options);
+    // Unpaced frames, no sound, and the picture of the third frame written to the file.
+    auto backend = SdlBackend::Create({.vsync = false, .targetFrameRate = 0, .audio = false,
+                                       .screenshotPath = file.string(), .screenshotFrame = 3});
     ASSERT_TRUE(backend) << "a window must open on the virtual display";
     Engine::Instance().SetBackend(backend.get());
     // The real fonts measure the title's coloured words, as a player would see them.
     Text::SetMeasureFunction(nullptr);
     harness.UseResourceFolder(UIFixtureFolder());
     ASSERT_NE(Template::Instantiate("UI/FixtureMenu"), nullptr);
-    for (int frame = 0; frame < 10 && !Engine::Instance().IsQuitRequested(); ++frame) Engine::Instance().RunFrame();
+    // The window asks to quit once the picture is written, as the game does with --screenshot.
+    ASSERT_TRUE(harness.RunUntil([] { return Engine::Instance().IsQuitRequested(); }, 10));
     ASSERT_TRUE(backend->ScreenshotWritten());
-    const DiskFile::ReadResult png = DiskFile::Read(file);
-    ASSERT_TRUE(png.Ok());
-    auto shot = Texture::FromPng(png.data);
-    ASSERT_TRUE(shot);
-    ASSERT_EQ(shot->Width(), 1280);
-    ASSERT_EQ(shot->Height(), 720);
+    const auto shot = Texture::FromPng(DiskFile::Read(file).data);
+    ASSERT_TRUE(shot) << "no picture in " << file;
+    ASSERT_EQ(std::pair(shot->Width(), shot->Height()), std::pair(1280, 720));
 
     // Each button's face: where the layout placed it (y down: 200, 300, 400 from the top), in its colour,
     // away from its label; the gaps between the buttons show the background.
