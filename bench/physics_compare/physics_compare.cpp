@@ -42,20 +42,27 @@ struct V {
     float x, y;
 };
 
+// Collision filter: two shapes meet when each one's category is in the other's mask.
+struct Filter {
+    unsigned category = 1;
+    unsigned mask = 0xFFFF;
+};
+
 // What a scene needs of an engine; handles are small integers.
 class Engine {
 public:
     virtual ~Engine() = default;
-    virtual int AddStaticBox(V c, V half, bool sensor) = 0;
+    virtual int AddStaticBox(V c, V half, bool sensor, Filter f = {}) = 0;
     virtual int AddStaticCircle(V c, float r) = 0;
     virtual int AddStaticSegment(V a, V b) = 0;
-    virtual int AddDynamicBox(V c, V half, bool ccd) = 0;
-    virtual int AddDynamicCircle(V c, float r) = 0;
+    virtual int AddDynamicBox(V c, V half, bool ccd, Filter f = {}) = 0;
+    virtual int AddDynamicCircle(V c, float r, Filter f = {}) = 0;
     virtual void Remove(int handle) = 0;
     virtual void SetVelocity(int handle, V v) = 0;
     virtual V GetVelocity(int handle) = 0;
     virtual V Position(int handle) = 0;
-    virtual void Step() = 0;
+    // One step; returns the simulated time it took (ours may cut a step short).
+    virtual float Step() = 0;
     virtual bool RayCast(V p0, V p1, float& fraction) = 0;
     virtual int QueryBox(V lo, V hi) = 0;
 };
@@ -77,11 +84,11 @@ class OurEngine : public Engine {
 public:
     OurEngine() : world(std::make_unique<physics::World>()) { world->SetGravity(GRAVITY); }
 
-    int AddStaticBox(V c, V half, bool sensor) override {
+    int AddStaticBox(V c, V half, bool sensor, Filter f) override {
         physics::Shape* s = world->GetShape();
         s->SetupBox({-half.x, -half.y}, {half.x, half.y}, 0.0f);
         s->SetSensor(sensor);
-        return Add(true, c, s, false);
+        return Add(true, c, s, false, f);
     }
     int AddStaticCircle(V c, float r) override {
         physics::Shape* s = world->GetShape();
@@ -93,15 +100,15 @@ public:
         s->SetupLine({a.x, a.y}, {b.x, b.y}, false);
         return Add(true, {0, 0}, s, false);
     }
-    int AddDynamicBox(V c, V half, bool ccd) override {
+    int AddDynamicBox(V c, V half, bool ccd, Filter f) override {
         physics::Shape* s = world->GetShape();
         s->SetupBox({-half.x, -half.y}, {half.x, half.y}, 0.0f);
-        return Add(false, c, s, ccd);
+        return Add(false, c, s, ccd, f);
     }
-    int AddDynamicCircle(V c, float r) override {
+    int AddDynamicCircle(V c, float r, Filter f) override {
         physics::Shape* s = world->GetShape();
         s->SetupCircle({0, 0}, r);
-        return Add(false, c, s, false);
+        return Add(false, c, s, false, f);
     }
     void Remove(int h) override {
         world->RemoveBody(bodies[h]);
@@ -111,7 +118,7 @@ public:
     void SetVelocity(int h, V v) override { bodies[h]->SetVelocity({v.x, v.y}); }
     V GetVelocity(int h) override { return {bodies[h]->GetVelocity().x, bodies[h]->GetVelocity().y}; }
     V Position(int h) override { return {bodies[h]->GetPosition().x, bodies[h]->GetPosition().y}; }
-    void Step() override { world->Run(); }
+    float Step() override { return world->Run(); }
     bool RayCast(V p0, V p1, float& fraction) override {
         physics::RayCastInfo info;
         info.fraction = 1.0f;
@@ -126,9 +133,11 @@ public:
     }
 
 private:
-    int Add(bool isStatic, V c, physics::Shape* shape, bool ccd) {
+    int Add(bool isStatic, V c, physics::Shape* shape, bool ccd, Filter f = {}) {
         physics::Body* b = world->GetBody();
         b->Setup();
+        b->SetCategory(int(f.category));
+        b->SetMask(int(f.mask));
         b->SetStatic(isStatic);
         b->Init({c.x, c.y});
         if (!isStatic) b->SetMass(1.0f);
@@ -155,10 +164,10 @@ public:
         positionIterations = parity ? 2 : 3;
     }
 
-    int AddStaticBox(V c, V half, bool sensor) override {
+    int AddStaticBox(V c, V half, bool sensor, Filter f) override {
         b2PolygonShape s;
         s.SetAsBox(half.x, half.y);
-        return Add(b2_staticBody, c, s, sensor, false);
+        return Add(b2_staticBody, c, s, sensor, false, f);
     }
     int AddStaticCircle(V c, float r) override {
         b2CircleShape s;
@@ -170,15 +179,15 @@ public:
         s.SetTwoSided(b2Vec2(a.x, a.y), b2Vec2(b.x, b.y));
         return Add(b2_staticBody, {0, 0}, s, false, false);
     }
-    int AddDynamicBox(V c, V half, bool ccd) override {
+    int AddDynamicBox(V c, V half, bool ccd, Filter f) override {
         b2PolygonShape s;
         s.SetAsBox(half.x, half.y);
-        return Add(b2_dynamicBody, c, s, false, ccd);
+        return Add(b2_dynamicBody, c, s, false, ccd, f);
     }
-    int AddDynamicCircle(V c, float r) override {
+    int AddDynamicCircle(V c, float r, Filter f) override {
         b2CircleShape s;
         s.m_radius = r;
-        return Add(b2_dynamicBody, c, s, false, false);
+        return Add(b2_dynamicBody, c, s, false, false, f);
     }
     void Remove(int h) override {
         world.DestroyBody(bodies[h]);
@@ -188,7 +197,10 @@ public:
     void SetVelocity(int h, V v) override { bodies[h]->SetLinearVelocity(b2Vec2(v.x, v.y)); }
     V GetVelocity(int h) override { return {bodies[h]->GetLinearVelocity().x, bodies[h]->GetLinearVelocity().y}; }
     V Position(int h) override { return {bodies[h]->GetPosition().x, bodies[h]->GetPosition().y}; }
-    void Step() override { world.Step(DT, velocityIterations, positionIterations); }
+    float Step() override {
+        world.Step(DT, velocityIterations, positionIterations);
+        return DT;
+    }
     bool RayCast(V p0, V p1, float& fraction) override {
         Closest closest;
         world.RayCast(&closest, b2Vec2(p0.x, p0.y), b2Vec2(p1.x, p1.y));
@@ -227,7 +239,7 @@ private:
         }
     };
 
-    int Add(b2BodyType type, V c, const b2Shape& shape, bool sensor, bool bullet) {
+    int Add(b2BodyType type, V c, const b2Shape& shape, bool sensor, bool bullet, Filter f = {}) {
         b2BodyDef bd;
         bd.type = type;
         bd.position.Set(c.x, c.y);
@@ -240,6 +252,8 @@ private:
         fd.restitution = 0.0f;
         fd.density = 1.0f;
         fd.isSensor = sensor;
+        fd.filter.categoryBits = uint16(f.category);
+        fd.filter.maskBits = uint16(f.mask);
         body->CreateFixture(&fd);
         if (type == b2_dynamicBody) {
             b2MassData md;
@@ -273,11 +287,11 @@ public:
         cpSpaceFree(space);
     }
 
-    int AddStaticBox(V c, V half, bool sensor) override {
+    int AddStaticBox(V c, V half, bool sensor, Filter f) override {
         cpBody* body = NewStatic(c);
         cpShape* s = cpBoxShapeNew(body, 2 * half.x, 2 * half.y, 0);
         cpShapeSetSensor(s, sensor);
-        return Add(body, s);
+        return Add(body, s, f);
     }
     int AddStaticCircle(V c, float r) override {
         cpBody* body = NewStatic(c);
@@ -287,13 +301,13 @@ public:
         cpBody* body = NewStatic({0, 0});
         return Add(body, cpSegmentShapeNew(body, cpv(a.x, a.y), cpv(b.x, b.y), 0));
     }
-    int AddDynamicBox(V c, V half, bool) override {  // Chipmunk has no continuous collision
+    int AddDynamicBox(V c, V half, bool, Filter f) override {  // Chipmunk has no continuous collision
         cpBody* body = NewDynamic(c);
-        return Add(body, cpBoxShapeNew(body, 2 * half.x, 2 * half.y, 0));
+        return Add(body, cpBoxShapeNew(body, 2 * half.x, 2 * half.y, 0), f);
     }
-    int AddDynamicCircle(V c, float r) override {
+    int AddDynamicCircle(V c, float r, Filter f) override {
         cpBody* body = NewDynamic(c);
-        return Add(body, cpCircleShapeNew(body, r, cpvzero));
+        return Add(body, cpCircleShapeNew(body, r, cpvzero), f);
     }
     void Remove(int h) override {
         cpSpaceRemoveShape(space, items[h].shape);
@@ -312,7 +326,10 @@ public:
         cpVect p = cpBodyGetPosition(items[h].body);
         return {float(p.x), float(p.y)};
     }
-    void Step() override { cpSpaceStep(space, DT); }
+    float Step() override {
+        cpSpaceStep(space, DT);
+        return DT;
+    }
     bool RayCast(V p0, V p1, float& fraction) override {
         cpSegmentQueryInfo info;
         cpShape* hit = cpSpaceSegmentQueryFirst(space, cpv(p0.x, p0.y), cpv(p1.x, p1.y), 0, CP_SHAPE_FILTER_ALL, &info);
@@ -346,7 +363,8 @@ private:
         cpSpaceAddBody(space, body);
         return body;
     }
-    int Add(cpBody* body, cpShape* shape) {
+    int Add(cpBody* body, cpShape* shape, Filter f = {}) {
+        cpShapeSetFilter(shape, cpShapeFilterNew(CP_NO_GROUP, f.category, f.mask));
         // Chipmunk multiplies the two frictions; this gives the same 0.2 per contact.
         cpShapeSetFriction(shape, std::sqrt(FRICTION));
         cpShapeSetElasticity(shape, 0);
@@ -404,6 +422,11 @@ SceneResult Rain(Engine& e, int count) {
 }
 
 SceneResult RunnerStrip(Engine& e) {
+    // As in the game: loose bodies meet the ground and each other but not the hero;
+    // pickups (sensors) meet only the hero.
+    const Filter loose{2, 1 | 2};
+    const Filter pickup{4, 8};
+    const Filter heroFilter{8, 1 | 4};
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> unit(0, 1);
     // Ground: 140 line pieces of 5 units with gentle height changes.
@@ -416,23 +439,31 @@ SceneResult RunnerStrip(Engine& e) {
     for (int i = 0; i < 200; ++i) {
         V at{10 + unit(rng) * 680, 2.0f + unit(rng) * 3};
         if (i % 2) {
-            e.AddDynamicCircle(at, 0.2f + unit(rng) * 0.3f);
+            e.AddDynamicCircle(at, 0.2f + unit(rng) * 0.3f, loose);
         } else {
-            e.AddDynamicBox(at, {0.2f + unit(rng) * 0.3f, 0.2f + unit(rng) * 0.3f}, false);
+            e.AddDynamicBox(at, {0.2f + unit(rng) * 0.3f, 0.2f + unit(rng) * 0.3f}, false, loose);
         }
     }
-    for (int i = 0; i < 100; ++i) e.AddStaticBox({10 + unit(rng) * 680, 1.5f + unit(rng) * 2}, {0.4f, 0.4f}, true);
-    int hero = e.AddDynamicBox({2, 2}, {0.3f, 0.6f}, true);
+    for (int i = 0; i < 100; ++i) {
+        e.AddStaticBox({10 + unit(rng) * 680, 1.5f + unit(rng) * 2}, {0.4f, 0.4f}, true, pickup);
+    }
+    int hero = e.AddDynamicBox({2, 2}, {0.3f, 0.6f}, true, heroFilter);
 
+    // Steps until 60 s are simulated, as the game's clock does: a step that continuous
+    // collision cuts short counts only its own length. Reported per 1/30 s of play.
     SceneResult r;
     r.units = 60 * 30;
+    long steps = 0;
     r.seconds = Timed([&] {
-        for (int s = 0; s < r.units; ++s) {
+        double simulated = 0;
+        while (simulated < 60.0 - 1e-4) {
             V v = e.GetVelocity(hero);
             e.SetVelocity(hero, {11.0f, v.y});
-            e.Step();
+            simulated += e.Step();
+            ++steps;
         }
     });
+    std::fprintf(stderr, "runner: %ld steps for 60 s\n", steps);
     r.checksum = e.Position(hero).x;
     return r;
 }

@@ -15,6 +15,7 @@
 #include "physics/AABBTree.h"
 #include "physics/Shape.h"
 #include "physics/Utility.h"
+#include "physics/World.h"
 
 namespace {
 std::atomic<long long> g_allocations{0};
@@ -209,6 +210,67 @@ void BM_TreeAllPairs(benchmark::State& state) {
     state.counters["pairs"] = double(pairs);
 }
 BENCHMARK(BM_TreeAllPairs)->Arg(1000)->Arg(10000);
+
+// A whole world step in a game-like strip: ground pieces, loose bodies and pickups that
+// the hero runs through, contacts beginning and ending all the time. After a warm-up
+// the step must not touch the heap.
+void BM_WorldStep(benchmark::State& state) {
+    auto world = std::make_unique<physics::World>();
+    world->SetGravity(40);
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> unit(0, 1);
+    auto add = [&](bool isStatic, Vector2 at, bool circle, float size, int category, int mask) {
+        physics::Body* body = world->GetBody();
+        body->Setup();
+        body->SetStatic(isStatic);
+        body->Init(at);
+        if (!isStatic) body->SetMass(1);
+        body->SetCategory(category);
+        body->SetMask(mask);
+        physics::Shape* shape = world->GetShape();
+        if (circle) {
+            shape->SetupCircle({0, 0}, size);
+        } else {
+            shape->SetupBox({-size, -size}, {size, size}, 0);
+        }
+        body->AddShape(shape);
+        world->AddBody(body);
+        return body;
+    };
+    for (int i = 0; i < 60; ++i) {
+        physics::Body* ground = world->GetBody();
+        ground->Setup();
+        ground->SetStatic(true);
+        ground->SetMask(0xFFFF);
+        physics::Shape* line = world->GetShape();
+        line->SetupLine({i * 5.0f, 0}, {(i + 1) * 5.0f, 0}, true);
+        ground->AddShape(line);
+        world->AddBody(ground);
+    }
+    int loose = int(state.range(0));
+    for (int i = 0; i < loose; ++i) add(false, {5 + unit(rng) * 290, 1 + unit(rng) * 3}, i % 2, 0.3f, 2, 3);
+    for (int i = 0; i < 50; ++i) {
+        add(true, {5 + unit(rng) * 290, 1 + unit(rng)}, false, 0.4f, 4, 8)->GetShape(0)->SetSensor(true);
+    }
+    physics::Body* hero = add(false, {1, 1}, false, 0.5f, 8, 5);
+    hero->SetUseCCD(true);
+    int contacts = 0;
+    hero->SetCollisionNotifyCallback([&](const physics::CollisionInfo&) { ++contacts; });
+
+    // The hero runs back and forth over the strip, so pairs keep starting and ending.
+    auto step = [&](long i) {
+        float vx = (i / 800) % 2 ? -11.0f : 11.0f;
+        hero->SetVelocityX(vx);
+        world->Run();
+    };
+    long i = 0;
+    for (; i < 3200; ++i) step(i);
+    AllocationCounter counter(state);
+    for (auto _ : state) step(i++);
+    counter.Stop();
+    state.counters["contacts"] = double(contacts);
+}
+BENCHMARK(BM_WorldStep)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/InputScript.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
         return EXIT_USAGE;
     }
     engine::Prefs::OpenSaveFolder(saveDir);
+    engine::Files::SetSaveFolder(saveDir);
+    engine::Files::SetDataFolder(dataDir);
 
     if (!options.scriptFile.empty()) {
         auto script = engine::InputScript::Load(options.scriptFile, error);

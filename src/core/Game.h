@@ -9,6 +9,22 @@ class Game {
 public:
     enum class PendingAction { NONE, PAUSE, RESUME };
 
+    // Collision categories of bodies, shared by every level object; two bodies meet when each one's mask holds
+    // the other's category.
+    enum PhysicsGroup : int {
+        ENVIRONMENT = 1,
+        PLAYER = 2,
+        ENEMY = 4,
+        PICKUP = 8,
+        OBSTACLE_NON_DESTROYABLE = 16,
+        OBSTACLE_DESTROYABLE = 32,
+        OBSTACLE = OBSTACLE_NON_DESTROYABLE | OBSTACLE_DESTROYABLE,
+        EXPLOSION = 64,
+        BULLET = 128,
+        ENEMY_BULLET = 256,
+        BACKGROUND = 512,
+    };
+
     // One more holder of the pause; the first one leaves a pause pending (or cancels a resume still pending).
     static void Pause();
     // One holder fewer (nothing at 0); the last one leaves a resume pending (or cancels a pause still pending).

@@ -388,8 +388,15 @@ private:
     // steady queries never touch the heap.
     void ClearStack() { stackTop = 0; }
     void Push(Node* node) {
-        if (stackTop == tmpNodeStack.size()) tmpNodeStack.resize(tmpNodeStack.empty() ? 64 : tmpNodeStack.size() * 2);
+        if (stackTop == tmpNodeStack.size()) GrowStack();
         tmpNodeStack[stackTop++] = node;
+    }
+    // Kept out of line so that Push stays small enough to inline into the walks.
+#if defined(__GNUC__)
+    __attribute__((noinline))
+#endif
+    void GrowStack() {
+        tmpNodeStack.resize(tmpNodeStack.empty() ? 64 : tmpNodeStack.size() * 2);
     }
     Node* Pop() { return tmpNodeStack[--stackTop]; }
 

@@ -207,12 +207,21 @@ void World::GeneratePairsCallback(Body* a, Body* b) {
 void World::ProcessContact(Body* a, Body* b) {
     const int numA = std::min(a->GetNumShapes(), static_cast<int>(a->GetShapes().size()));
     const int numB = std::min(b->GetNumShapes(), static_cast<int>(b->GetShapes().size()));
+    Shape* const* shapesA = a->GetShapes().data();
+    Shape* const* shapesB = b->GetShapes().data();
+    // The fat boxes of moving bodies overlap many neighbours; most shape pairs are far
+    // apart and skip the full test. The motion bound uses the step length as it is now;
+    // a cut later in this loop only makes it more generous.
+    const bool ccd = a->UseCCD() || b->UseCCD();
+    const float motion = ccd ? ((b->GetVelocity() - a->GetVelocity()) * timeStep).Length() : 0.0f;
     for (int i = 0; i < numA; ++i) {
-        Shape* shapeA = a->GetShapes()[i];
+        Shape* shapeA = shapesA[i];
         if (!shapeA->IsEnabled()) continue;
         for (int j = 0; j < numB; ++j) {
-            Shape* shapeB = b->GetShapes()[j];
-            if (shapeB->IsEnabled()) ProcessContact(shapeA, shapeB);
+            Shape* shapeB = shapesB[j];
+            if (!shapeB->IsEnabled()) continue;
+            if (ClearlyApart(shapeA, shapeB, shapeA->GetRadius() + shapeB->GetRadius(), motion)) continue;
+            ProcessContact(shapeA, shapeB);
         }
     }
 }
@@ -227,13 +236,6 @@ void World::ProcessContact(Shape* a, Shape* b) {
     const int nB = b->GetNumPoints();
     const float radiusA = a->GetRadius();
     const float radiusB = b->GetRadius();
-
-    // Far apart (the fat boxes of fast bodies overlap many neighbours): nothing to do.
-    {
-        const bool ccd = bodyA->UseCCD() || bodyB->UseCCD();
-        const float motion = ccd ? ((bodyB->GetVelocity() - bodyA->GetVelocity()) * timeStep).Length() : 0.0f;
-        if (ClearlyApart(a, b, radiusA + radiusB, motion)) return;
-    }
 
     // One-way lines: a shape too far behind passes through.
     if (a->IsOneWay() && PassesOneWayLine(a, b)) return;

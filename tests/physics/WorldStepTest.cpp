@@ -93,6 +93,68 @@ TEST_F(WorldStep, ContactBeginsPersistsAndEndsWithExistingTime) {
     EXPECT_EQ(groundLog.ends, std::vector<Body*>{box});
 }
 
+// The pair table stores the lower shape id first and flips the normal to match; what
+// each body hears must not depend on which was made first.
+TEST_F(WorldStep, CallbacksDoNotDependOnCreationOrder) {
+    for (bool groundFirst : {true, false}) {
+        physics::World w;
+        auto make = [&](bool isStatic, Vector2 at, Vector2 half) {
+            Body* body = w.GetBody();
+            body->Setup();
+            body->SetStatic(isStatic);
+            body->Init(at);
+            if (!isStatic) body->SetMass(1);
+            body->SetGravityScale(0);
+            Shape* shape = w.GetShape();
+            shape->SetupBox(-half, half, 0);
+            body->AddShape(shape);
+            w.AddBody(body);
+            return body;
+        };
+        Body* ground = nullptr;
+        Body* box = nullptr;
+        if (groundFirst) {
+            ground = make(true, {0, 0}, {5, 0.5f});
+            box = make(false, {1, 0.9f}, {0.5f, 0.5f});
+        } else {
+            box = make(false, {1, 0.9f}, {0.5f, 0.5f});
+            ground = make(true, {0, 0}, {5, 0.5f});
+        }
+        Log groundLog, boxLog;
+        Listen(ground, groundLog);
+        Listen(box, boxLog);
+        w.Run();
+        ASSERT_EQ(boxLog.hits.size(), 1u) << groundFirst;
+        ASSERT_EQ(groundLog.hits.size(), 1u) << groundFirst;
+        EXPECT_EQ(boxLog.hits[0].normal, Vector2(0, 1)) << groundFirst;
+        EXPECT_EQ(groundLog.hits[0].normal, Vector2(0, -1)) << groundFirst;
+        EXPECT_NEAR(boxLog.hits[0].hitOffset.y, -0.5f, 1e-5f) << groundFirst;
+        EXPECT_NEAR(groundLog.hits[0].hitOffset.y, 0.5f, 1e-5f) << groundFirst;
+        EXPECT_NEAR(groundLog.hits[0].hitOffset.x, boxLog.hits[0].hitOffset.x + 1, 1e-5f) << groundFirst;
+        EXPECT_NEAR(box->GetPosition().y, 1.0f, 1e-5f) << groundFirst;
+    }
+}
+
+TEST_F(WorldStep, ChildShapeContactsAreRecordedUnderTheParent) {
+    Body* ground = AddBox(true, {0, 0}, {5, 0.5f});
+    Body* box = AddBox(false, {0, 1.0f}, {0.5f, 0.5f});
+    box->SetGravityScale(0);
+    Shape* foot = world.GetShape();
+    foot->SetupBox({-0.2f, -0.6f}, {0.2f, -0.4f}, 0);
+    foot->SetParent(box->GetShape(0));
+    box->AddShape(foot);
+    world.RefreshBody(box);
+    Log boxLog;
+    Listen(box, boxLog);
+    world.Run();
+    // Both shapes touch the ground, but there is one pair: the parent's.
+    ASSERT_EQ(boxLog.hits.size(), 1u);
+    EXPECT_EQ(boxLog.hits[0].shape, box->GetShape(0));
+    world.RemoveBody(box);
+    EXPECT_EQ(world.GetCollisionPairMap().GetActiveRoot(), nullptr);
+    (void)ground;
+}
+
 TEST_F(WorldStep, ContinuousCollisionCutsTheStepAtAThinLine) {
     AddLine({-5, 0}, {5, 0}, false);
     Body* bullet = AddCircle(false, {0, 1}, 0.25f);

@@ -10,7 +10,10 @@
 
 #include "FixtureScene.h"
 #include "support/XvfbDisplay.h"
+#include <SDL.h>
+
 #include "engine/DiskFile.h"
+#include "engine/Input.h"
 #include "engine/Engine.h"
 #include "engine/backend/sdl/OffscreenPicture.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -125,6 +128,7 @@ protected:
 
     void ScreenshotOfTheFixture();
     void FrozenScreenGrey();
+    void MouseAndKeys();
 
     static XvfbDisplay* display;
     HeadlessHarness harness;
@@ -200,6 +204,100 @@ void WindowTest::FrozenScreenGrey() {
     const Pixel badge = At(0.0f, -1.0f);
     EXPECT_TRUE(Near(screen->GetPixel(badge.x, badge.y), 1, 0, 1));
     RenderTexture::ReleaseTemporary(frozen);
+}
+
+TEST_F(WindowTest, MouseIsTouchZeroAndKeysAreBackMenuAndGestures) {
+    EXPECT_TRUE(RunInChild([&] { MouseAndKeys(); })) << "see the failures above";
+}
+
+void WindowTest::MouseAndKeys() {
+    SdlBackend::Options options;
+    options.followDevice = false;
+    options.vsync = false;
+    options.targetFrameRate = 0;
+    options.audio = false;
+    auto backend = Open(options);
+    ASSERT_TRUE(backend);
+    auto push = [](SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); };
+    auto mouse = [&](Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        push(event);
+    };
+    auto key = [&](SDL_Keycode code) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = code;
+        push(event);
+    };
+    auto frame = [] {
+        Engine::Instance().RunFrame();
+        return Input::Touches();
+    };
+
+    // The X server's own pointer and window events come first; let them pass with the button up.
+    for (int i = 0; i < 5; ++i) frame();
+
+    // Press, drag, hold, release: one finger with its phases, y counted up from the bottom.
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    auto touches = frame();
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].fingerId, 0);
+    EXPECT_EQ(touches[0].phase, TouchPhase::BEGAN);
+    EXPECT_EQ(touches[0].position, (Vector2{100, 620}));
+    mouse(SDL_MOUSEMOTION, 130, 90);
+    touches = frame();
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].phase, TouchPhase::MOVED);
+    EXPECT_EQ(touches[0].deltaPosition, (Vector2{30, 10}));
+    touches = frame();
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].phase, TouchPhase::STATIONARY);
+    mouse(SDL_MOUSEBUTTONUP, 130, 90);
+    touches = frame();
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].phase, TouchPhase::ENDED);
+    EXPECT_TRUE(frame().empty());
+
+    key(SDLK_ESCAPE);
+    frame();
+    EXPECT_TRUE(Input::GetBackKeyDown());
+    EXPECT_FALSE(Input::GetMenuKeyDown());
+    key(SDLK_F1);
+    frame();
+    EXPECT_TRUE(Input::GetMenuKeyDown());
+    frame();
+    EXPECT_FALSE(Input::GetMenuKeyDown());
+
+    // Space taps the centre; Right swipes from it, a record a frame.
+    key(SDLK_SPACE);
+    std::vector<Touch> tap;
+    for (int i = 0; i < 3; ++i) {
+        for (const Touch& t : frame()) tap.push_back(t);
+    }
+    ASSERT_EQ(tap.size(), 2u);
+    EXPECT_EQ(tap[0].phase, TouchPhase::BEGAN);
+    EXPECT_EQ(tap[1].phase, TouchPhase::ENDED);
+    EXPECT_EQ(tap[1].position, (Vector2{640, 360}));
+    key(SDLK_RIGHT);
+    std::vector<Touch> swipe;
+    for (int i = 0; i < 8; ++i) {
+        for (const Touch& t : frame()) swipe.push_back(t);
+    }
+    ASSERT_GE(swipe.size(), 3u);
+    EXPECT_EQ(swipe.front().phase, TouchPhase::BEGAN);
+    EXPECT_EQ(swipe[1].phase, TouchPhase::MOVED);
+    EXPECT_EQ(swipe.back().phase, TouchPhase::ENDED);
+    EXPECT_GT(swipe.back().position.x, swipe.front().position.x + 100);
+    EXPECT_EQ(swipe.back().position.y, swipe.front().position.y);
 }
 
 // The same picture drawn in memory, as a headless run's screenshot is: no display needed.

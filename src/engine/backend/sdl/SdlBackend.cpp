@@ -163,17 +163,24 @@ void SdlBackend::FeedGestures() {
     Input::AddTouch(touch);
 }
 
-void SdlBackend::PollInput() {
+void SdlBackend::Drain() {
     // Mouse positions arrive in the Screen's pixels (the renderer's logical size), y down.
     const int height = Screen::Height();
     const int width = Screen::Width();
     const Vector2 centre{static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f};
-    TouchPhase mousePhase = TouchPhase::STATIONARY;
-    bool mouseEvent = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
             case SDL_QUIT: quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !inBackground) {
+                    inBackground = true;
+                    applicationEvents.push_back(ApplicationEvent::PAUSE);
+                } else if (event.window.event == SDL_WINDOWEVENT_RESTORED && inBackground) {
+                    inBackground = false;
+                    applicationEvents.push_back(ApplicationEvent::RESUME);
+                }
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && !mouseDown) {
                     mouseDown = true;
@@ -194,6 +201,13 @@ void SdlBackend::PollInput() {
                 if (event.button.button == SDL_BUTTON_LEFT && mouseDown) {
                     mouseDown = false;
                     mousePosition = {static_cast<float>(event.button.x), static_cast<float>(height - event.button.y)};
+                    // A click within one frame still reports its start before its end.
+                    if (mousePhase == TouchPhase::BEGAN && mouseEvent) {
+                        QueueGesture(lastMousePosition, mousePosition, 1);
+                        mouseEvent = false;
+                        mousePhase = TouchPhase::STATIONARY;
+                        break;
+                    }
                     mousePhase = TouchPhase::ENDED;
                     mouseEvent = true;
                 }
@@ -201,8 +215,8 @@ void SdlBackend::PollInput() {
             case SDL_KEYDOWN:
                 if (event.key.repeat != 0) break;
                 switch (event.key.keysym.sym) {
-                    case SDLK_ESCAPE: Input::PressKey(Key::BACK); break;
-                    case SDLK_F1: Input::PressKey(Key::MENU); break;
+                    case SDLK_ESCAPE: pendingKeys.push_back(Key::BACK); break;
+                    case SDLK_F1: pendingKeys.push_back(Key::MENU); break;
                     case SDLK_SPACE: QueueGesture(centre, centre, 1); break;
                     case SDLK_DOWN: QueueGesture(centre, centre + Vector2{0, -SWIPE_PIXELS}, SWIPE_FRAMES); break;
                     case SDLK_RIGHT: QueueGesture(centre, centre + Vector2{SWIPE_PIXELS, 0}, SWIPE_FRAMES); break;
@@ -212,6 +226,20 @@ void SdlBackend::PollInput() {
             default: break;
         }
     }
+}
+
+Backend::ApplicationEvent SdlBackend::PollApplicationEvent() {
+    Drain();
+    if (applicationEvents.empty()) return ApplicationEvent::NONE;
+    const ApplicationEvent next = applicationEvents.front();
+    applicationEvents.erase(applicationEvents.begin());
+    return next;
+}
+
+void SdlBackend::PollInput() {
+    Drain();
+    for (Key key : pendingKeys) Input::PressKey(key);
+    pendingKeys.clear();
     // The held mouse reports every frame: began, moved or stationary, then ended once.
     if (mouseDown || mouseEvent) {
         Touch touch;
@@ -222,6 +250,8 @@ void SdlBackend::PollInput() {
         touch.timestamp = Realtime();
         lastMousePosition = mousePosition;
         Input::AddTouch(touch);
+        mouseEvent = false;
+        mousePhase = TouchPhase::STATIONARY;
     } else {
         FeedGestures();
     }

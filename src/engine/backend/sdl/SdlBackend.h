@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Vector2.h"
+
 #include "engine/Backend.h"
 #include "engine/Input.h"
 
@@ -46,6 +48,8 @@ public:
     void Render(Engine& engine) override;
     void Present() override;
     void UpdateAudio(float unscaledDelta) override;
+    // Minimising the window sends the game to the background; restoring it brings it back.
+    ApplicationEvent PollApplicationEvent() override;
     bool QuitRequested() const override { return quit; }
 
     void SetVSync(bool on);
@@ -60,6 +64,8 @@ private:
     explicit SdlBackend(const Options& options);
     void QueueGesture(Vector2 from, Vector2 to, int frames);
     void FollowScreenAndDevice();
+    // Reads every waiting SDL event into the backend's state; input is handed over in PollInput.
+    void Drain();
     void FeedGestures();
 
     Options options;
@@ -77,11 +83,15 @@ private:
 
     // The mouse as touch 0.
     bool mouseDown = false;
-    bool mouseMoved = false;
+    bool mouseEvent = false;
+    TouchPhase mousePhase = TouchPhase::STATIONARY;
     Vector2 mousePosition;
     Vector2 lastMousePosition;
     // Key shortcuts play as a scripted finger, one record a frame.
     std::vector<Touch> gesture;
+    std::vector<Key> pendingKeys;
+    std::vector<ApplicationEvent> applicationEvents;
+    bool inBackground = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,15 @@
+#include "core/LevelObjectHost.h"
+
+#include "engine/SceneObject.h"
+
+LevelObjectHost::~LevelObjectHost() {
+    if (current == this) current = nullptr;
+}
+
+void LevelObjectHost::UnspawnSceneNode(engine::SceneObject& sceneNode) { sceneNode.Destroy(); }
+
+LevelObjectHost* LevelObjectHost::SetCurrent(LevelObjectHost* host) {
+    LevelObjectHost* previous = current;
+    current = host;
+    return previous;
+}

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/ObjectDef.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/SceneObject.h"
+#include "engine/Template.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/render/Material.h"
+#include "online/framework/GameConfig.h"
+#include "online/framework/OnlineEndpoints.h"
+#include "support/HeadlessHarness.h"
+#include "support/TestPaths.h"
+
+// Walks the game's whole data folder and loads every asset once through the class that reads it in play, so a
+// broken file fails here rather than in somebody's run.
+namespace {
+
+namespace fs = std::filesystem;
+using Check = std::function<std::string(const std::string& resourcePath, const nlohmann::json& document)>;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every "$type" the game ships, and how its loader is asked for it. A new asset class adds its line here.
+const std::map<std::string, Check>& Checks() {
+    static const std::map<std::string, Check> checks = {
+        {"Template",
+         [](const std::string& path, const nlohmann::json&) -> std::string {
+             auto templ = engine::Resources::Load<engine::Template>(path);
+             if (!templ) return "does not load as a template";
+             engine::SceneObject* copy = templ->Instantiate();
+             if (!copy) return "does not instantiate";
+             copy->Destroy();
+             return "";
+         }},
+        {"ObjectDef",
+         [](const std::string& path, const nlohmann::json&) -> std::string {
+             return engine::Resources::Load<ObjectDef>(path) ? "" : "does not load as an object definition";
+         }},
+        {"Material",
+         [](const std::string& path, const nlohmann::json&) -> std::string {
+             return engine::Resources::Load<engine::Material>(path) ? "" : "does not load as a material";
+         }},
+        {"AnimationClip",
+         [](const std::string& path, const nlohmann::json&) -> std::string {
+             return engine::Resources::Load<engine::AnimationClip>(path) ? "" : "does not load as a clip";
+         }},
+        {"AnimatorController",
+         [](const std::string& path, const nlohmann::json&) -> std::string {
+             return engine::Resources::Load<engine::AnimatorController>(path) ? "" : "does not load as a controller";
+         }},
+        {"GameConfig",
+         [](const std::string&, const nlohmann::json& document) -> std::string {
+             return GameConfig::FromJson(document).pid.empty() ? "has no product id" : "";
+         }},
+        {"OnlineEndpoints",
+         [](const std::string&, const nlohmann::json& document) -> std::string {
+             return OnlineEndpoints::FromJson(document).reachabilityUrl.empty() ? "has no reachability address" : "";
+         }},
+    };
+    return checks;
+}
+
+// Design tables carry no "$type": one object whose only member is the array of rows.
+std::string CheckDesignTable(const nlohmann::json& document) {
+    if (!document.is_object() || document.size() != 1 || !document.contains("values")) return "is not {\"values\":[...]}";
+    if (!document["values"].is_array()) return "has no array of rows";
+    for (const auto& row : document["values"]) {
+        if (!row.is_object()) return "has a row that is not an object";
+    }
+    return "";
+}
+
+class DataCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(engine::Resources::SetDataRoot(gromble::test::DataDir()));
+        previousSink = engine::Log::SetCaptureSink([this](engine::Log::Level level, std::string_view line) {
+            if (level != engine::Log::Level::INFO) problems.emplace_back(line);
+        });
+    }
+    void TearDown() override { engine::Log::SetCaptureSink(previousSink); }
+
+    gromble::test::HeadlessHarness harness;
+    engine::Log::Sink previousSink;
+    std::vector<std::string> problems;
+};
+
+TEST_F(DataCheck, EveryAssetLoadsThroughItsOwnReader) {
+    const fs::path root = gromble::test::DataDir();
+    std::vector<std::string> failures;
+    int checked = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path relative = fs::relative(entry.path(), root);
+        const std::string name = relative.generic_string();
+        const std::string extension = relative.extension().string();
+        const std::string resourcePath = (relative.parent_path() / relative.stem()).generic_string();
+        const bool streaming = name.rfind("StreamingAssets/", 0) == 0;
+        problems.clear();
+
+        std::string failure;
+        if (extension == ".json") {
+            nlohmann::json document = nlohmann::json::parse(ReadFile(entry.path()), nullptr, false);
+            if (document.is_discarded()) {
+                failure = "is not valid JSON";
+            } else if (name.rfind("Database/", 0) == 0) {
+                failure = CheckDesignTable(document);
+            } else if (!streaming) {
+                const auto type = document.is_object() ? document.value("$type", std::string()) : std::string();
+                const auto check = Checks().find(type);
+                if (type.empty()) failure = "has no \"$type\"";
+                else if (check == Checks().end()) failure = "has the type \"" + type + "\", which this check does not know";
+                else failure = check->second(resourcePath, document);
+            }
+        } else if (extension == ".txt") {
+            if (!engine::Resources::LoadText(resourcePath)) failure = "does not load as text";
+        }
+        if (failure.empty() && !problems.empty()) failure = "logs \"" + problems.front() + "\"";
+        if (!failure.empty()) failures.push_back(name + " " + failure);
+        ++checked;
+    }
+    harness.RunFrames(1);  // lets the instantiated copies go
+    EXPECT_GT(checked, 0);
+    for (const auto& failure : failures) ADD_FAILURE() << failure;
+}
+
+}  // namespace
