@@ -5,6 +5,7 @@
 
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -189,6 +190,17 @@ TEST_F(AudioTest, TheDeviceHearsVolumeMuteAndMixerTogether) {
     EXPECT_NEAR(heard->voices.begin()->second.gain, 0.4f, 1e-4f);
     source->SetMute(true);
     EXPECT_FLOAT_EQ(heard->voices.begin()->second.gain, 0.0f);
+    // The listener scales everything and its pause holds every voice, timing included.
+    source->SetMute(false);
+    AudioListener::SetVolume(0.5f);
+    harness.RunFrames(1);
+    EXPECT_NEAR(heard->voices.begin()->second.gain, 0.2f, 1e-4f);
+    AudioListener::SetPaused(true);
+    const float held = source->Time();
+    harness.RunFrames(10);
+    EXPECT_TRUE(heard->voices.begin()->second.paused);
+    EXPECT_FLOAT_EQ(source->Time(), held);
+    AudioListener::SetPaused(false);
     // Disabling the source stops its voice.
     source->SetEnabled(false);
     EXPECT_TRUE(heard->voices.empty());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioListener.h"
+
 namespace engine {
 
 AudioSystem::AudioSystem() : device(std::make_unique<NullAudioDevice>()) {}
@@ -18,6 +20,7 @@ void AudioSystem::ResetForTests() {
     system.voices.clear();
     system.device = std::make_unique<NullAudioDevice>();
     system.observer = nullptr;
+    AudioListener::ResetForTests();
 }
 
 void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> next) {
@@ -42,11 +45,11 @@ const AudioSystem::Voice* AudioSystem::Find(VoiceId id) const {
 VoiceOutput AudioSystem::OutputOf(const Voice& voice) const {
     VoiceOutput output;
     const float mixer = AudioMixer::Instance().Gain(voice.settings.group.get());
-    output.gain = voice.settings.mute ? 0.0f : std::clamp(voice.settings.volume, 0.0f, 1.0f) * mixer;
+    output.gain = voice.settings.mute ? 0.0f : std::clamp(voice.settings.volume, 0.0f, 1.0f) * mixer * AudioListener::Volume();
     output.pan = std::clamp(voice.settings.pan, -1.0f, 1.0f);
     output.pitch = voice.settings.pitch;
     output.loop = voice.settings.loop;
-    output.paused = voice.paused;
+    output.paused = voice.paused || AudioListener::Paused();
     return output;
 }
 
@@ -107,7 +110,7 @@ void AudioSystem::Advance(float realSeconds) {
     for (auto it = voices.begin(); it != voices.end();) {
         Voice& voice = *it;
         const double length = voice.clip->Length();
-        if (!voice.paused) voice.position += step * std::fabs(voice.settings.pitch);
+        if (!voice.paused && !AudioListener::Paused()) voice.position += step * std::fabs(voice.settings.pitch);
         if (voice.settings.loop && length > 0.0) {
             voice.position = std::fmod(voice.position, length);
         } else if (voice.position >= length) {

@@ -49,7 +49,7 @@ public:
 
     // Every enabled camera on an active object, by depth (then creation order).
     static std::vector<Camera*> AllCameras();
-    // The first enabled camera of an object tagged "MainCamera", else named "MainCamera", else the first.
+    // The enabled camera on the object named "MainCamera", else the first by depth.
     static Camera* Main();
 
     // Fields: "orthographicSize", "depth", "cullingMask" (a list of layer names or a number),

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/Log.h"
@@ -342,40 +343,75 @@ void SdlRenderer::DrawEnvTransition(const DrawCommand& command, SDL_Texture* tex
                                {box.x + box.width, box.y + box.height}}) {
         farthest = std::max(farthest, std::hypot(x - cx, y - cy));
     }
-    const float inner = farthest * progress;
-    const float outer = farthest + 1.0f;
-    if (inner >= outer) return;
+    const float radius = farthest * progress;
 
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    auto at = [&](float radius, float angle) {
-        const DrawPoint p{cx + radius * std::cos(angle), cy + radius * std::sin(angle)};
-        float u = (p.x - box.x) / box.width, v = (p.y - box.y) / box.height;
-        u = command.uv[0] + (command.uv[2] - command.uv[0]) * u;
-        v = command.uv[1] + (command.uv[3] - command.uv[1]) * v;
+    // Rays from the start point, with the box's corners among them so every outer edge is straight: along each
+    // ray the old picture runs from the circle (or where the ray enters the box) to where it leaves the box.
+    // Texture coordinates must stay inside the picture, so nothing is drawn beyond the box.
+    constexpr int RAYS = 128;
+    std::vector<float> angles;
+    angles.reserve(RAYS + 4);
+    for (int i = 0; i < RAYS; ++i) angles.push_back(2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / RAYS);
+    for (const auto& [x, y] : {std::pair{box.x, box.y}, {box.x + box.width, box.y}, {box.x, box.y + box.height},
+                               {box.x + box.width, box.y + box.height}}) {
+        float angle = std::atan2(y - cy, x - cx);
+        if (angle < 0) angle += 2.0f * std::numbers::pi_v<float>;
+        angles.push_back(angle);
+    }
+    std::sort(angles.begin(), angles.end());
+    struct Span {
+        bool hit = false;
+        DrawPoint inner, outer;
+    };
+    auto span = [&](float angle) {
+        const float dx = std::cos(angle), dy = std::sin(angle);
+        float enter = 0.0f, leave = std::numeric_limits<float>::max();
+        auto slab = [&](float origin, float d, float lo, float hi) {
+            if (std::fabs(d) < 1e-6f) {
+                if (origin < lo || origin > hi) leave = -1.0f;
+                return;
+            }
+            const float a = (lo - origin) / d, b = (hi - origin) / d;
+            enter = std::max(enter, std::min(a, b));
+            leave = std::min(leave, std::max(a, b));
+        };
+        slab(cx, dx, box.x, box.x + box.width);
+        slab(cy, dy, box.y, box.y + box.height);
+        Span result;
+        if (leave <= enter) return result;
+        const float from = std::min(std::max(radius, enter), leave);
+        result.hit = true;
+        result.inner = {cx + dx * from, cy + dy * from};
+        result.outer = {cx + dx * leave, cy + dy * leave};
+        return result;
+    };
+    auto vertex = [&](DrawPoint p) {
+        p.x = std::clamp(p.x, box.x, box.x + box.width);
+        p.y = std::clamp(p.y, box.y, box.y + box.height);
+        const float s = (p.x - box.x) / box.width, t = (p.y - box.y) / box.height;
+        const float u = std::clamp(command.uv[0] + (command.uv[2] - command.uv[0]) * s, 0.0f, 1.0f);
+        const float v = std::clamp(command.uv[1] + (command.uv[3] - command.uv[1]) * t, 0.0f, 1.0f);
         return Vertex(p, tint, u, v);
     };
-    const int segments = 96;
-    for (int i = 0; i <= segments; ++i) {
-        const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / segments;
-        vertices.push_back(at(inner, angle));
-        vertices.push_back(at(outer, angle));
-        if (i > 0) {
-            const int a = 2 * (i - 1);
-            indices.insert(indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
-        }
+    std::vector<Span> spans;
+    spans.reserve(angles.size());
+    for (float angle : angles) spans.push_back(span(angle));
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const Span& a = spans[i];
+        const Span& b = spans[(i + 1) % spans.size()];
+        if (!a.hit || !b.hit) continue;
+        const int base = static_cast<int>(vertices.size());
+        vertices.push_back(vertex(a.inner));
+        vertices.push_back(vertex(a.outer));
+        vertices.push_back(vertex(b.outer));
+        vertices.push_back(vertex(b.inner));
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    // The ring reaches past the view; the view's rectangle clips it.
-    const SDL_Rect clip{static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(std::ceil(box.width)),
-                        static_cast<int>(std::ceil(box.height))};
-    SDL_RenderSetClipRect(renderer, &clip);
+    if (vertices.empty()) return;
     SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
-    ApplyClip(command);
-    if (!command.clip) {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        clipping = false;
-    }
 }
 
 void SdlRenderer::DrawLine(const DrawCommand& command) {
