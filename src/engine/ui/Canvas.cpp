@@ -113,7 +113,6 @@ void Canvas::Walk(const Visitor& visit, int screenHeight) const {
 }
 
 void Canvas::Draw(DrawList& list, int screenWidth, int screenHeight) {
-    (void)screenWidth;
     scratch.clear();
     Walk(
         [&](SceneObject& object, const UIWalkState& state) {

@@ -35,9 +35,11 @@ std::string Describe(Vector2 p) {
 }
 
 const char* KindOf(const UIComponent& widget) {
+    if (dynamic_cast<const Button*>(&widget) != nullptr) return "button";
+    if (dynamic_cast<const Toggle*>(&widget) != nullptr) return "toggle";
+    if (dynamic_cast<const Slider*>(&widget) != nullptr) return "slider";
     if (dynamic_cast<const InputField*>(&widget) != nullptr) return "input field";
-    if (dynamic_cast<const Selectable*>(&widget) != nullptr) return "widget";
-    return "component";
+    return "widget";
 }
 
 }  // namespace

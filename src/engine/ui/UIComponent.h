@@ -27,8 +27,6 @@ struct UIWalkState {
     std::optional<Rect> clip;
     float scale = 1.0f;   // canvas units to screen pixels
     float screenHeight = 0.0f;
-    const class CanvasGroup* hidingGroup = nullptr;  // the group that makes it transparent or lets touches through
-    const class CanvasGroup* lockingGroup = nullptr; // the group that makes it not interactable
 };
 
 // The base of the UI toolkit's components: a hook in the canvas's layout pass (before the object's
