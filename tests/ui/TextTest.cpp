@@ -1,4 +1,5 @@
 #include "UIFixture.h"
+#include "engine/ui/Shadow.h"
 
 namespace gromble::test {
 namespace {
@@ -101,6 +102,34 @@ TEST_F(LabelTest, WrapsAtSpacesWithLineSpacingAndTruncates) {
     drawn = Drawn();
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn[0]->text, "one two three");
+}
+
+TEST_F(LabelTest, ShadowAndOutlineDrawTintedCopiesUnderTheText) {
+    label->SetText("Hi");
+    label->color = {1, 1, 1, 0.5f};
+    auto* shadow = label->Owner().AddComponent<Shadow>();
+    shadow->effectDistance = {3, -2};
+    auto* outline = label->Owner().AddComponent<Outline>();
+    outline->effectColor = Color::Black();
+    outline->effectDistance = {1, 1};
+    const auto drawn = Drawn();
+    ASSERT_EQ(drawn.size(), 6u);
+    const DrawRect text = drawn[5]->Bounds();
+    EXPECT_EQ(drawn[5]->color, (Color{1, 1, 1, 0.5f}));
+    // The shadow: 3 right and 2 down the screen, its colour at the label's alpha.
+    EXPECT_EQ(drawn[0]->Bounds(), (DrawRect{text.x + 3, text.y + 2, text.width, text.height}));
+    EXPECT_EQ(drawn[0]->color, (Color{0, 0, 0, 0.25f}));
+    // The outline: one copy at each diagonal.
+    float dx = 0, dy = 0;
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(drawn[i]->text, "Hi");
+        dx += std::abs(drawn[i]->Bounds().x - text.x);
+        dy += drawn[i]->Bounds().y - text.y;
+    }
+    EXPECT_FLOAT_EQ(dx, 4.0f);
+    EXPECT_FLOAT_EQ(dy, 0.0f);
+    outline->SetEnabled(false);
+    EXPECT_EQ(Drawn().size(), 2u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Shadow.h"
 
 namespace engine {
 namespace {
@@ -119,7 +120,15 @@ void Canvas::Draw(DrawList& list, int screenWidth, int screenHeight) {
             if (state.alpha <= 0.0f) return false;
             for (const auto& component : object.Components()) {
                 const auto* g = dynamic_cast<const Graphic*>(component.get());
-                if (g != nullptr && g->IsEnabled()) g->Draw(state, scratch);
+                if (g == nullptr || !g->IsEnabled()) continue;
+                effectScratch.clear();
+                g->Draw(state, effectScratch);
+                // Shadows and outlines go under the graphic, in the order the object lists them.
+                for (const auto& other : object.Components()) {
+                    const auto* effect = dynamic_cast<const Shadow*>(other.get());
+                    if (effect != nullptr && effect->IsEnabled()) effect->AddCopies(effectScratch, state.scale, scratch);
+                }
+                for (DrawCommand& c : effectScratch) scratch.push_back(std::move(c));
             }
             return true;
         },
