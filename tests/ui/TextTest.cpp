@@ -75,6 +75,12 @@ TEST_F(LabelTest, ColourRunsAreDrawnSideBySideInTheirColours) {
     EXPECT_EQ(drawn[0]->color, (Color{1, 1, 1, 0.5f}));
     EXPECT_EQ(ShownText("UI/Label"), "3 new records");
     EXPECT_FLOAT_EQ(label->PreferredWidth(), 130.0f);
+    // A new text is laid out anew.
+    label->SetText("<color=#2aa018>7</color>");
+    const auto redrawn = Drawn();
+    ASSERT_EQ(redrawn.size(), 1u);
+    EXPECT_EQ(redrawn[0]->text, "7");
+    EXPECT_EQ(redrawn[0]->color, (Color{GREEN.r, GREEN.g, GREEN.b, 0.5f}));
 }
 
 TEST_F(LabelTest, WrapsAtSpacesWithLineSpacingAndTruncates) {

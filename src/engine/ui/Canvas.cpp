@@ -23,6 +23,10 @@ std::optional<engine::Rect> Intersect(const std::optional<engine::Rect>& clip, c
     return engine::Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 void WalkFrom(SceneObject& object, UIWalkState state, const Canvas::Visitor& visit) {
     if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) return;
     for (const auto& component : object.Components()) {
@@ -121,6 +125,8 @@ void Canvas::Draw(DrawList& list, int screenWidth, int screenHeight) {
             for (const auto& component : object.Components()) {
                 const auto* g = dynamic_cast<const Graphic*>(component.get());
                 if (g == nullptr || !g->IsEnabled()) continue;
+                // Rows scrolled out of a list are cut away whole: no need to draw them.
+                if (state.clip && !Overlaps(*state.clip, g->ScreenRect())) continue;
                 effectScratch.clear();
                 g->Draw(state, effectScratch);
                 // Shadows and outlines go under the graphic, in the order the object lists them.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "engine/Color.h"
@@ -36,6 +37,9 @@ public:
     RectTransform* Rect() const { return Owner().GetRectTransform(); }
     // The object's box in screen pixels (y up), from its world corners.
     engine::Rect ScreenRect() const;
+    // The box's corners in world space (bottom-left, top-left, top-right, bottom-right), through one walk
+    // up the parents rather than one a corner.
+    std::array<Vector3, 4> WorldCorners() const;
 
     // Called on every active object of a canvas, parents first, while the canvas lays itself out.
     virtual void OnCanvasLayout() {}
