@@ -385,28 +385,26 @@ std::string LevelObject::GetObjectProperty(std::string_view key, std::string_vie
     return text != nullptr ? *text : std::string(fallback);
 }
 
-int LevelObject::GetObjectPropertyAsInt(std::string_view key, int fallback) const {
+template <class T>
+T LevelObject::ParsedProperty(std::string_view key, T fallback, std::optional<T> (*parse)(std::string_view),
+                              std::string_view kind) const {
     const std::string* text = FindObjectProperty(key);
     if (text == nullptr) return fallback;
-    if (std::optional<int> value = ParseInt(*text)) return *value;
-    ReportBadProperty(key, "is not an integer: \"" + *text + "\"");
+    if (std::optional<T> value = parse(*text)) return *value;
+    ReportBadProperty(key, "is not " + std::string(kind) + ": \"" + *text + "\"");
     return fallback;
+}
+
+int LevelObject::GetObjectPropertyAsInt(std::string_view key, int fallback) const {
+    return ParsedProperty(key, fallback, &ParseInt, "an integer");
 }
 
 float LevelObject::GetObjectPropertyAsFloat(std::string_view key, float fallback) const {
-    const std::string* text = FindObjectProperty(key);
-    if (text == nullptr) return fallback;
-    if (std::optional<float> value = ParseFloat(*text)) return *value;
-    ReportBadProperty(key, "is not a number: \"" + *text + "\"");
-    return fallback;
+    return ParsedProperty(key, fallback, &ParseFloat, "a number");
 }
 
 engine::Color LevelObject::GetObjectPropertyAsColor(std::string_view key, engine::Color fallback) const {
-    const std::string* text = FindObjectProperty(key);
-    if (text == nullptr) return fallback;
-    if (std::optional<engine::Color> value = ParseColor(*text)) return *value;
-    ReportBadProperty(key, "is not a colour: \"" + *text + "\"");
-    return fallback;
+    return ParsedProperty(key, fallback, &ParseColor, "a colour");
 }
 
 std::vector<std::string> LevelObject::GetObjectPropertyAsStringArray(std::string_view key) const {

@@ -249,4 +249,8 @@ protected:
 
 private:
     void WriteDisplayPosition();
+    // The property read by parse, or the fallback after logging why it could not be.
+    template <class T>
+    T ParsedProperty(std::string_view key, T fallback, std::optional<T> (*parse)(std::string_view),
+                     std::string_view kind) const;
 };

@@ -144,6 +144,7 @@ void WindowTest::ScreenshotOfTheFixture() {
     const std::filesystem::path file = std::filesystem::path(GROMBLE_BINARY_DIR) / "render_fixture_screenshot.png";
     std::filesystem::remove(file);
     SdlBackend::Options options;
+    options.followDevice = false;
     options.vsync = false;
     options.targetFrameRate = 0;
     options.audio = false;
@@ -172,6 +173,7 @@ TEST_F(WindowTest, FrozenScreenPassesThroughTheGreyEffect) {
 
 void WindowTest::FrozenScreenGrey() {
     SdlBackend::Options options;
+    options.followDevice = false;
     options.vsync = false;
     options.targetFrameRate = 0;
     options.audio = false;

@@ -21,7 +21,6 @@ void RenderPipeline::ResetForTests() {
     Screen::SetResolution(DEFAULT_WIDTH, DEFAULT_HEIGHT, Screen::FullScreen());
     pipeline.frame.Clear();
     pipeline.pending.Clear();
-    pipeline.drawers.clear();
     pipeline.cameraEnds.clear();
     pipeline.rendering = false;
 }

@@ -26,7 +26,7 @@ public:
     static constexpr int DEFAULT_HEIGHT = 720;
 
     static RenderPipeline& Instance();
-    // Empty lists, no drawers, the default screen size.
+    // Empty lists and the default screen size. Overlay drawers stay: they belong to whoever added them.
     static void ResetForTests();
 
     // The screen is the engine's Screen: the size the game renders at.

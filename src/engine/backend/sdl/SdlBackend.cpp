@@ -72,6 +72,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
     if (options.audio) {
         if (auto device = SdlAudioDevice::Open()) AudioSystem::Instance().UseDevice(std::move(device));
     }
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(backend->window)), &mode) == 0 &&
+        mode.refresh_rate > 0) {
+        backend->refreshRate = mode.refresh_rate;
+    }
+    Screen::SetRefreshRate(backend->refreshRate);
     backend->frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     backend->startCounter = backend->lastCounter = SDL_GetPerformanceCounter();
     Log::Info(std::string("[Window] ") + std::to_string(Screen::Width()) + "x" + std::to_string(Screen::Height()) +
@@ -106,6 +112,7 @@ void SdlBackend::FollowScreenAndDevice() {
     if (!options.followDevice) return;
     const bool vsync = Device::VSyncCount() > 0;
     if (vsync != options.vsync) SetVSync(vsync);
+    vsyncCount = std::max(1, Device::VSyncCount());
     // The platform's default rate, as on the phones the game was made for, is 60.
     options.targetFrameRate = Device::TargetFrameRate() > 0 ? Device::TargetFrameRate() : 60;
 }
@@ -122,8 +129,11 @@ double SdlBackend::Realtime() const {
 float SdlBackend::BeginFrame() {
     FollowScreenAndDevice();
     // Without vertical sync, wait out the rest of the frame the target rate allows.
-    if (!options.vsync && options.targetFrameRate > 0) {
-        const double period = 1.0 / options.targetFrameRate;
+    // With vertical sync the display paces the frames; where it cannot (a virtual display, a driver that
+    // ignores the request) the refresh rate caps them, so the game never spins faster than it could show.
+    const int rate = options.vsync ? refreshRate / std::max(1, vsyncCount) : options.targetFrameRate;
+    if (rate > 0) {
+        const double period = 1.0 / rate;
         double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter) / frequency;
         if (elapsed < period - 0.002) SDL_Delay(static_cast<Uint32>((period - elapsed) * 1000.0 - 1.0));
         while ((elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter) / frequency) < period) {

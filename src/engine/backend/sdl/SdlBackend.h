@@ -78,6 +78,8 @@ private:
     bool quit = false;
     bool screenshotWritten = false;
     int presentedFrames = 0;
+    int refreshRate = 60;
+    int vsyncCount = 1;
     int logicalWidth = 0;
     int logicalHeight = 0;
 
