@@ -39,25 +39,6 @@ bool Near(const Color& c, float r, float g, float b) {
     return std::abs(c.r - r) < 0.05f && std::abs(c.g - g) < 0.05f && std::abs(c.b - b) < 0.05f;
 }
 
-// Runs a window check in a child process; true when every expectation inside held (failures print as
-// usual). The window libraries keep memory to the end of the process (the desktop bus, X drivers), which
-// the leak checker would blame on the test; a child leaving by _exit is not checked.
-bool RunInChild(const std::function<void()>& body) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        body();
-        std::fflush(stdout);
-        std::fflush(stderr);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // The fixture's picture against its draw list: at each probe the object on top in the list, and the colour
 // the picture shows there; the label's glyphs inside its box and nowhere below it.
 void CheckPictureShowsTheList(const Texture& shot, const DrawList& list) {
@@ -137,7 +118,7 @@ protected:
 XvfbDisplay* WindowTest::display = nullptr;
 
 TEST_F(WindowTest, ScreenshotOfTheFixtureShowsWhatTheDrawListSays) {
-    EXPECT_TRUE(RunInChild([&] { ScreenshotOfTheFixture(); })) << "see the failures above";
+    EXPECT_TRUE(XvfbDisplay::RunInChild([&] { ScreenshotOfTheFixture(); })) << "see the failures above";
 }
 
 void WindowTest::ScreenshotOfTheFixture() {
@@ -168,7 +149,7 @@ void WindowTest::ScreenshotOfTheFixture() {
 }
 
 TEST_F(WindowTest, FrozenScreenPassesThroughTheGreyEffect) {
-    EXPECT_TRUE(RunInChild([&] { FrozenScreenGrey(); })) << "see the failures above";
+    EXPECT_TRUE(XvfbDisplay::RunInChild([&] { FrozenScreenGrey(); })) << "see the failures above";
 }
 
 void WindowTest::FrozenScreenGrey() {
@@ -209,7 +190,7 @@ void WindowTest::FrozenScreenGrey() {
 }
 
 TEST_F(WindowTest, MouseIsTouchZeroAndKeysAreBackMenuAndGestures) {
-    EXPECT_TRUE(RunInChild([&] { MouseAndKeys(); })) << "see the failures above";
+    EXPECT_TRUE(XvfbDisplay::RunInChild([&] { MouseAndKeys(); })) << "see the failures above";
 }
 
 void WindowTest::MouseAndKeys() {
