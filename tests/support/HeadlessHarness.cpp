@@ -13,6 +13,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/ui/EventSystem.h"
 
 namespace gromble::test {
 namespace {
@@ -41,6 +42,8 @@ void ResetSharedState() {
     engine::Platform::ResetForTests();
     engine::Layers::ResetForTests();
     engine::Input::SetPressHandler(nullptr);
+    // Touches held, the field being edited and a replaced text measure go with the world.
+    engine::EventSystem::ResetForTests();
     engine::Prefs::ResetForTests();
     engine::Resources::ResetForTests();
     engine::Clock::ResetForTests();

@@ -85,6 +85,18 @@ XvfbDisplay::~XvfbDisplay() {
     }
 }
 
+XvfbDisplay& XvfbDisplay::ForWindowTests() {
+    static XvfbDisplay display;
+    static const bool configured = [] {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        return true;
+    }();
+    (void)configured;
+    return display;
+}
+
 bool XvfbDisplay::RunInChild(const std::function<void()>& body) {
     std::fflush(stdout);
     std::fflush(stderr);

@@ -16,6 +16,10 @@ public:
     XvfbDisplay(const XvfbDisplay&) = delete;
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;
 
+    // One display for the whole test program, started on first use, with SDL set to the software renderer
+    // and no sound card so that pictures are exact and tests quiet. It stops when the program ends.
+    static XvfbDisplay& ForWindowTests();
+
     bool Available() const { return pid > 0; }
     // Runs a window test's body in a child process and says whether it passed. The window libraries keep
     // memory to the end of the process, which the leak checker would blame on the test; a child leaving by

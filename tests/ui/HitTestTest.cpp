@@ -57,7 +57,7 @@ const HitCase HIT_CASES[] = {
     {"ButtonInactive", [](Scene& s, UITest&) { s.play->Owner().SetActive(false); }, false, "it is inactive"},
     {"ParentInactive", [](Scene& s, UITest&) { s.menu->SetActive(false); }, false, "\"UI/Menu\" is switched off"},
     {"NotInteractable", [](Scene& s, UITest&) { s.play->SetInteractable(false); }, false, "not interactable"},
-    {"ButtonDisabled", [](Scene& s, UITest&) { s.play->SetEnabled(false); }, false, "disabled"},
+    {"ButtonDisabled", [](Scene& s, UITest&) { s.play->SetEnabled(false); }, false, "its button is disabled"},
     {"GroupNotInteractable", [](Scene& s, UITest&) { s.group->interactable = false; }, false,
      "canvas group on \"UI/Menu\" is not interactable"},
     {"GroupLetsTouchesThrough", [](Scene& s, UITest&) { s.group->blocksRaycasts = false; }, false, "lets touches through"},

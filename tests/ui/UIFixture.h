@@ -21,7 +21,7 @@
 
 namespace gromble::test {
 
-// A 1280x720 headless screen with the UI toolkit fresh, text measured as 0.5 of the font size per
+// A 1280x720 headless screen with the UI toolkit fresh (the harness resets it), text measured as 0.5 of the font size per
 // character (so layouts do not depend on the installed fonts), and helpers to build boxes in code and to
 // move a finger one record a frame.
 class UITest : public ::testing::Test {
@@ -29,7 +29,6 @@ public:
     static constexpr float GLYPH_WIDTH = 0.5f;
 
     UITest() {
-        engine::EventSystem::ResetForTests();
         engine::RenderPipeline::ResetForTests();
         engine::Text::SetMeasureFunction([](std::string_view line, float size, std::string_view) {
             return static_cast<float>(line.size()) * size * GLYPH_WIDTH;
@@ -42,7 +41,6 @@ public:
     }
     ~UITest() override {
         engine::Input::RemoveSource(fingerSource);
-        engine::EventSystem::ResetForTests();
         engine::RenderPipeline::ResetForTests();
     }
 

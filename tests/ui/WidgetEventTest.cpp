@@ -118,11 +118,12 @@ TEST_F(ScrollTest, ContentIsHeldInsideTheView) {
 }
 
 TEST_F(ScrollTest, RowsOutsideTheViewAreClippedAndUntouchable) {
-    // Row 0 is in view, row 3 lies below it: drawn clipped away and not pressable.
-    const DrawCommand* row3 = Frame().FirstByObject("Row3");
-    ASSERT_NE(row3, nullptr);
-    ASSERT_TRUE(row3->clip.has_value());
-    EXPECT_EQ(*row3->clip, (DrawRect{490, 260, 300, 200}));
+    // Rows 0 and 1 fill the view and are drawn clipped to it; row 3 lies below: not drawn, not pressable.
+    const DrawCommand* row1 = Frame().FirstByObject("Row1");
+    ASSERT_NE(row1, nullptr);
+    ASSERT_TRUE(row1->clip.has_value());
+    EXPECT_EQ(*row1->clip, (DrawRect{490, 260, 300, 200}));
+    EXPECT_EQ(Frame().FirstByObject("Row3"), nullptr);
     EXPECT_FALSE(PressUI(harness, "UI/List/Content/Row3"));
     EXPECT_TRUE(PressUI(harness, "UI/List/Content/Row0"));
     scroll->SetVerticalNormalizedPosition(0.0f);

@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationEvents.h"
 #include "engine/render/PresentationStep.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 namespace {
@@ -78,23 +79,37 @@ void Animator::ApplyPose() {
             Vector3 s = t.LocalScale();
             using P = AnimationCurve::Property;
             switch (curve.property) {
-                case P::POSITION_X: p.x = value; t.SetLocalPosition(p); break;
-                case P::POSITION_Y: p.y = value; t.SetLocalPosition(p); break;
+                // A UI box is placed by its canvas from its anchored position, which is what moves it.
+                case P::POSITION_X:
+                    if (RectTransform* box = node->GetRectTransform()) box->anchoredPosition.x = value;
+                    else { p.x = value; t.SetLocalPosition(p); }
+                    break;
+                case P::POSITION_Y:
+                    if (RectTransform* box = node->GetRectTransform()) box->anchoredPosition.y = value;
+                    else { p.y = value; t.SetLocalPosition(p); }
+                    break;
                 case P::POSITION_Z: p.z = value; t.SetLocalPosition(p); break;
                 case P::ROTATION: t.SetLocalRotation(value); break;
                 case P::SCALE_X: s.x = value; t.SetLocalScale(s); break;
                 case P::SCALE_Y: s.y = value; t.SetLocalScale(s); break;
                 case P::SCALE_Z: s.z = value; t.SetLocalScale(s); break;
                 case P::ACTIVE: node->SetActive(value >= 0.5f); break;
-                case P::COLOR_R: case P::COLOR_G: case P::COLOR_B: case P::COLOR_A:
+                case P::COLOR_R: case P::COLOR_G: case P::COLOR_B: case P::COLOR_A: {
+                    Color* color = nullptr;
                     if (auto* renderer = node->GetComponent<SpriteRenderer>()) {
-                        float* channel = curve.property == P::COLOR_R   ? &renderer->color.r
-                                         : curve.property == P::COLOR_G ? &renderer->color.g
-                                         : curve.property == P::COLOR_B ? &renderer->color.b
-                                                                        : &renderer->color.a;
+                        color = &renderer->color;
+                    } else if (auto* graphic = node->GetComponent<Graphic>()) {
+                        color = &graphic->color;
+                    }
+                    if (color != nullptr) {
+                        float* channel = curve.property == P::COLOR_R   ? &color->r
+                                         : curve.property == P::COLOR_G ? &color->g
+                                         : curve.property == P::COLOR_B ? &color->b
+                                                                        : &color->a;
                         *channel = value;
                     }
                     break;
+                }
             }
         };
         for (const AnimationCurve& curve : clip.curves) {

@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Shadow.h"
 
 namespace engine {
 namespace {
@@ -20,6 +21,10 @@ std::optional<engine::Rect> Intersect(const std::optional<engine::Rect>& clip, c
     const float x1 = std::min(clip->x + clip->width, r.x + r.width);
     const float y1 = std::min(clip->y + clip->height, r.y + r.height);
     return engine::Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 void WalkFrom(SceneObject& object, UIWalkState state, const Canvas::Visitor& visit) {
@@ -113,14 +118,23 @@ void Canvas::Walk(const Visitor& visit, int screenHeight) const {
 }
 
 void Canvas::Draw(DrawList& list, int screenWidth, int screenHeight) {
-    (void)screenWidth;
     scratch.clear();
     Walk(
         [&](SceneObject& object, const UIWalkState& state) {
             if (state.alpha <= 0.0f) return false;
             for (const auto& component : object.Components()) {
                 const auto* g = dynamic_cast<const Graphic*>(component.get());
-                if (g != nullptr && g->IsEnabled()) g->Draw(state, scratch);
+                if (g == nullptr || !g->IsEnabled()) continue;
+                // Rows scrolled out of a list are cut away whole: no need to draw them.
+                if (state.clip && !Overlaps(*state.clip, g->ScreenRect())) continue;
+                effectScratch.clear();
+                g->Draw(state, effectScratch);
+                // Shadows and outlines go under the graphic, in the order the object lists them.
+                for (const auto& other : object.Components()) {
+                    const auto* effect = dynamic_cast<const Shadow*>(other.get());
+                    if (effect != nullptr && effect->IsEnabled()) effect->AddCopies(effectScratch, state.scale, scratch);
+                }
+                for (DrawCommand& c : effectScratch) scratch.push_back(std::move(c));
             }
             return true;
         },

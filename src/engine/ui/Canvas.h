@@ -53,6 +53,7 @@ public:
 
 private:
     std::vector<DrawCommand> scratch;
+    std::vector<DrawCommand> effectScratch;  // one graphic's commands, before its effects are added
 };
 
 // How a canvas's units map to pixels: constant (a factor) or following the screen's size against a

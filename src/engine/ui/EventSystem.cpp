@@ -8,12 +8,21 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/render/RenderPipeline.h"
+// Every widget header, so that their template names are registered whenever the UI is linked at all:
+// a menu may name a widget type in its data that no code of the game mentions.
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine {
 namespace {
@@ -27,9 +36,11 @@ std::string Describe(Vector2 p) {
 }
 
 const char* KindOf(const UIComponent& widget) {
+    if (dynamic_cast<const Button*>(&widget) != nullptr) return "button";
+    if (dynamic_cast<const Toggle*>(&widget) != nullptr) return "toggle";
+    if (dynamic_cast<const Slider*>(&widget) != nullptr) return "slider";
     if (dynamic_cast<const InputField*>(&widget) != nullptr) return "input field";
-    if (dynamic_cast<const Selectable*>(&widget) != nullptr) return "widget";
-    return "component";
+    return "widget";
 }
 
 }  // namespace
@@ -133,6 +144,8 @@ void EventSystem::ProcessTouches() {
         pointers.clear();
         return;
     }
+    // Drawing lays the canvases out anyway; here only a touch needs the boxes where they are now.
+    if (Input::Touches().empty()) return;
     UpdateLayouts();
     for (const Touch& touch : Input::Touches()) {
         PointerEvent e;

@@ -17,6 +17,12 @@ Text::MeasureFunction& MeasureOverride() {
     return measure;
 }
 
+// Grows whenever the measure is replaced, so layouts made with the old one are made again.
+unsigned& MeasureGeneration() {
+    static unsigned generation = 0;
+    return generation;
+}
+
 bool ParseHexColor(std::string_view hex, Color& out) {
     if (hex.size() != 6 && hex.size() != 8) return false;
     float channels[4] = {1, 1, 1, 1};
@@ -66,7 +72,10 @@ void Append(std::vector<Text::Segment>& out, std::string_view piece, Color color
 
 }  // namespace
 
-void Text::SetMeasureFunction(MeasureFunction measure) { MeasureOverride() = std::move(measure); }
+void Text::SetMeasureFunction(MeasureFunction measure) {
+    MeasureOverride() = std::move(measure);
+    ++MeasureGeneration();
+}
 
 float Text::Measure(std::string_view line, float size, std::string_view lang) {
     if (const MeasureFunction& measure = MeasureOverride()) return measure(line, size, lang);
@@ -93,6 +102,8 @@ std::vector<Text::Segment> Text::ParseRichText(std::string_view source, Color ba
         const std::string_view tag = source.substr(open + 1, close - open - 1);
         Color c;
         if (tag.starts_with("color=") && ParseColorName(tag.substr(6), c)) {
+            // The label's own alpha still counts, so fading a label fades its coloured words too.
+            c.a *= base.a;
             colors.push_back(c);
             ++openColors;
         } else if (tag == "/color" && openColors > 0) {
@@ -118,11 +129,31 @@ std::string Text::ShownText() const {
 
 float Text::LineHeight() const { return Fonts::LineHeight(fontSize, language) * lineSpacing; }
 
-std::vector<Text::Line> Text::Layout(float width) const {
+const std::vector<Text::Line>& Text::Layout(float width) const {
     if (width < 0.0f) {
         const RectTransform* box = Rect();
         width = box != nullptr ? box->Size().x : 0.0f;
     }
+    LayoutCache& c = cache;
+    const bool same = c.valid && c.width == width && c.fontSize == fontSize && c.overflow == horizontalOverflow &&
+                      c.richText == supportRichText && c.color == color && c.measureGeneration == MeasureGeneration() &&
+                      c.language == language && c.text == text;
+    if (!same) {
+        c.lines = ComputeLayout(width);
+        c.text = text;
+        c.width = width;
+        c.fontSize = fontSize;
+        c.language = language;
+        c.color = color;
+        c.overflow = horizontalOverflow;
+        c.richText = supportRichText;
+        c.measureGeneration = MeasureGeneration();
+        c.valid = true;
+    }
+    return c.lines;
+}
+
+std::vector<Text::Line> Text::ComputeLayout(float width) const {
     const bool wrap = horizontalOverflow == HorizontalOverflow::WRAP;
     std::vector<Segment> runs = supportRichText ? ParseRichText(text, color) : std::vector<Segment>{{text, color, 0}};
 
@@ -197,7 +228,7 @@ std::vector<Text::Line> Text::Layout(float width) const {
 
 float Text::PreferredWidth() const {
     float widest = 0.0f;
-    for (const Line& line : Layout(1e9f)) {
+    for (const Line& line : ComputeLayout(1e9f)) {
         float w = 0.0f;
         for (const Segment& s : line) w += s.width;
         widest = std::max(widest, w);
@@ -210,7 +241,7 @@ float Text::PreferredHeight() const { return static_cast<float>(Layout().size())
 void Text::Draw(const UIWalkState& state, std::vector<DrawCommand>& out) const {
     const RectTransform* box = Rect();
     if (box == nullptr || text.empty()) return;
-    const std::vector<Line> lines = Layout();
+    const std::vector<Line>& lines = Layout();
     const Vector2 size = box->Size();
     const float lineHeight = LineHeight();
     const int column = static_cast<int>(alignment) % 3;

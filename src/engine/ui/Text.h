@@ -54,10 +54,12 @@ public:
     float PreferredWidth() const;
     float PreferredHeight() const;
     float LineHeight() const;
-    // The lines as drawn in a box of this width (the box's own width when negative).
-    std::vector<Line> Layout(float width = -1.0f) const;
+    // The lines as drawn in a box of this width (the box's own width when negative). The reference holds
+    // until the next call.
+    const std::vector<Line>& Layout(float width = -1.0f) const;
 
-    // Colour runs of rich text; unknown or unmatched tags stay as they are written.
+    // Colour runs of rich text over a base colour; a tag's colour takes the base's alpha along. Unknown or
+    // unmatched tags stay as they are written; bold, italic and size tags are dropped.
     static std::vector<Segment> ParseRichText(std::string_view text, Color base);
 
     void Draw(const UIWalkState& state, std::vector<DrawCommand>& out) const override;
@@ -67,7 +69,22 @@ public:
     void ReadFields(const nlohmann::json& fields) override;
 
 private:
+    std::vector<Line> ComputeLayout(float width) const;
+
     std::string text;
+    // The last layout and what it was made from: labels rarely change, and measuring is the dear part.
+    struct LayoutCache {
+        std::string text;
+        float width = -1.0f, fontSize = 0.0f;
+        std::string language;
+        Color color;
+        HorizontalOverflow overflow = HorizontalOverflow::WRAP;
+        bool richText = true;
+        unsigned measureGeneration = 0;
+        bool valid = false;
+        std::vector<Line> lines;
+    };
+    mutable LayoutCache cache;
 };
 
 REGISTER_COMPONENT(Text);

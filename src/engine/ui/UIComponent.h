@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "engine/Color.h"
@@ -27,8 +28,6 @@ struct UIWalkState {
     std::optional<Rect> clip;
     float scale = 1.0f;   // canvas units to screen pixels
     float screenHeight = 0.0f;
-    const class CanvasGroup* hidingGroup = nullptr;  // the group that makes it transparent or lets touches through
-    const class CanvasGroup* lockingGroup = nullptr; // the group that makes it not interactable
 };
 
 // The base of the UI toolkit's components: a hook in the canvas's layout pass (before the object's
@@ -38,6 +37,9 @@ public:
     RectTransform* Rect() const { return Owner().GetRectTransform(); }
     // The object's box in screen pixels (y up), from its world corners.
     engine::Rect ScreenRect() const;
+    // The box's corners in world space (bottom-left, top-left, top-right, bottom-right), through one walk
+    // up the parents rather than one a corner.
+    std::array<Vector3, 4> WorldCorners() const;
 
     // Called on every active object of a canvas, parents first, while the canvas lays itself out.
     virtual void OnCanvasLayout() {}

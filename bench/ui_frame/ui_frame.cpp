@@ -1,0 +1,121 @@
+// A menu the size of the leaderboard: a scroll list of 100 rows (a face, a rank, a name and a score each)
+// under a mask, a column of buttons and a bar, on a scaled canvas. Cases: one headless frame (layout,
+// touches and the draw list), and one frame while a finger drags the list. Each reports frames per second.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/SceneObject.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int ROWS = 100;
+
+SceneObject* Box(const char* name, SceneObject* parent, Vector2 size) {
+    SceneObject* o = SceneObject::Create(name, parent);
+    o->AddRectTransform().sizeDelta = size;
+    return o;
+}
+
+void BuildMenu() {
+    Engine::Instance().ResetForTests();
+    SceneObject* canvas = Box("Menu", nullptr, {});
+    canvas->AddComponent<Canvas>();
+    auto* scaler = canvas->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::SCALE_WITH_SCREEN_SIZE;
+    scaler->referenceResolution = {1136, 640};
+    scaler->matchWidthOrHeight = 0.5f;
+
+    SceneObject* list = Box("List", canvas, {600, 500});
+    list->AddComponent<Image>()->color = Color::Clear();
+    list->AddComponent<RectMask2D>();
+    auto* scroll = list->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    SceneObject* content = Box("Content", list, {600, 0});
+    content->GetRectTransform()->anchorMin = content->GetRectTransform()->anchorMax = {0.5f, 1.0f};
+    content->GetRectTransform()->pivot = {0.5f, 1.0f};
+    auto* column = content->AddComponent<VerticalLayoutGroup>();
+    column->childForceExpandHeight = false;
+    column->spacing = 4;
+    content->AddComponent<ContentSizeFitter>()->fitHeight = true;
+    scroll->SetContent(content);
+    for (int i = 0; i < ROWS; ++i) {
+        SceneObject* row = Box("Row", content, {600, 60});
+        row->AddComponent<Image>()->color = {0.2f, 0.3f, 0.5f, 1.0f};
+        row->AddComponent<HorizontalLayoutGroup>()->childForceExpandWidth = false;
+        const std::string texts[] = {std::to_string(i + 1), "Player " + std::to_string(i * 7),
+                                     "<color=#2aa018>" + std::to_string(100000 - i * 311) + "</color> m"};
+        for (const std::string& t : texts) {
+            auto* text = Box("Text", row, {180, 60})->AddComponent<Text>();
+            text->SetText(t);
+            text->fontSize = 24;
+            text->raycastTarget = false;
+        }
+    }
+    SceneObject* buttons = Box("Buttons", canvas, {200, 400});
+    buttons->GetRectTransform()->anchoredPosition = {420, 0};
+    buttons->AddComponent<VerticalLayoutGroup>()->spacing = 10;
+    for (int i = 0; i < 5; ++i) {
+        SceneObject* b = Box("Button", buttons, {200, 60});
+        b->AddComponent<Image>();
+        b->AddComponent<Button>();
+        Box("Label", b, {200, 60})->AddComponent<Text>()->SetText("Button");
+    }
+    Image* bar = Box("Bar", canvas, {400, 20})->AddComponent<Image>();
+    bar->type = Image::Type::FILLED;
+    bar->SetFillAmount(0.4f);
+}
+
+void BM_MenuFrame(benchmark::State& state) {
+    HeadlessBackend backend;
+    Engine::Instance().SetBackend(&backend);
+    RenderPipeline::ResetForTests();
+    BuildMenu();
+    Engine::Instance().RunFrame();
+    for (auto _ : state) Engine::Instance().RunFrame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["commands"] = static_cast<double>(RenderPipeline::Instance().Frame().Size());
+    Engine::Instance().ResetForTests();
+    Engine::Instance().SetBackend(nullptr);
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuFrameWhileDragging(benchmark::State& state) {
+    HeadlessBackend backend;
+    Engine::Instance().SetBackend(&backend);
+    RenderPipeline::ResetForTests();
+    BuildMenu();
+    // The finger goes down on the list and moves up and down by 40 pixels a frame.
+    int frame = 0;
+    const int source = Input::AddSource([&frame] {
+        Touch t;
+        t.phase = frame == 0 ? TouchPhase::BEGAN : TouchPhase::MOVED;
+        t.position = {640.0f, 360.0f + static_cast<float>((frame / 10) % 2 == 0 ? frame % 10 : 10 - frame % 10) * 40.0f};
+        Input::AddTouch(t);
+        ++frame;
+    });
+    Engine::Instance().RunFrame();
+    for (auto _ : state) Engine::Instance().RunFrame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    Input::RemoveSource(source);
+    Engine::Instance().ResetForTests();
+    Engine::Instance().SetBackend(nullptr);
+}
+BENCHMARK(BM_MenuFrameWhileDragging)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
