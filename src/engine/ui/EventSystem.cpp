@@ -27,7 +27,13 @@
 namespace engine {
 namespace {
 
-std::string Quoted(const SceneObject& o) { return "\"" + o.Path() + "\""; }
+std::string Quoted(const SceneObject& o) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal added to a temporary string.
+    std::string text = "\"";
+    text += o.Path();
+    text += '"';
+    return text;
+}
 
 std::string Describe(Vector2 p) {
     char buffer[64];
