@@ -148,6 +148,8 @@ public:
     bool LoadScript(const std::string& json);
     std::string ScriptText(const std::string& key, const std::string& fallback = "");
     int ScriptInt(const std::string& key, int fallback);
+    // A whole member of the script, or null when it has none.
+    nlohmann::json ScriptValue(const std::string& key);
 
     // Library-kept texts, valid until the next call that changes the same slot.
     const char* KeepText(const std::string& slot, const std::string& text);
