@@ -177,5 +177,20 @@ TEST_F(AdsTest, TheRemoteSwitchKeepsEveryAdAwayButLetsThemBeHidden) {
     EXPECT_TRUE(Facade().IsIVAdsAvailable(REVIVE));
 }
 
+TEST_F(AdsTest, WithTheNetworkGoneNoVideoIsOfferedOrShown) {
+    StandInControl::LoadScript(Inventory());
+    StandInControl::SetNetwork(false);
+
+    Facade().CheckIncentivesedAdsAvailable(Json(REVIVE));
+    ASSERT_TRUE(TickUntil([&] { return !heard.empty(); }));
+    EXPECT_EQ(heard, std::vector<std::string>{std::string("available:") + REVIVE + ":0"});
+
+    heard.clear();
+    Facade().TriggerIVPointcut(Recorded(REVIVE, false));
+    ASSERT_TRUE(TickUntil([&] { return HeardAny("error"); }));
+    EXPECT_FALSE(HeardAny("shown"));
+    EXPECT_EQ(Game::GetPauseCount(), 0);
+}
+
 }  // namespace
 }  // namespace gromble::test
