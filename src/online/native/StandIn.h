@@ -9,7 +9,8 @@
 //   startDelayMs        library time from OLCB_InitializeBridge to the start-up callback (0)
 //   online              the network switch (true); answers look at it when they are delivered
 //   moduleFailures      BridgeStatus bits of the modules that fail to start (0)
-//   adsResult           what the ad calls return (0, success)
+//   adsResult           a refusal every ad call returns at once (0: the ad inventory answers)
+//   ads                 the ad inventory: fill per location, timings and rewards (AdInventory.h)
 //   bannerWidth, bannerHeight, versionUpdateStatus, userMusicPlaying, storagePermission, microphonePermission,
 //   systemRateGame, loggedIn<SNS value>   plain answers of the queries of the same names (0)
 //   texts               the texts the queries answer, by name: "CountryCode", "DeviceLanguage", "Credential",
