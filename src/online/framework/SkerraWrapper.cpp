@@ -73,6 +73,10 @@ void SkerraWrapper::Start() {
     // The settings records of every platform; the bridge decides which one is in force.
     LoadSettingsRecords();
 
+    // A build with a content descriptor starts the library under the identity the descriptor gives it.
+    ReadZEKOFileAndDecrypt(ContentDescriptor::FILE_NAME);
+    UpdateZEKODataToSkerraSettings();
+
     // The bridge waits for the first successful reachability request.
     s_bridgeInitialized = false;
     s_brideInitRetryTimer.emplace(BRIDGE_INIT_RETRY_SEC, true);
@@ -97,6 +101,9 @@ void SkerraWrapper::Start() {
 
 void SkerraWrapper::RegisterBridgeCallbacks() {
     OnlineLibsCBridge::RegisterBridgeInitCallback(&SkerraWrapper::BridgeInitDoneCallback);
+    OnlineLibsCBridge::RegisterOrrinInitCallback(&SkerraWrapper::OnOrrinInit);
+    // The configuration answer has no slot in the bridge: it goes to the library straight away.
+    Orrin::OLCB_RegisterGetCrmConfigCallback(&SkerraWrapper::GetConfigCallback);
     OnlineLibsCBridge::RegisterUserMusicStatusChangedCallback(&SkerraWrapper::UserMusicStatusChangedCallback);
     OnlineLibsCBridge::RegisterOrrinListDatacentersCallback(&SkerraWrapper::DataCentersCallback);
 }
@@ -198,11 +205,10 @@ void SkerraWrapper::OnPeriodicResponse(bool success, DateTime serverDate) {
     if (internetStatus != INTERNET_STATUS::CONNECTED) SetInternetStatus(INTERNET_STATUS::CONNECTED);
 }
 
-// The advertising, leaderboard, account, social and CRM services drain their own queues in these slots; until
-// they run, their queues stay empty and the slots do nothing.
+// The advertising, leaderboard, social and CRM services drain their own queues in these slots; until they run,
+// their queues stay empty and the slots do nothing.
 void SkerraWrapper::UpdateAdsEvents() {}
 void SkerraWrapper::UpdateLeaderboardResponses() {}
-void SkerraWrapper::UpdateAccountService() {}
 void SkerraWrapper::UpdateSocialEvents() {}
 void SkerraWrapper::UpdateCrmAction() {}
 
