@@ -17,7 +17,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/render/Material.h"
-#include "online/framework/ContentDescriptor.h"
+#include "online/framework/ContentDescriptorSettings.h"
 #include "online/framework/GameConfig.h"
 #include "online/framework/OnlineEndpoints.h"
 #include "support/HeadlessHarness.h"

@@ -5,6 +5,7 @@
 #include "engine/Crypto.h"
 #include "framework/FrameworkFixture.h"
 #include "online/framework/ContentDescriptor.h"
+#include "online/framework/ContentDescriptorSettings.h"
 
 namespace gromble::test {
 namespace {

@@ -1,13 +1,8 @@
 #include "online/framework/ContentDescriptor.h"
 
 #include <array>
-#include <memory>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Crypto.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
 #include "online/framework/GameConfig.h"
 
 namespace {
@@ -80,19 +75,4 @@ void ContentDescriptor::Apply(const Data& data, GameConfig& config) {
     copy(data.client_id, config.client_id);
     copy(data.game_operator, config.game_operator);
     copy(data.facebook_page, config.facebookPageLink);
-}
-
-ContentDescriptorSettings ContentDescriptorSettings::FromJson(const nlohmann::json& json) {
-    ContentDescriptorSettings settings;
-    if (!json.is_object()) return settings;
-    const auto it = json.find("password");
-    if (it != json.end() && it->is_string()) settings.password = it->get<std::string>();
-    return settings;
-}
-
-ContentDescriptorSettings ContentDescriptorSettings::Load(std::string_view path) {
-    if (std::shared_ptr<ContentDescriptorSettings> record = engine::Resources::Load<ContentDescriptorSettings>(path))
-        return *record;
-    engine::Log::Error("[SkerraWrapper] Missing content descriptor settings " + std::string(path));
-    return {};
 }

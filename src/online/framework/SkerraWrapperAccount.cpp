@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "online/bridge/OnlineLibsCBridge.h"
 #include "online/bridge/Orrin.h"
+#include "online/framework/ContentDescriptorSettings.h"
 #include "online/framework/HTTPUtils.h"
 #include "online/framework/JobScheduler.h"
 #include "online/framework/SkerraWrapper.h"
