@@ -17,6 +17,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/render/Material.h"
+#include "online/framework/ContentDescriptorSettings.h"
 #include "online/framework/GameConfig.h"
 #include "online/framework/OnlineEndpoints.h"
 #include "support/HeadlessHarness.h"
@@ -71,6 +72,10 @@ const std::map<std::string, Check>& Checks() {
         {"OnlineEndpoints",
          [](const std::string&, const nlohmann::json& document) -> std::string {
              return OnlineEndpoints::FromJson(document).reachabilityUrl.empty() ? "has no reachability address" : "";
+         }},
+        {"ContentDescriptorSettings",
+         [](const std::string&, const nlohmann::json& document) -> std::string {
+             return ContentDescriptorSettings::FromJson(document).password.empty() ? "has no password" : "";
          }},
     };
     return checks;

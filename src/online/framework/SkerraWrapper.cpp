@@ -76,6 +76,10 @@ void SkerraWrapper::Start() {
     // The settings records of every platform; the bridge decides which one is in force.
     LoadSettingsRecords();
 
+    // A build with a content descriptor starts the library under the identity the descriptor gives it.
+    ReadZEKOFileAndDecrypt(ContentDescriptor::FILE_NAME);
+    UpdateZEKODataToSkerraSettings();
+
     // The bridge waits for the first successful reachability request.
     s_bridgeInitialized = false;
     s_brideInitRetryTimer.emplace(BRIDGE_INIT_RETRY_SEC, true);
@@ -101,6 +105,9 @@ void SkerraWrapper::Start() {
 
 void SkerraWrapper::RegisterBridgeCallbacks() {
     OnlineLibsCBridge::RegisterBridgeInitCallback(&SkerraWrapper::BridgeInitDoneCallback);
+    OnlineLibsCBridge::RegisterOrrinInitCallback(&SkerraWrapper::OnOrrinInit);
+    // The configuration answer has no slot in the bridge: it goes to the library straight away.
+    Orrin::OLCB_RegisterGetCrmConfigCallback(&SkerraWrapper::GetConfigCallback);
     OnlineLibsCBridge::RegisterUserMusicStatusChangedCallback(&SkerraWrapper::UserMusicStatusChangedCallback);
     OnlineLibsCBridge::RegisterOrrinListDatacentersCallback(&SkerraWrapper::DataCentersCallback);
 }
@@ -204,10 +211,9 @@ void SkerraWrapper::OnPeriodicResponse(bool success, DateTime serverDate) {
 
 void SkerraWrapper::UpdateAdsEvents() { ads->Update(); }
 
-// The leaderboard, account, social and CRM services drain their own queues in these slots; until they run, their
-// queues stay empty and the slots do nothing.
+// The leaderboard, social and CRM services drain their own queues in these slots; until they run, their queues
+// stay empty and the slots do nothing.
 void SkerraWrapper::UpdateLeaderboardResponses() {}
-void SkerraWrapper::UpdateAccountService() {}
 void SkerraWrapper::UpdateSocialEvents() {}
 void SkerraWrapper::UpdateCrmAction() {}
 

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
+#include "online/bridge/Orrin.h"
+#include "online/framework/ContentDescriptor.h"
 #include "online/framework/Event.h"
 #include "online/framework/SkerraAdvertising.h"
 #include "online/framework/GameConfig.h"
@@ -64,6 +67,19 @@ public:
     struct UserMusicStatusChangedEvent {
         bool isPlaying = false;
     };
+
+    // One operation notice of the account service, as the library reported it.
+    struct OrrinInitEvent {
+        Orrin::OrrinOperationCode orrinOperationCode = Orrin::OP_UNDEFINED;
+        Orrin::OrrinErrorCode orrinErrorCode = Orrin::OPERATION_SUCCESSFULL;
+        std::string response;
+    };
+
+    using ZEKO_Data = ContentDescriptor::Data;
+    using GameConfigCallback = std::function<void(const std::string& config)>;
+    using GetAssetURLCallback = std::function<void(int32_t code, const std::string& url)>;
+    using UlmenAssetCallback = std::function<void(const std::string& bodyOrError)>;
+    using ServerTimeCallback = std::function<void(bool success, DateTime serverTime)>;
 
     // An analytics event being built: add named parameters, then Send once. This base does nothing.
     class TrackingEvent {
@@ -256,6 +272,48 @@ public:
     HandlerList<>& ResumeUserMusicHandlers() { return resumeUserMusicHandler; }
     HandlerList<std::string, bool>& IVAdsAvailableHandlers() { return ivAdsAvailableHandler; }
 
+    // ---- Account service ----
+    // The credential and an access token are fetched when the account service comes up and again whenever the
+    // player's log-in changes.
+    void RequestCredential();
+    void RequestAccessToken();
+    std::string GetCredential() const;
+    // Empty after a failed authorisation.
+    std::string GetAccessToken() const;
+    // 0 no update, 1 optional, 2 required.
+    int32_t GetVersionUpdateStatus();
+    std::string GetDataCenter();
+    // A new data centre only takes effect in a fresh process: both end the application 5 s later.
+    void SetDataCenter(const std::string& name);
+    void ResetDataCenter();
+    void QuitGameLater(int32_t seconds);
+    // The offline store data; the store catalogue reads it here.
+    void UpdateOfflineItems();
+
+    // ---- Remote campaign configuration ----
+    void GetGameCampaignConfig();
+    // One handler: a new one replaces the old. Called at once when a configuration was already delivered, and
+    // again with every later one.
+    void SetConfigCallbackAction(GameConfigCallback handler);
+    ACTION_RESULT GetGameCampaignStatus() const;
+    std::string GetGameCampaign() const;
+
+    // ---- Assets and server time ----
+    // The answer reaches the handler on a later tick.
+    void GetAssetURL(const std::string& assetId, GetAssetURLCallback handler);
+    // GET with a 5 s time-out: the handler receives the body, or the transport error text.
+    void GetUlmenAsset(const std::string& url, UlmenAssetCallback handler);
+    // Nothing happens while the account service is not up; the handler may then run on a library thread.
+    void GetServerTime(ServerTimeCallback handler);
+
+    // ---- Content descriptor ----
+    // The plain text, or the empty text when the file is missing or does not decrypt; fills the descriptor data.
+    std::string ReadZEKOFileAndDecrypt(const std::string& fileName);
+    void UpdateZEKODataToSkerraSettings();
+    bool IsVantrixShop() const;
+    const ZEKO_Data& GetZEKOData() const { return zekoData; }
+    bool IsUseZEKO() const { return isUseZEKO; }
+
     // ---- Analytics ----
     std::unique_ptr<TrackingEvent> CreateTrackingEvent(int32_t id);
 
@@ -367,6 +425,14 @@ private:
     static void UserMusicStatusChangedCallback(int32_t isPlaying);
     static void DataCentersCallback(const char* list);
 
+    // Account-service callbacks; all but the first act at once, on whatever thread the library uses.
+    static void OnOrrinInit(int32_t opCode, int32_t errorCode, const char* response);
+    static void GetConfigCallback(int32_t success, const char* response);
+    static void AuthorizeCallback(int32_t errorCode, const char* response);
+    static void AssetURLCallback(int32_t code, const char* url);
+    static void ServerTimestampCallback(int32_t code, int32_t seconds);
+    void HandleOrrinEvent(const OrrinInitEvent& event);
+
     void OpenShortLegalLink(const std::string& page);
 
     GameConfig currentSetting;
@@ -406,6 +472,23 @@ private:
     LockedQueue<UserMusicStatusChangedEvent> mUserMusicStatusChangedEventQueue;
     // Start-up notices that arrived on a thread of the library's own, acted on at the next tick.
     LockedQueue<bool> bridgeInitDoneQueue;
+
+    // The account side. The callbacks write these from library threads and the tick reads them: accountMutex
+    // guards every one of them but the queue, which has its own lock.
+    LockedQueue<OrrinInitEvent> mOrrinEventQueue;
+    mutable std::mutex accountMutex;
+    std::string m_credential;
+    std::string m_accessToken;
+    ACTION_RESULT gameCampaignStatus = ACTION_RESULT::NOT_STARTED;
+    std::string gameCampaign;
+    GameConfigCallback gameConfigCallback;
+    GetAssetURLCallback gameGetAssetURLCallback;
+    int32_t orrinResponseGetAssetURL = 0;
+    std::string responseGetAssetURL;
+    bool hasResponseGetAssetURL = false;
+    ServerTimeCallback m_serverTimeCallback;
+    ZEKO_Data zekoData;
+    bool isUseZEKO = false;
 
     std::string soundPath = "hbpn";
     bool m_isRequestStoragePermission = false;

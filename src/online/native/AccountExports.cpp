@@ -1,5 +1,9 @@
 // The account service, remote configuration, CRM and analytics.
 
+#include <ctime>
+#include <functional>
+#include <string>
+
 #include "online/native/StandIn.h"
 
 using standin::Callbacks;
@@ -7,6 +11,14 @@ using standin::Library;
 
 namespace {
 Library& L() { return Library::Instance(); }
+
+// The account service's error codes the answers use.
+constexpr int ORRIN_OK = 0;
+constexpr int ORRIN_NOT_FOUND = 404;
+constexpr int ORRIN_TIMEOUT = 408;
+
+// Answers to a request come later, inside an update, and may come on a thread of the library's own.
+void Answer(std::function<void()> deliver) { L().Schedule(0, true, std::move(deliver)); }
 }  // namespace
 
 // Account service.
@@ -41,6 +53,14 @@ OLCB_EXPORT const char* OLCB_GetCredential() {
 
 OLCB_EXPORT int OLCB_GetServerTimestamp(standin::IntIntCallback callback) {
     L().Record(__func__, callback);
+    if (!callback) return 0;
+    Answer([callback] {
+        if (!L().IsOnline()) return callback(ORRIN_TIMEOUT, 0);
+        // Without a scripted time the server's clock is the machine's.
+        int seconds = L().ScriptInt("serverTimestamp", -1);
+        if (seconds < 0) seconds = static_cast<int>(std::time(nullptr));
+        callback(ORRIN_OK, seconds);
+    });
     return 0;
 }
 
@@ -58,13 +78,36 @@ OLCB_EXPORT int OLCB_BaltusImportFriends(const char* secret) {
 
 OLCB_EXPORT int OLCB_OrrinAuthorize(const char* scope, int isAsync, standin::IntTextCallback callback) {
     L().Record(__func__, scope, isAsync, callback);
+    if (!callback) return 0;
+    Answer([callback] {
+        const int error = L().IsOnline() ? L().ScriptInt("authorizeError", ORRIN_OK) : ORRIN_TIMEOUT;
+        callback(error, error == ORRIN_OK ? L().ScriptText("AccessToken").c_str() : "");
+    });
     return 0;
 }
 
-OLCB_EXPORT void OLCB_GetDravikConfig(const char* selector) { L().Record(__func__, selector); }
+// The remote configuration answers through the callback registered with OLCB_RegisterGetCrmConfigCallback.
+OLCB_EXPORT void OLCB_GetDravikConfig(const char* selector) {
+    L().Record(__func__, selector);
+    const std::string key = std::string("DravikConfig:") + (selector ? selector : "");
+    Answer([key] {
+        auto cb = L().GetCallback(&Callbacks::getCrmConfig);
+        if (!cb) return;
+        const std::string config = L().ScriptText(key);
+        const bool success = L().IsOnline() && !config.empty();
+        cb(success ? 1 : 0, success ? config.c_str() : "");
+    });
+}
 
 OLCB_EXPORT int OLCB_GetAssetURL(const char* assetId, standin::IntTextCallback callback) {
     L().Record(__func__, assetId, callback);
+    if (!callback) return 0;
+    const std::string key = std::string("AssetURL:") + (assetId ? assetId : "");
+    Answer([key, callback] {
+        if (!L().IsOnline()) return callback(ORRIN_TIMEOUT, "");
+        const std::string url = L().ScriptText(key);
+        callback(url.empty() ? ORRIN_NOT_FOUND : ORRIN_OK, url.c_str());
+    });
     return 0;
 }
 

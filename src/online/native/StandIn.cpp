@@ -223,6 +223,13 @@ void Library::InitializeBridge() {
             done = callbacks_.initDone;
         }
         if (done) done();
+        // The account service then reports its own start, as the real library does, when the script asks for it
+        // and the service came up.
+        const int opCode = ScriptInt("orrinInitOpCode", 0);
+        if (opCode == 0 || (Status() & ORRIN_MODULE_BIT) != 0) return;
+        Schedule(0, true, [this, opCode] {
+            if (auto cb = GetCallback(&Callbacks::orrinInit)) cb(opCode, 0, "");
+        });
     });
 }
 

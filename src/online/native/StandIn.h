@@ -7,6 +7,10 @@
 // Its script ("OnlineLibsStandIn.json" in the streaming assets, read at OLCB_OnInit; tests load others with
 // OLSI_LoadScript) holds, all optional:
 //   startDelayMs        library time from OLCB_InitializeBridge to the start-up callback (0)
+//   orrinInitOpCode     the account-service notice sent after the start-up callback when that service came up
+//                       (0: none; 501 or 502 as the real library)
+//   authorizeError      the error code of authorisation answers (0); offline they time out (408)
+//   serverTimestamp     the seconds the server-time answers give (the machine's clock)
 //   online              the network switch (true); answers look at it when they are delivered
 //   moduleFailures      BridgeStatus bits of the modules that fail to start (0)
 //   adsResult           a refusal every ad call returns at once (0: the ad inventory answers)
@@ -16,7 +20,9 @@
 //   texts               the texts the queries answer, by name: "CountryCode", "DeviceLanguage", "Credential",
 //                       "Anonymous", "DataCenterID", "FacebookUserID", "IAPData", "OfflineStoreData",
 //                       "VantrixShopDownloadLink[Beta]", "CustomerCareLink[Banned]", "ServiceURL:<service>",
-//                       "KwendelField:<path>", "TLEData:<id>" ("")
+//                       "KwendelField:<path>", "TLEData:<id>", "AccessToken",
+//                       "DravikConfig:<selector>" (a remote configuration; none or offline: a failed answer),
+//                       "AssetURL:<asset id>" (none: 404; offline: 408) ("")
 
 #include <condition_variable>
 #include <cstdint>
@@ -90,6 +96,7 @@ struct Callbacks {
 constexpr int STATUS_INITIAL = 8191;
 constexpr int STATUS_CREATED = 4095;
 constexpr int STATUS_MODULE_BITS = 4095;
+constexpr int ORRIN_MODULE_BIT = 1;
 
 class Library {
 public:
