@@ -43,6 +43,14 @@ bool StandInControl::ScheduleCallback(const nlohmann::json& callback, unsigned d
 
 int StandInControl::PendingEvents() { return Lookup<int (*)()>("OLSI_PendingEvents")(); }
 
+std::string StandInControl::ShownAd(int adType) {
+    const int size = Lookup<int (*)(int)>("OLSI_GetShownAdSize")(adType);
+    std::string buffer(static_cast<size_t>(size) + 1, '\0');
+    Lookup<void (*)(int, char*, int)>("OLSI_GetShownAd")(adType, buffer.data(), size);
+    buffer.resize(static_cast<size_t>(size));
+    return buffer;
+}
+
 nlohmann::json StandInControl::Journal() {
     const int size = Lookup<int (*)()>("OLSI_GetJournalSize")();
     std::string buffer(static_cast<size_t>(size) + 1, '\0');

@@ -22,6 +22,8 @@ public:
     static void FailNextSaveRename();
     static bool ScheduleCallback(const nlohmann::json& callback, unsigned delayMs = 0);
     static int PendingEvents();
+    // The location of the ad of this AdType the stand-in has on screen, "" for none.
+    static std::string ShownAd(int adType);
 
     // Every call the game made, as {"fn", "args", "t"} records.
     static nlohmann::json Journal();

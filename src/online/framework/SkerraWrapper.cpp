@@ -45,7 +45,10 @@ bool Clear(int32_t status, SkerraWrapper::BRIDGE_STATUS bit) { return (status & 
 
 }  // namespace
 
-SkerraWrapper::SkerraWrapper() = default;
+SkerraWrapper::SkerraWrapper()
+    : ads(std::make_unique<SkerraAdvertising>(SkerraAdvertising::Handlers{
+          fullscreenAdOnScreenHandler, fullscreenAdFinishHandler, pauseUserMusicHandler, resumeUserMusicHandler,
+          ivAdsAvailableHandler})) {}
 
 SkerraWrapper& SkerraWrapper::Instance() {
     std::unique_ptr<SkerraWrapper>& slot = Slot();
@@ -78,6 +81,7 @@ void SkerraWrapper::Start() {
     s_brideInitRetryTimer.emplace(BRIDGE_INIT_RETRY_SEC, true);
 
     // Services, in the order they depend on each other.
+    ads->Start();
     StartConnectivity();
     Start_PushNofication();
 
@@ -198,9 +202,10 @@ void SkerraWrapper::OnPeriodicResponse(bool success, DateTime serverDate) {
     if (internetStatus != INTERNET_STATUS::CONNECTED) SetInternetStatus(INTERNET_STATUS::CONNECTED);
 }
 
-// The advertising, leaderboard, account, social and CRM services drain their own queues in these slots; until
-// they run, their queues stay empty and the slots do nothing.
-void SkerraWrapper::UpdateAdsEvents() {}
+void SkerraWrapper::UpdateAdsEvents() { ads->Update(); }
+
+// The leaderboard, account, social and CRM services drain their own queues in these slots; until they run, their
+// queues stay empty and the slots do nothing.
 void SkerraWrapper::UpdateLeaderboardResponses() {}
 void SkerraWrapper::UpdateAccountService() {}
 void SkerraWrapper::UpdateSocialEvents() {}

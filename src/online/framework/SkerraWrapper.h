@@ -8,6 +8,7 @@
 #include <string>
 
 #include "online/framework/Event.h"
+#include "online/framework/SkerraAdvertising.h"
 #include "online/framework/GameConfig.h"
 #include "online/framework/HandlerList.h"
 #include "online/framework/LockedQueue.h"
@@ -194,6 +195,60 @@ public:
     void RegisterIVAdsAvailableCallback(IVAdsAvailableCallback h) { ivAdsAvailableHandler.Register(h); }
     void UnRegisterIVAdsAvailableCallback(const IVAdsAvailableCallback& h) { ivAdsAvailableHandler.Unregister(h); }
 
+    // ---- Advertising ----
+    using IV_AD_LOCATION_STATUS = SkerraAdvertising::IV_AD_LOCATION_STATUS;
+    using EAdsEventType = SkerraAdvertising::EAdsEventType;
+    using BaseCallback = SkerraAdvertising::BaseCallback;
+    using AdsEvent = SkerraAdvertising::AdsEvent;
+    using AdsIvAvailableEvent = SkerraAdvertising::AdsIvAvailableEvent;
+    using AdsIvRewardEvent = SkerraAdvertising::AdsIvRewardEvent;
+    using AdsOrientationEvent = SkerraAdvertising::AdsOrientationEvent;
+    using AdsIvReward = SkerraAdvertising::AdsIvReward;
+    using AdsIvPointcutRequest = SkerraAdvertising::AdsIvPointcutRequest;
+    using AdsIvWaitingDeliveryCheck = SkerraAdvertising::AdsIvWaitingDeliveryCheck;
+    using RewardInfo = SkerraAdvertising::RewardInfo;
+    using NativeAdsSize = SkerraAdvertising::NativeAdsSize;
+    using CrmJsonAdsData = SkerraAdvertising::CrmJsonAdsData;
+
+    // The remote switch that turns advertising off ("disable_ads"); off until the campaign settings say so.
+    void SetDisableAds(bool disabled) { ads->SetAdsDisabled(disabled); }
+    bool IsDisableAds() const { return ads->IsAdsDisabled(); }
+
+    bool IsIVAdsAvailable(const std::string& location) { return ads->IsIVAdsAvailable(location); }
+    IV_AD_LOCATION_STATUS GetIVPointcutStatus(const std::string& location) {
+        return ads->GetIVPointcutStatus(location);
+    }
+    void UpdateIVPointcutStatus(const std::string& location, IV_AD_LOCATION_STATUS status) {
+        ads->UpdateIVPointcutStatus(location, status);
+    }
+    void TriggerIVPointcut(AdsIvPointcutRequest request) { ads->TriggerIVPointcut(std::move(request)); }
+    void OnIvAdsRequestDone() { ads->OnIvAdsRequestDone(); }
+    std::optional<RewardInfo> GetPendingReward() { return ads->GetPendingReward(); }
+    void AddPendingReward(const std::string& name, int32_t amount) { ads->AddPendingReward(name, amount); }
+    bool IsAdsOnScreen() const { return ads->IsAdsOnScreen(); }
+    void HandleBackPressed() { ads->HandleBackPressed(); }
+    bool IsAdsFinishCountDownTimeDone() const { return ads->IsAdsFinishCountDownTimeDone(); }
+    void SetNativeAdsSize(float x, float y, float width, float height) { ads->SetNativeAdsSize(x, y, width, height); }
+    const NativeAdsSize& GetNativeAdsSize() const { return ads->GetNativeAdsSize(); }
+    void ShowBanner(const std::string& json) { ads->ShowBanner(json); }
+    void ShowInterstitial(const std::string& json) { ads->ShowInterstitial(json); }
+    void CheckIncentivesedAdsAvailable(const std::string& json) { ads->CheckIncentivesedAdsAvailable(json); }
+    void ShowNativeAds(const std::string& json) { ads->ShowNativeAds(json); }
+    static std::optional<std::string> GetAdsLocation(const std::string& json) {
+        return SkerraAdvertising::GetAdsLocation(json);
+    }
+    void HideBanner() { ads->HideBanner(); }
+    void HideNative() { ads->HideNative(); }
+    void HideInterstitial() { ads->HideInterstitial(); }
+    void HideAllAds() { ads->HideAllAds(); }
+    void GetBannerSize(int32_t& width, int32_t& height) { ads->GetBannerSize(width, height); }
+    void GetVXAdsBannerSize(int32_t& width, int32_t& height, int32_t renderWidth, int32_t renderHeight) {
+        ads->GetVXAdsBannerSize(width, height, renderWidth, renderHeight);
+    }
+    void OnAdOrientaionLock(OnlineLibsOrientationHelper::Orientation orientation) {
+        ads->OnAdOrientaionLock(orientation);
+    }
+
     // The lists the advertising service fires.
     HandlerList<>& FullscreenAdOnScreenHandlers() { return fullscreenAdOnScreenHandler; }
     HandlerList<bool>& FullscreenAdFinishHandlers() { return fullscreenAdFinishHandler; }
@@ -354,4 +409,7 @@ private:
 
     std::string soundPath = "hbpn";
     bool m_isRequestStoragePermission = false;
+
+    // After the handler lists it fires.
+    std::unique_ptr<SkerraAdvertising> ads;
 };

@@ -1,46 +1,56 @@
 // Advertising: the ad calls, the fourteen ad callbacks and the ad module's orientation callbacks.
 
+#include "online/native/AdInventory.h"
 #include "online/native/StandIn.h"
 
+using standin::AdInventory;
 using standin::Callbacks;
 using standin::Library;
 
 namespace {
 Library& L() { return Library::Instance(); }
-// What the ad calls answer until a test scripts an inventory: success, with no ad ever arriving.
+// A scripted refusal of every ad call, before the inventory is asked.
 int AdsResult() { return L().ScriptInt("adsResult", 0); }
+std::string Text(const char* text) { return text ? text : ""; }
+AdInventory& Ads() { return AdInventory::Instance(); }
 }  // namespace
 
 OLCB_EXPORT int OLCB_AdsManager_ShowBanner(const char* location, int pos_x, int pos_y, int anchor) {
     L().Record(__func__, location, pos_x, pos_y, anchor);
-    return AdsResult();
+    if (const int refused = AdsResult()) return refused;
+    return Ads().Show(AdInventory::BANNER, Text(location));
 }
 
 OLCB_EXPORT int OLCB_AdsManager_ShowNativeAds(const char* location, unsigned pos_x, unsigned pos_y, unsigned size_x,
                                               unsigned size_y, int renderWidth, int renderHeight,
                                               const char* layoutName) {
     L().Record(__func__, location, pos_x, pos_y, size_x, size_y, renderWidth, renderHeight, layoutName);
-    return AdsResult();
+    if (const int refused = AdsResult()) return refused;
+    return Ads().Show(AdInventory::NATIVE, Text(location));
 }
 
 OLCB_EXPORT int OLCB_AdsManager_ShowInterstitial(const char* location) {
     L().Record(__func__, location);
-    return AdsResult();
+    if (const int refused = AdsResult()) return refused;
+    return Ads().Show(AdInventory::INTERSTITIAL, Text(location));
 }
 
 OLCB_EXPORT int OLCB_AdsManager_ShowIncentivized(const char* location, int waitForDelivery) {
     L().Record(__func__, location, waitForDelivery);
-    return AdsResult();
+    if (const int refused = AdsResult()) return refused;
+    return Ads().Show(AdInventory::INCENTIVISED, Text(location));
 }
 
 OLCB_EXPORT int OLCB_AdsManager_HideAd(int adType) {
     L().Record(__func__, adType);
-    return AdsResult();
+    if (const int refused = AdsResult()) return refused;
+    return Ads().Hide(adType);
 }
 
 OLCB_EXPORT int OLCB_AdsManager_CheckAdAvailable(int adType, const char* location) {
     L().Record(__func__, adType, location);
-    return AdsResult();
+    if (const int refused = AdsResult()) return refused;
+    return Ads().CheckAvailable(adType, Text(location));
 }
 
 OLCB_EXPORT int OLCB_AdsManager_GetBannerSize(int* size_x, int* size_y) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "online/native/AdInventory.h"
 #include "online/native/StandIn.h"
 
 using standin::Callbacks;
@@ -166,3 +167,12 @@ OLCB_EXPORT void OLSI_GetJournal(char* buffer, int capacity) {
 }
 
 OLCB_EXPORT void OLSI_ClearJournal() { L().ClearJournal(); }
+
+// The location of the ad of a type (AdType) now on screen: size query, then fill; 0 when none is up.
+OLCB_EXPORT int OLSI_GetShownAdSize(int adType) {
+    return static_cast<int>(standin::AdInventory::Instance().Shown(adType).size());
+}
+
+OLCB_EXPORT void OLSI_GetShownAd(int adType, char* buffer, int capacity) {
+    standin::FillBuffer(standin::AdInventory::Instance().Shown(adType), buffer, capacity);
+}

@@ -1,5 +1,7 @@
 #include "online/native/StandIn.h"
 
+#include "online/native/AdInventory.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -154,6 +156,7 @@ void Library::Reset() {
     dataPath_.clear();
     script_ = nlohmann::json::object();
     keptTexts_.clear();
+    AdInventory::Instance().Reset();
 }
 
 bool Library::IsOnline() {
@@ -283,6 +286,12 @@ int Library::ScriptInt(const std::string& key, int fallback) {
     std::lock_guard lock(mutex_);
     auto it = script_.find(key);
     return it != script_.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+nlohmann::json Library::ScriptValue(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    auto it = script_.find(key);
+    return it == script_.end() ? nlohmann::json() : *it;
 }
 
 const char* Library::KeepText(const std::string& slot, const std::string& text) {

@@ -9,7 +9,8 @@
 //   startDelayMs        library time from OLCB_InitializeBridge to the start-up callback (0)
 //   online              the network switch (true); answers look at it when they are delivered
 //   moduleFailures      BridgeStatus bits of the modules that fail to start (0)
-//   adsResult           what the ad calls return (0, success)
+//   adsResult           a refusal every ad call returns at once (0: the ad inventory answers)
+//   ads                 the ad inventory: fill per location, timings and rewards (AdInventory.h)
 //   bannerWidth, bannerHeight, versionUpdateStatus, userMusicPlaying, storagePermission, microphonePermission,
 //   systemRateGame, loggedIn<SNS value>   plain answers of the queries of the same names (0)
 //   texts               the texts the queries answer, by name: "CountryCode", "DeviceLanguage", "Credential",
@@ -148,6 +149,8 @@ public:
     bool LoadScript(const std::string& json);
     std::string ScriptText(const std::string& key, const std::string& fallback = "");
     int ScriptInt(const std::string& key, int fallback);
+    // A whole member of the script, or null when it has none.
+    nlohmann::json ScriptValue(const std::string& key);
 
     // Library-kept texts, valid until the next call that changes the same slot.
     const char* KeepText(const std::string& slot, const std::string& text);
