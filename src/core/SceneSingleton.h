@@ -21,8 +21,18 @@ inline std::string FullTypeName(const std::type_info& type) {
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                      std::free);
     std::string name = status == 0 && demangled ? demangled.get() : type.name();
-    for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) name.replace(at, 2, ".");
-    return name;
+    // Built anew rather than replaced in place: GCC 12 warns falsely (-Wrestrict) on the in-place replace.
+    std::string dotted;
+    dotted.reserve(name.size());
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name.compare(i, 2, "::") == 0) {
+            dotted += '.';
+            ++i;
+        } else {
+            dotted += name[i];
+        }
+    }
+    return dotted;
 }
 }  // namespace detail
 

@@ -20,6 +20,8 @@
 #include "online/framework/ContentDescriptorSettings.h"
 #include "online/framework/GameConfig.h"
 #include "online/framework/OnlineEndpoints.h"
+#include "progression/SoundpackDef.h"
+#include "engine/audio/AudioClip.h"
 #include "support/HeadlessHarness.h"
 #include "support/TestPaths.h"
 
@@ -35,6 +37,13 @@ std::string ReadFile(const fs::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+template <class T>
+Check LoadsAs(std::string what) {
+    return [what](const std::string& path, const nlohmann::json&) -> std::string {
+        return engine::Resources::Load<T>(path) ? "" : "does not load as " + what;
+    };
 }
 
 // Every "$type" the game ships, and how its loader is asked for it. A new asset class adds its line here.
@@ -69,6 +78,23 @@ const std::map<std::string, Check>& Checks() {
          [](const std::string&, const nlohmann::json& document) -> std::string {
              return GameConfig::FromJson(document).pid.empty() ? "has no product id" : "";
          }},
+        {"SoundDataPack",
+         [](const std::string& path, const nlohmann::json&) -> std::string {
+             auto pack = engine::Resources::Load<SoundDataPack>(path);
+             if (!pack) return "does not load as a sound pack";
+             for (const std::string& clip : pack->names) {
+                 const std::string clipPath = "Audios/" + (pack->basePath.empty() ? "" : pack->basePath + "/") + clip;
+                 if (!engine::Resources::Load<engine::AudioClip>(clipPath)) return "names the missing clip " + clipPath;
+             }
+             return "";
+         }},
+        {"CharacterSoundpackDef", LoadsAs<CharacterSoundpackDef>("a hero sound definition")},
+        {"CharacterSharedSoundpackDef", LoadsAs<CharacterSharedSoundpackDef>("a shared hero sound definition")},
+        {"EnemySoundpackDef", LoadsAs<EnemySoundpackDef>("an enemy sound definition")},
+        {"EnvironmentSoundpackDef", LoadsAs<EnvironmentSoundpackDef>("an environment sound definition")},
+        {"EnvironmentSharedSoundpackDef", LoadsAs<EnvironmentSharedSoundpackDef>("a shared environment sound definition")},
+        {"SceneNodeSoundpackDef", LoadsAs<SceneNodeSoundpackDef>("a level-object sound definition")},
+        {"UISoundpackDef", LoadsAs<UISoundpackDef>("an interface sound definition")},
         {"OnlineEndpoints",
          [](const std::string&, const nlohmann::json& document) -> std::string {
              return OnlineEndpoints::FromJson(document).reachabilityUrl.empty() ? "has no reachability address" : "";
@@ -135,6 +161,8 @@ TEST_F(DataCheck, EveryAssetLoadsThroughItsOwnReader) {
             }
         } else if (extension == ".txt") {
             if (!engine::Resources::LoadText(resourcePath)) failure = "does not load as text";
+        } else if (extension == ".wav") {
+            if (!engine::Resources::Load<engine::AudioClip>(resourcePath)) failure = "does not load as a clip";
         }
         if (failure.empty() && !problems.empty()) failure = "logs \"" + problems.front() + "\"";
         if (!failure.empty()) failures.push_back(name + " " + failure);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Ref.h"
+#include "engine/audio/AudioSource.h"
+
+// Tells its owner once when the sound of its object has ended, then takes itself off.
+class SoundFinishPlayingNotice : public engine::Behaviour {
+public:
+    std::function<void()> OnSoundFinish;
+    engine::Ref<engine::AudioSource> audioSrc;
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    bool told = false;
+};
+
+REGISTER_COMPONENT(SoundFinishPlayingNotice);
