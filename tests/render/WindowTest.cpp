@@ -98,6 +98,16 @@ protected:
     }
     void TearDown() override { RenderPipeline::ResetForTests(); }
 
+    // A silent window that draws as fast as it can, so a test needs no wall-clock waits.
+    static SdlBackend::Options Unpaced() {
+        SdlBackend::Options options;
+        options.followDevice = false;
+        options.vsync = false;
+        options.targetFrameRate = 0;
+        options.audio = false;
+        return options;
+    }
+
     std::unique_ptr<SdlBackend> Open(const SdlBackend::Options& options) {
         auto backend = SdlBackend::Create(options);
         if (backend) Engine::Instance().SetBackend(backend.get());
@@ -121,11 +131,7 @@ TEST_F(WindowTest, ScreenshotOfTheFixtureShowsWhatTheDrawListSays) {
 void WindowTest::ScreenshotOfTheFixture() {
     const std::filesystem::path file = std::filesystem::path(GROMBLE_BINARY_DIR) / "render_fixture_screenshot.png";
     std::filesystem::remove(file);
-    SdlBackend::Options options;
-    options.followDevice = false;
-    options.vsync = false;
-    options.targetFrameRate = 0;
-    options.audio = false;
+    SdlBackend::Options options = Unpaced();
     options.screenshotPath = file.string();
     options.screenshotFrame = 3;
     auto backend = Open(options);
@@ -150,11 +156,7 @@ TEST_F(WindowTest, FrozenScreenPassesThroughTheGreyEffect) {
 }
 
 void WindowTest::FrozenScreenGrey() {
-    SdlBackend::Options options;
-    options.followDevice = false;
-    options.vsync = false;
-    options.targetFrameRate = 0;
-    options.audio = false;
+    SdlBackend::Options options = Unpaced();
     auto backend = Open(options);
     ASSERT_TRUE(backend);
     FixtureScene scene;
@@ -191,11 +193,7 @@ TEST_F(WindowTest, MouseIsTouchZeroAndKeysAreBackMenuAndGestures) {
 }
 
 void WindowTest::MouseAndKeys() {
-    SdlBackend::Options options;
-    options.followDevice = false;
-    options.vsync = false;
-    options.targetFrameRate = 0;
-    options.audio = false;
+    SdlBackend::Options options = Unpaced();
     auto backend = Open(options);
     ASSERT_TRUE(backend);
     auto push = [](SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); };
