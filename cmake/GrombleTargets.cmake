@@ -44,6 +44,10 @@ function(gromble_test folder)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS "${folder};${ARG_LABELS}")
+  # ctest runs every test in a process of its own; the whole program once more in one process finds the state
+  # one test leaves behind for the next (a handler outliving its object), as a developer running it would.
+  add_test(NAME ${folder}.AllInOneProcess COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${folder}.AllInOneProcess PROPERTIES LABELS "${folder};${ARG_LABELS}")
 endfunction()
 
 function(add_dependencies_if_exists target)

@@ -14,6 +14,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "online/framework/SkerraWrapper.h"
 
 namespace gromble::test {
 namespace {
@@ -79,6 +80,9 @@ HeadlessHarness::~HeadlessHarness() {
     e.RemoveFramePoll(clockPoll);
     e.SetPhaseObserver(nullptr);
     ResetSharedState();
+    // Dropping the scenes above tells no behaviour it is destroyed, so handlers they gave the online facade
+    // (the sound manager's music-status handler) would outlive them into the next test.
+    SkerraWrapper::ResetForTests();
     e.SetBackend(nullptr);
     engine::EventLog::Instance().SetRecording(false);
     engine::EventLog::Instance().Clear();

@@ -21,6 +21,17 @@ bool DisplayTaken(int number) {
            std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number), error);
 }
 
+// The server's lock file names the process that holds the display: ours only when it is our child, so two test
+// processes that pick the same free number at once never both take the one server that won.
+bool HeldBy(int number, pid_t server) {
+    std::FILE* lock = std::fopen(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), "r");
+    if (lock == nullptr) return false;
+    long holder = -1;
+    const bool read = std::fscanf(lock, "%ld", &holder) == 1;
+    std::fclose(lock);
+    return read && holder == static_cast<long>(server);
+}
+
 }  // namespace
 
 XvfbDisplay::XvfbDisplay() {
@@ -54,7 +65,7 @@ XvfbDisplay::XvfbDisplay() {
                 break;
             }
             std::error_code error;
-            if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number), error)) {
+            if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number), error) && HeldBy(number, child)) {
                 ready = true;
                 break;
             }
