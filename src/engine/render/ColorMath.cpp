@@ -1,6 +1,6 @@
 #include "engine/render/ColorMath.h"
 
-#include <cstdlib>
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -18,6 +18,23 @@ Color Greyscale(const Color& c) {
     return {grey, grey, grey, c.a};
 }
 
+bool ParseHexColor(std::string_view text, Color& out) {
+    if ((text.size() != 7 && text.size() != 9) || text.front() != '#') return false;
+    float channels[4] = {1, 1, 1, 1};
+    for (std::size_t i = 1; i < text.size(); i += 2) {
+        int value = 0;
+        for (std::size_t k = i; k < i + 2; ++k) {
+            const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[k])));
+            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (digit < 0) return false;
+            value = value * 16 + digit;
+        }
+        channels[i / 2] = static_cast<float>(value) / 255.0f;
+    }
+    out = {channels[0], channels[1], channels[2], channels[3]};
+    return true;
+}
+
 Color ColorFromJson(const nlohmann::json& value, Color fallback) {
     if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
         for (const auto& component : value) {
@@ -26,16 +43,8 @@ Color ColorFromJson(const nlohmann::json& value, Color fallback) {
         return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
                 value.size() == 4 ? value[3].get<float>() : 1.0f};
     }
-    if (value.is_string()) {
-        const std::string text = value.get<std::string>();
-        if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return fallback;
-        char* end = nullptr;
-        const unsigned long bits = std::strtoul(text.c_str() + 1, &end, 16);
-        if (end != text.c_str() + text.size()) return fallback;
-        const unsigned long rgba = text.size() == 7 ? (bits << 8) | 0xFFu : bits;
-        return {static_cast<float>((rgba >> 24) & 0xFF) / 255.0f, static_cast<float>((rgba >> 16) & 0xFF) / 255.0f,
-                static_cast<float>((rgba >> 8) & 0xFF) / 255.0f, static_cast<float>(rgba & 0xFF) / 255.0f};
-    }
+    Color parsed;
+    if (value.is_string() && ParseHexColor(value.get<std::string>(), parsed)) return parsed;
     return fallback;
 }
 

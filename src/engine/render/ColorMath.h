@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <string_view>
 
 #include "engine/Color.h"
 
@@ -10,6 +11,9 @@ Color LerpColor(const Color& from, const Color& to, float t);
 Color MultiplyColor(const Color& a, const Color& b);
 // Grey by the usual luminance weights; alpha kept.
 Color Greyscale(const Color& color);
+
+// "#RRGGBB" or "#RRGGBBAA" (hex digits in either case); false, with out untouched, for anything else.
+bool ParseHexColor(std::string_view text, Color& out);
 
 // Template data writes a colour as [r, g, b] or [r, g, b, a] from 0 to 1, or as "#RRGGBB" / "#RRGGBBAA".
 // Anything else reads as the fallback.

@@ -23,25 +23,8 @@ unsigned& MeasureGeneration() {
     return generation;
 }
 
-bool ParseHexColor(std::string_view hex, Color& out) {
-    if (hex.size() != 6 && hex.size() != 8) return false;
-    float channels[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        int value = 0;
-        for (std::size_t k = i; k < i + 2; ++k) {
-            const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(hex[k])));
-            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-            if (digit < 0) return false;
-            value = value * 16 + digit;
-        }
-        channels[i / 2] = static_cast<float>(value) / 255.0f;
-    }
-    out = {channels[0], channels[1], channels[2], channels[3]};
-    return true;
-}
-
 bool ParseColorName(std::string_view value, Color& out) {
-    if (!value.empty() && value.front() == '#') return ParseHexColor(value.substr(1), out);
+    if (!value.empty() && value.front() == '#') return ParseHexColor(value, out);
     static const std::pair<std::string_view, Color> NAMES[] = {
         {"white", Color::White()}, {"black", Color::Black()}, {"red", {1, 0, 0, 1}}, {"green", {0, 0.5f, 0, 1}},
         {"blue", {0, 0, 1, 1}},    {"yellow", {1, 0.92f, 0.016f, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
