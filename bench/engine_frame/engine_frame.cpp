@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/Behaviour.h"
-#include "engine/Engine.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Engine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 
 // Counts heap allocations, to show that a frame in steady state makes none. GCC cannot see that these

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/OffscreenPicture.h"
 #include "engine/backend/sdl/SdlBackend.h"

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Engine.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/ui/Button.h"

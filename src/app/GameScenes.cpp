@@ -1,7 +1,7 @@
 #include "GameScenes.h"
 
 #include "core/GraphicProfiler.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 
 // The game core fills these in; until then the scenes are empty and the loop just runs frames.
 void RegisterGameScenes() {

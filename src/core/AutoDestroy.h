@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
 
 // Destroys its own scene object TimeToDestroy seconds of game time after each enabling.
 class AutoDestroy : public engine::Behaviour {

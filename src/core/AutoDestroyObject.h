@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Behaviour.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Ref.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Ref.h"
 
 // Destroys another scene object TimeToDestroy seconds of game time after each enabling, when it still exists.
 class AutoDestroyObject : public engine::Behaviour {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
 
 // One flag set in the scene data.
 class BoolHolder : public engine::Behaviour {

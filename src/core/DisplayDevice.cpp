@@ -4,8 +4,8 @@
 #include <regex>
 #include <string>
 
-#include "engine/Device.h"
-#include "engine/Screen.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Screen.h"
 
 namespace {
 

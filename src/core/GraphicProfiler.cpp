@@ -7,11 +7,11 @@
 #include <string>
 
 #include "core/DisplayDevice.h"
-#include "engine/Device.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Resources.h"
-#include "engine/Screen.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/platform/Screen.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "core/LinkManagerItem.h"
 #include "core/NoticeArrow.h"
-#include "engine/Color.h"
-#include "engine/Object.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/math/Color.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
 #include "physics/Vector2.h"
 
 class AnimationExtraInfo;

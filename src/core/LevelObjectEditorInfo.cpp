@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 void LevelObjectEditorInfo::Init(std::shared_ptr<const ObjectDef> definition, std::string_view sectionObjectTag,
                                  std::string_view tagOverride) {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/ObjectDef.h"
-#include "engine/Behaviour.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Matrix4x4.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/math/Matrix4x4.h"
 #include "physics/Vector2.h"
 
 // The base of the level-editor components on level-object templates: it knows the object's definition, keeps

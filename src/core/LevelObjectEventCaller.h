@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/LevelObject.h"
-#include "engine/Behaviour.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Ref.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Ref.h"
 #include "engine/anim/AnimationEvents.h"
 
 // Forwards the animation events of an actor's scene object to the actor, whose record is not a component and

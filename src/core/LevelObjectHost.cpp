@@ -1,6 +1,6 @@
 #include "core/LevelObjectHost.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 LevelObjectHost::~LevelObjectHost() {
     if (current == this) current = nullptr;

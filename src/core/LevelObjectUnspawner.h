@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/LevelObject.h"
-#include "engine/Behaviour.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Ref.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Ref.h"
 #include "engine/anim/AnimationEvents.h"
 
 // Lets an animation end the life of what it plays on: the bound actor is marked for the spawner's next pass,

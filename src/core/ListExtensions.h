@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "engine/Random.h"
+#include "engine/platform/Random.h"
 
 // In-place shuffles for the generators.
 class ListExtensions {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
 
 // The arrow at the screen's right edge that announces a level object about to come on screen. It hangs on the
 // camera's right bound, so only its height is ever set.

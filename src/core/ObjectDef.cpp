@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 
 namespace {
 

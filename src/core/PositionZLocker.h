@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Behaviour.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Ref.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Ref.h"
 
 // Keeps its object's depth at another object's depth plus an offset, whatever moved either during the frame.
 class PositionZLocker : public engine::Behaviour {

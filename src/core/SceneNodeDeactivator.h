@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
 
 // Hides its own scene object; bound to animation events and buttons.
 class SceneNodeDeactivator : public engine::Behaviour {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
 
 // Destroys the scene object above its own: lets a child's animation end the whole effect.
 class SceneNodeParentDestroyer : public engine::Behaviour {

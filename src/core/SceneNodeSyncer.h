@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
 
 // Mirrors chosen parts of a scene object onto a copy of it: each synced object of the base drives the object
 // at the same path under the copy.

@@ -8,11 +8,11 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/Behaviour.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
 
 namespace detail {
 // A type's full name as the game writes it: namespaces joined by ".", as in "Singleton.SkerraAppPravo".

@@ -1,6 +1,6 @@
 #include "core/TemplatePool.h"
 
-#include "engine/Template.h"
+#include "engine/scene/Template.h"
 
 TemplatePool::TemplatePool(std::string name, TemplateAsset templateAsset, int initialSize, int maxSize,
                            engine::SceneObject* root, Links* linkManager, int activeRefCount)

@@ -7,9 +7,9 @@
 
 #include "core/LinkManager.h"
 #include "core/TemplatePoolObject.h"
-#include "engine/Object.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 class Template;

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/LinkManagerItem.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
 
 class LevelObject;
 class TemplatePool;

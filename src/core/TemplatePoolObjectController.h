@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/TemplatePoolObject.h"
-#include "engine/Behaviour.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
 
 // Carried by every pooled effect template: hands the effect back to its pool after autoKillTime seconds of
 // game time, or when it is killed earlier.

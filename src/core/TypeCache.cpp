@@ -1,6 +1,6 @@
 #include "core/TypeCache.h"
 
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace {
 

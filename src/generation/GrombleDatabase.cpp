@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "actors/MedalType.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/platform/Log.h"
+#include "engine/resources/Resources.h"
 #include "progression/RecordElement.h"
 
 bool GrombleDatabase::IsQuiting = false;

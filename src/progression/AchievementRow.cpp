@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 
 namespace {
 

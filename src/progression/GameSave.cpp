@@ -5,9 +5,9 @@
 #include <map>
 #include <memory>
 
-#include "engine/Invariant.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
+#include "engine/platform/Invariant.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Prefs.h"
 #include "generation/GrombleDatabase.h"
 #include "online/framework/SkerraWrapper.h"
 #include "progression/SaveMgr.h"

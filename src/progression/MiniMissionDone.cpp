@@ -1,6 +1,6 @@
 #include "progression/MiniMissionDone.h"
 
-#include "engine/Invariant.h"
+#include "engine/platform/Invariant.h"
 #include "progression/SaveMgr.h"
 
 MiniMissionDone::MiniMissionDone() : doneMission{0, 1, 2} {}

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Invariant.h"
-#include "engine/Log.h"
+#include "engine/platform/Invariant.h"
+#include "engine/platform/Log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "engine/DiskFile.h"
+#include "engine/platform/DiskFile.h"
 
 // Where the save text is kept: named texts written whole. The game keeps its save with the online library's save
 // service; tests use the in-memory store. Unlike the service's plain text load, a read tells a file that is not

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "progression/SoundDefine.h"
 
 // The sound of the level object it sits on, set in the object's template.

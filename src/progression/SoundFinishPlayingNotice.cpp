@@ -1,6 +1,6 @@
 #include "progression/SoundFinishPlayingNotice.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 void SoundFinishPlayingNotice::Awake() { audioSrc = Owner().GetComponent<engine::AudioSource>(); }
 

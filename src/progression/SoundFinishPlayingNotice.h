@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "engine/Behaviour.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Ref.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Ref.h"
 #include "engine/audio/AudioSource.h"
 
 // Tells its owner once when the sound of its object has ended, then takes itself off.

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Random.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
 #include "engine/audio/AudioMixer.h"
 #include "online/framework/SkerraWrapper.h"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/SceneSingleton.h"
-#include "engine/Ref.h"
-#include "engine/ResourceRequest.h"
-#include "engine/Routine.h"
-#include "engine/Template.h"
+#include "engine/scene/Ref.h"
+#include "engine/resources/ResourceRequest.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/Template.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "progression/SoundDefine.h"

@@ -10,12 +10,12 @@
 #include "support/HeadlessHarness.h"
 #include "core/DisplayDevice.h"
 #include "core/GraphicProfiler.h"
-#include "engine/Device.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Resources.h"
-#include "engine/Screen.h"
-#include "engine/Template.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/Template.h"
 
 namespace gromble::test {
 

@@ -11,9 +11,9 @@
 #include "core/LevelObject.h"
 #include "core/LevelObjectHost.h"
 #include "core/ObjectDef.h"
-#include "engine/Resources.h"
-#include "engine/SceneObject.h"
-#include "engine/Template.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
 #include "physics/World.h"
 
 namespace gromble::test {

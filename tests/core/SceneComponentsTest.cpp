@@ -8,8 +8,8 @@
 #include "core/SceneNodeParentDestroyer.h"
 #include "core/SceneNodeSyncer.h"
 #include "core/TypeCache.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
 
 namespace {
 

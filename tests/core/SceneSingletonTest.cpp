@@ -2,8 +2,8 @@
 
 #include "CoreFixture.h"
 #include "core/SceneSingleton.h"
-#include "engine/Engine.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneManager.h"
 
 class AppHost : public SceneSingleton<AppHost> {};
 

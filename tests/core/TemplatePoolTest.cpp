@@ -5,7 +5,7 @@
 #include "CoreFixture.h"
 #include "core/TemplatePool.h"
 #include "core/TemplatePoolObjectController.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace {
 

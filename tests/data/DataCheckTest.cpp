@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/ObjectDef.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/SceneObject.h"
-#include "engine/Template.h"
+#include "engine/platform/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/render/Material.h"

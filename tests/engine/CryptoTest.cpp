@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Crypto.h"
+#include "engine/platform/Crypto.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "support/HeadlessHarness.h"
 #include "TraceBehaviour.h"
-#include "engine/Engine.h"
+#include "engine/scene/Engine.h"
 
 using namespace engine;
 using gromble::test::HeadlessHarness;

@@ -2,14 +2,14 @@
 
 #include <sstream>
 
-#include "engine/Behaviour.h"
-#include "engine/Clock.h"
-#include "engine/Engine.h"
-#include "engine/EventLog.h"
-#include "engine/Input.h"
-#include "engine/InputScript.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/platform/Clock.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/EventLog.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/Random.h"
+#include "engine/scene/Time.h"
 #include "support/HeadlessHarness.h"
 
 using namespace engine;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "ServiceFixtures.h"
-#include "engine/DiskFile.h"
-#include "engine/Files.h"
-#include "engine/Prefs.h"
-#include "engine/Resources.h"
+#include "engine/platform/DiskFile.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Prefs.h"
+#include "engine/resources/Resources.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include "ServiceFixtures.h"
-#include "engine/Http.h"
-#include "engine/Invariant.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/Invariant.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "ServiceFixtures.h"
-#include "engine/Behaviour.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/InputScript.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Engine.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/Time.h"
 #include "support/HeadlessHarness.h"
 
 using namespace engine;

@@ -7,7 +7,7 @@
 #include <locale>
 #include <sstream>
 
-#include "engine/Invariant.h"
+#include "engine/platform/Invariant.h"
 
 namespace {
 

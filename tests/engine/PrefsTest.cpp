@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "ServiceFixtures.h"
-#include "engine/DiskFile.h"
-#include "engine/Prefs.h"
+#include "engine/platform/DiskFile.h"
+#include "engine/platform/Prefs.h"
 
 namespace {
 

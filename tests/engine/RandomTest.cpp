@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "engine/Random.h"
+#include "engine/platform/Random.h"
 
 using engine::Random;
 

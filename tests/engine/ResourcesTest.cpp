@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "ServiceFixtures.h"
-#include "engine/Behaviour.h"
-#include "engine/Resources.h"
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
 #include "support/HeadlessHarness.h"
 
 namespace {

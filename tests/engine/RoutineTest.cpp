@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "support/HeadlessHarness.h"
-#include "engine/AsyncOperation.h"
-#include "engine/Behaviour.h"
-#include "engine/Engine.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
+#include "engine/resources/AsyncOperation.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Engine.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Time.h"
 
 using namespace engine;
 using gromble::test::HeadlessHarness;

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/Engine.h"
-#include "engine/Layers.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Layers.h"
 #include "support/HeadlessHarness.h"
 
 using namespace engine;

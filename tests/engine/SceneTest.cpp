@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "TraceBehaviour.h"
-#include "engine/Engine.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "support/HeadlessHarness.h"
 
 using namespace engine;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 
 namespace gromble::test {
 

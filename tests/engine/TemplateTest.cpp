@@ -4,11 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "ServiceFixtures.h"
-#include "engine/Behaviour.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Engine.h"
-#include "engine/Resources.h"
-#include "engine/Template.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Engine.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Template.h"
 #include "support/HeadlessHarness.h"
 
 using namespace engine;

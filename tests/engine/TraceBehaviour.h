@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
+#include "engine/scene/Behaviour.h"
 
 namespace gromble::test {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/scene/Engine.h"
 #include "framework/FrameworkFixture.h"
 
 namespace gromble::test {

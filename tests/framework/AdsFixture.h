@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Game.h"
-#include "engine/Screen.h"
+#include "engine/platform/Screen.h"
 #include "framework/FrameworkFixture.h"
 #include "online/framework/AdsLocation.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Crypto.h"
+#include "engine/platform/Crypto.h"
 #include "framework/FrameworkFixture.h"
 #include "online/framework/ContentDescriptor.h"
 #include "online/framework/ContentDescriptorSettings.h"

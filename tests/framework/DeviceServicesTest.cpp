@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Device.h"
+#include "engine/platform/Device.h"
 
 #include "framework/FrameworkFixture.h"
 

@@ -12,13 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Clock.h"
-#include "engine/DiskFile.h"
-#include "engine/Files.h"
-#include "engine/Prefs.h"
-#include "engine/ResourceStore.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/DiskFile.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Prefs.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Time.h"
 #include "online/bridge/OnlineLibsCBridge.h"
 #include "online/framework/HTTPUtils.h"
 #include "online/framework/JobScheduler.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "actors/MedalType.h"
-#include "engine/Log.h"
-#include "engine/ResourceStore.h"
-#include "engine/Resources.h"
+#include "engine/platform/Log.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/resources/Resources.h"
 #include "generation/GrombleDatabase.h"
 #include "progression/AchievementRow.h"
 #include "progression/RecordElement.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "StandInFixture.h"
-#include "engine/Files.h"
-#include "engine/Time.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/Time.h"
 #include "online/bridge/CRM.h"
 #include "online/bridge/Orrin.h"
 

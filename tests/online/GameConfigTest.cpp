@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Resources.h"
+#include "engine/resources/Resources.h"
 #include "online/framework/GameConfig.h"
 
 namespace {

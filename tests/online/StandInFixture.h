@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Time.h"
 #include "online/bridge/AdsManager.h"
 #include "online/bridge/NativeLibrary.h"
 #include "online/bridge/NativeText.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "StandInFixture.h"
-#include "engine/Files.h"
+#include "engine/platform/Files.h"
 
 using online_test::OnlineTest;
 

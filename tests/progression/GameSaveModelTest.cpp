@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "SaveTestFixture.h"
-#include "engine/ResourceStore.h"
+#include "engine/resources/ResourceStore.h"
 #include "support/TestPaths.h"
 
 namespace {

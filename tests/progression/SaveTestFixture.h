@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Prefs.h"
-#include "engine/Resources.h"
+#include "engine/platform/Prefs.h"
+#include "engine/resources/Resources.h"
 #include "generation/GrombleDatabase.h"
 #include "progression/GameSave.h"
 #include "progression/SaveMgr.h"

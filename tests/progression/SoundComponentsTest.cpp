@@ -2,8 +2,8 @@
 
 #include "SoundTestFixture.h"
 
-#include "engine/SceneObject.h"
-#include "engine/Template.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
 #include "online/framework/SkerraWrapper.h"
 #include "progression/SceneNodeSoundInfo.h"
 #include "progression/SoundFinishPlayingNotice.h"

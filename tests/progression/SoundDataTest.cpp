@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/platform/Log.h"
+#include "engine/resources/Resources.h"
 #include "progression/SoundMgr.h"
 #include "support/HeadlessHarness.h"
 #include "support/TestPaths.h"

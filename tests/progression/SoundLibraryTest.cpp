@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/Prefs.h"
-#include "engine/Resources.h"
+#include "engine/platform/Prefs.h"
+#include "engine/resources/Resources.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace {
 

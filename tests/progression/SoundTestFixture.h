@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Behaviour.h"
-#include "engine/Resources.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
 #include "engine/anim/AnimationEvents.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/SpriteRenderer.h"

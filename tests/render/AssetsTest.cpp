@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/Layers.h"
-#include "engine/Resources.h"
-#include "engine/Template.h"
+#include "engine/scene/Layers.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Template.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/anim/Animator.h"

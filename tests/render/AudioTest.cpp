@@ -3,8 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"

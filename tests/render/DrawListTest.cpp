@@ -2,7 +2,7 @@
 
 #include "FixtureScene.h"
 #include "support/HeadlessHarness.h"
-#include "engine/Layers.h"
+#include "engine/scene/Layers.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SortingLayers.h"
 

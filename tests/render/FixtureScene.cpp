@@ -1,6 +1,6 @@
 #include "FixtureScene.h"
 
-#include "engine/Layers.h"
+#include "engine/scene/Layers.h"
 #include "engine/render/Sprite.h"
 
 namespace gromble::test {

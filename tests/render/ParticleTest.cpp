@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "support/HeadlessHarness.h"
 

@@ -9,9 +9,9 @@
 #include "support/XvfbDisplay.h"
 #include <SDL.h>
 
-#include "engine/DiskFile.h"
-#include "engine/Input.h"
-#include "engine/Engine.h"
+#include "engine/platform/DiskFile.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/Engine.h"
 #include "engine/backend/sdl/OffscreenPicture.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/render/Material.h"

@@ -3,16 +3,16 @@
 #include <cmath>
 #include <variant>
 
-#include "engine/Device.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Layers.h"
-#include "engine/Platform.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/SceneManager.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Engine.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/Layers.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Random.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "online/framework/SkerraWrapper.h"
 

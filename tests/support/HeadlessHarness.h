@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Clock.h"
-#include "engine/EventLog.h"
-#include "engine/Prefs.h"
-#include "engine/ResourceStore.h"
-#include "engine/TouchSynthesizer.h"
+#include "engine/platform/Clock.h"
+#include "engine/scene/EventLog.h"
+#include "engine/platform/Prefs.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/platform/TouchSynthesizer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 
 namespace gromble::test {

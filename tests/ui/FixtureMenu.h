@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/Behaviour.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UIEvent.h"
 
 namespace gromble::test {

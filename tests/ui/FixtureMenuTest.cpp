@@ -1,7 +1,7 @@
 #include "FixtureMenu.h"
 #include "UIFixture.h"
-#include "engine/InputScript.h"
-#include "engine/Template.h"
+#include "engine/platform/InputScript.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Slider.h"
 
 namespace gromble::test {

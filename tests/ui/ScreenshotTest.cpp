@@ -5,9 +5,9 @@
 
 #include "FixtureMenu.h"
 #include "UIFixture.h"
-#include "engine/DiskFile.h"
-#include "engine/Engine.h"
-#include "engine/Template.h"
+#include "engine/platform/DiskFile.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Template.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "support/XvfbDisplay.h"
 

@@ -1,5 +1,5 @@
 #include "UIFixture.h"
-#include "engine/Template.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"

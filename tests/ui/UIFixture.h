@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Input.h"
-#include "engine/SceneObject.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/ui/Button.h"

@@ -3,8 +3,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/SceneObject.h"
+#include "engine/platform/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/anim/AnimationEvents.h"
 #include "engine/render/PresentationStep.h"
 #include "engine/render/SpriteRenderer.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/platform/Log.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 namespace {

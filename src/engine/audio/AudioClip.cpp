@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Resources.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/Resources.h"
-#include "engine/SceneObject.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
-#include "engine/Behaviour.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"

@@ -1,4 +1,4 @@
-#include "engine/Crypto.h"
+#include "engine/platform/Crypto.h"
 
 #include <memory>
 #include <openssl/evp.h>

@@ -1,4 +1,4 @@
-#include "engine/DiskFile.h"
+#include "engine/platform/DiskFile.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,11 +1,11 @@
-#include "engine/Files.h"
+#include "engine/platform/Files.h"
 
 #include <system_error>
 
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Resources.h"
-#include "engine/SafePath.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/platform/SafePath.h"
 
 namespace engine {
 

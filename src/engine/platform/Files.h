@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/DiskFile.h"
+#include "engine/platform/DiskFile.h"
 
 namespace engine {
 

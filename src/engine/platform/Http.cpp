@@ -1,4 +1,4 @@
-#include "engine/Http.h"
+#include "engine/platform/Http.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <map>
 #include <mutex>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 

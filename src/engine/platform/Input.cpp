@@ -1,6 +1,6 @@
-#include "engine/Input.h"
+#include "engine/platform/Input.h"
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 
 #include <array>
 #include <string>

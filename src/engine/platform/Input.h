@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Vector2.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

@@ -1,14 +1,14 @@
-#include "engine/InputScript.h"
+#include "engine/platform/InputScript.h"
 
 #include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
 
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/scene/Engine.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Time.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/TouchSynthesizer.h"
+#include "engine/platform/TouchSynthesizer.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/Invariant.h"
+#include "engine/platform/Invariant.h"
 
 #include <array>
 #include <charconv>

@@ -1,9 +1,9 @@
-#include "engine/Platform.h"
+#include "engine/platform/Platform.h"
 
 #include <algorithm>
 
-#include "engine/EventLog.h"
-#include "engine/Log.h"
+#include "engine/scene/EventLog.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 namespace {

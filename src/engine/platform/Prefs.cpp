@@ -1,13 +1,13 @@
-#include "engine/Prefs.h"
+#include "engine/platform/Prefs.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
-#include "engine/Crypto.h"
-#include "engine/DiskFile.h"
-#include "engine/Log.h"
+#include "engine/platform/Crypto.h"
+#include "engine/platform/DiskFile.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/Random.h"
+#include "engine/platform/Random.h"
 
 namespace engine {
 namespace {

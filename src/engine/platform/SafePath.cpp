@@ -1,4 +1,4 @@
-#include "engine/SafePath.h"
+#include "engine/platform/SafePath.h"
 
 #include <system_error>
 

@@ -1,9 +1,9 @@
-#include "engine/TouchSynthesizer.h"
+#include "engine/platform/TouchSynthesizer.h"
 
 #include <cmath>
 
-#include "engine/Screen.h"
-#include "engine/Time.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/Time.h"
 
 namespace engine {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/Input.h"
-#include "engine/Vector2.h"
+#include "engine/platform/Input.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/Engine.h"
-#include "engine/Layers.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Layers.h"
 #include "engine/render/ColorMath.h"
 #include "engine/render/RenderPipeline.h"
 

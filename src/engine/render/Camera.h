@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/Behaviour.h"
-#include "engine/Color.h"
-#include "engine/Rect.h"
-#include "engine/Vector3.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/RenderTexture.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Vector3.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {

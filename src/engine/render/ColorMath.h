@@ -3,7 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
-#include "engine/Color.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Color.h"
+#include "engine/math/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 

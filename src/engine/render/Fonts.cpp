@@ -10,7 +10,7 @@
 #include <mutex>
 #include <utility>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/Vector3.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

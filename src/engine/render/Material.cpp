@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "engine/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/render/ColorMath.h"
 
 namespace engine {

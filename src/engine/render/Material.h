@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Color.h"
+#include "engine/math/Color.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

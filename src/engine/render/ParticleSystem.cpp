@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 
-#include "engine/Resources.h"
-#include "engine/SceneObject.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/render/ColorMath.h"
 #include "engine/render/PresentationStep.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/Vector2.h"
-#include "engine/Vector3.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 

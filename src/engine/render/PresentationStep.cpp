@@ -1,7 +1,7 @@
 #include "engine/render/PresentationStep.h"
 
-#include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/ParticleSystem.h"
 

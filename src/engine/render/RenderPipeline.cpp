@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
-#include "engine/Layers.h"
-#include "engine/SceneManager.h"
-#include "engine/Screen.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Resources.h"
-#include "engine/SceneObject.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/render/SortingLayers.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

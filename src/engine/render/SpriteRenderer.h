@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include <memory>
 
-#include "engine/Color.h"
-#include "engine/Vector2.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include <string>
 
-#include "engine/Color.h"
+#include "engine/math/Color.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

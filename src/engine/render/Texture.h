@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Resources.h"
-#include "engine/Color.h"
+#include "engine/resources/Resources.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/AsyncOperation.h"
+#include "engine/resources/AsyncOperation.h"
 
 namespace engine {
 

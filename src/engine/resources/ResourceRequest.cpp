@@ -1,4 +1,4 @@
-#include "engine/ResourceRequest.h"
+#include "engine/resources/ResourceRequest.h"
 
 namespace engine {
 

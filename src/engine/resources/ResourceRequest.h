@@ -5,7 +5,7 @@
 #include <string>
 #include <typeindex>
 
-#include "engine/AsyncOperation.h"
+#include "engine/resources/AsyncOperation.h"
 
 namespace engine {
 

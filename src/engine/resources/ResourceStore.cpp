@@ -1,9 +1,9 @@
-#include "engine/ResourceStore.h"
+#include "engine/resources/ResourceStore.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "engine/SafePath.h"
+#include "engine/platform/SafePath.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/DiskFile.h"
+#include "engine/platform/DiskFile.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/Resources.h"
+#include "engine/resources/Resources.h"
 
 #include <algorithm>
 #include <map>
@@ -6,8 +6,8 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/Log.h"
-#include "engine/SafePath.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/SafePath.h"
 
 namespace engine {
 

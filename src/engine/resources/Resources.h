@@ -12,10 +12,10 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/DiskFile.h"
-#include "engine/ResourceRequest.h"
-#include "engine/ResourceStore.h"
-#include "engine/TextAsset.h"
+#include "engine/platform/DiskFile.h"
+#include "engine/resources/ResourceRequest.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/resources/TextAsset.h"
 
 namespace engine {
 

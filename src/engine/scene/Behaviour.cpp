@@ -1,7 +1,7 @@
-#include "engine/Behaviour.h"
+#include "engine/scene/Behaviour.h"
 
-#include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 
 namespace engine {
 

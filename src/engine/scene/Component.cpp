@@ -1,6 +1,6 @@
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
-#include "engine/Engine.h"
+#include "engine/scene/Engine.h"
 
 namespace engine {
 

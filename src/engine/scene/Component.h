@@ -3,7 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 
@@ -55,7 +55,7 @@ private:
 
 }  // namespace engine
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 template <class T>
 T* engine::Component::GetComponent() const {

@@ -1,8 +1,8 @@
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 
 #include <algorithm>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 

@@ -1,18 +1,18 @@
-#include "engine/Engine.h"
+#include "engine/scene/Engine.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "engine/Backend.h"
-#include "engine/Behaviour.h"
-#include "engine/Component.h"
-#include "engine/Http.h"
-#include "engine/Input.h"
-#include "engine/InputScript.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
-#include "engine/TouchSynthesizer.h"
+#include "engine/backend/Backend.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Component.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Time.h"
+#include "engine/platform/TouchSynthesizer.h"
 
 namespace engine {
 namespace {

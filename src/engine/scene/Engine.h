@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Ref.h"
-#include "engine/Routine.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/EventLog.h"
+#include "engine/scene/EventLog.h"
 
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 
 namespace engine {
 

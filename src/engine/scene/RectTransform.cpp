@@ -1,6 +1,6 @@
-#include "engine/RectTransform.h"
+#include "engine/scene/RectTransform.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "engine/Rect.h"
-#include "engine/Vector2.h"
-#include "engine/Vector3.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "engine/Routine.h"
+#include "engine/scene/Routine.h"
 
 #include <exception>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/scene/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Time.h"
 
 namespace engine {
 

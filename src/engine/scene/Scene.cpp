@@ -1,6 +1,6 @@
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 

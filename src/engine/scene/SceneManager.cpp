@@ -1,11 +1,11 @@
-#include "engine/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/AsyncOperation.h"
-#include "engine/Scene.h"
+#include "engine/resources/AsyncOperation.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 #include <algorithm>
 
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "engine/Layers.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 
 namespace engine {
 namespace {

@@ -6,10 +6,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/Ref.h"
-#include "engine/RectTransform.h"
-#include "engine/Transform.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -179,4 +179,4 @@ void SceneObject::ForEachInTree(F&& visit, bool includeInactive) {
 
 }  // namespace engine
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"

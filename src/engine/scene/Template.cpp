@@ -1,12 +1,12 @@
-#include "engine/Template.h"
+#include "engine/scene/Template.h"
 
 #include <exception>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Vector2.h"
-#include "engine/Vector3.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 

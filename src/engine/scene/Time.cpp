@@ -1,9 +1,9 @@
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 
 #include <cmath>
 #include <string>
 
-#include "engine/EventLog.h"
+#include "engine/scene/EventLog.h"
 
 namespace engine {
 namespace {

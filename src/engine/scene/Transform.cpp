@@ -1,6 +1,6 @@
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 

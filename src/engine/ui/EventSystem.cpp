@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Engine.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/render/RenderPipeline.h"
 // Every widget header, so that their template names are registered whenever the UI is linked at all:
 // a menu may name a widget type in its data that no code of the game mentions.

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Ref.h"
+#include "engine/scene/Ref.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/UIComponent.h"
 

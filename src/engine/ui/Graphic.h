@@ -5,7 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
-#include "engine/Ref.h"
+#include "engine/scene/Ref.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/ui/UIComponent.h"

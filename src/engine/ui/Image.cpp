@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/SceneObject.h"
+#include "engine/platform/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/render/Fonts.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"

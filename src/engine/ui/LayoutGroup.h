@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/UIComponent.h"
 

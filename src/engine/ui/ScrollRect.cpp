@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 

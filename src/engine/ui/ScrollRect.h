@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/Ref.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Ref.h"
 #include "engine/ui/UIComponent.h"
 #include "engine/ui/UIEvent.h"
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/render/ColorMath.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"

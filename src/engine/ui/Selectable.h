@@ -3,7 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "engine/Ref.h"
+#include "engine/scene/Ref.h"
 #include "engine/ui/UIComponent.h"
 
 namespace engine {

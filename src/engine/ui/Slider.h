@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
 

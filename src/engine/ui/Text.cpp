@@ -4,7 +4,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/render/ColorMath.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/TextRenderer.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ComponentRegistry.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

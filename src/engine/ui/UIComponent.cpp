@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 #include <array>
 #include <optional>
 
-#include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/Rect.h"
-#include "engine/RectTransform.h"
-#include "engine/Vector2.h"
+#include "engine/math/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/math/Rect.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "engine/Component.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Component.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/Vector2.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <mutex>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "online/bridge/NativeFunction.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 
 NativeLibrary& NativeLibrary::Instance() {
     static NativeLibrary library;

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/DiskFile.h"
-#include "engine/Log.h"
-#include "engine/Files.h"
-#include "engine/Time.h"
+#include "engine/platform/DiskFile.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/Time.h"
 #include "online/bridge/AdsManager.h"
 #include "online/bridge/NativeFunction.h"
 #include "online/bridge/VXAds.h"

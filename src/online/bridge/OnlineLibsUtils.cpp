@@ -1,6 +1,6 @@
 #include "online/bridge/OnlineLibsUtils.h"
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "online/bridge/NativeFunction.h"
 
 void OnlineLibsUtils::OLCB_SendLocalNotification(NativeText subject, NativeText body, NativeText type, uint32_t delay,

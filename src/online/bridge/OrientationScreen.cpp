@@ -1,6 +1,6 @@
 #include "online/bridge/OrientationScreen.h"
 
-#include "engine/Screen.h"
+#include "engine/platform/Screen.h"
 
 namespace {
 

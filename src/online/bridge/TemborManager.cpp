@@ -1,6 +1,6 @@
 #include "online/bridge/TemborManager.h"
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "online/bridge/NativeFunction.h"
 
 void TemborManager::OLCB_RegisterTemborWaitInRoomCallback(CallbackDelegate_WaitInRoom callback) {

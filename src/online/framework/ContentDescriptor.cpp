@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/Crypto.h"
+#include "engine/platform/Crypto.h"
 #include "online/framework/GameConfig.h"
 
 namespace {

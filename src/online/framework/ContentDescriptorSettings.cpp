@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/platform/Log.h"
+#include "engine/resources/Resources.h"
 
 ContentDescriptorSettings ContentDescriptorSettings::FromJson(const nlohmann::json& json) {
     ContentDescriptorSettings settings;

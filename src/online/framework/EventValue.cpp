@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Invariant.h"
+#include "engine/platform/Invariant.h"
 
 EventValue::EventValue(float newValue) : type(ValueType::V_FLOAT) { value.fValue = newValue; }
 EventValue::EventValue(double newValue) : type(ValueType::V_DOUBLE) { value.dValue = newValue; }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Http.h"
-#include "engine/Invariant.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/Invariant.h"
 
 struct HTTPUtils::RequestItem {
     std::shared_ptr<engine::Http::Request> request;

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/platform/Log.h"
+#include "engine/resources/Resources.h"
 
 namespace {
 

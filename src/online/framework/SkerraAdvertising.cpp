@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Game.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/Time.h"
 #include "online/bridge/VXAds.h"
 
 using AdType = AdsManager::AdType;

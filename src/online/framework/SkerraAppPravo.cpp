@@ -1,6 +1,6 @@
 #include "online/framework/SkerraAppPravo.h"
 
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 #include "online/framework/SkerraWrapper.h"
 
 void SkerraAppPravo::Boot(float updateFPS) {

@@ -7,9 +7,9 @@
 #include <thread>
 #include <utility>
 
-#include "engine/Clock.h"
-#include "engine/Device.h"
-#include "engine/Prefs.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Prefs.h"
 #include "online/bridge/IGP.h"
 #include "online/bridge/InGameBrowser.h"
 #include "online/bridge/OnlineLibsCBridge.h"

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
 #include "online/bridge/OnlineLibsCBridge.h"
 #include "online/bridge/Orrin.h"
 #include "online/framework/ContentDescriptorSettings.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Backend.h"
+#include "engine/backend/Backend.h"
 
 namespace engine {
 

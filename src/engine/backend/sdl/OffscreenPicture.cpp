@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "engine/DiskFile.h"
-#include "engine/Log.h"
+#include "engine/platform/DiskFile.h"
+#include "engine/platform/Log.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 namespace {

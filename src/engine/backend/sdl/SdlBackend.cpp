@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/Device.h"
-#include "engine/DiskFile.h"
-#include "engine/Log.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/DiskFile.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/Time.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlRenderer.h"

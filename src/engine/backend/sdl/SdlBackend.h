@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Vector2.h"
+#include "engine/math/Vector2.h"
 
-#include "engine/Backend.h"
-#include "engine/Input.h"
+#include "engine/backend/Backend.h"
+#include "engine/platform/Input.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

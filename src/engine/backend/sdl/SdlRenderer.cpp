@@ -7,7 +7,7 @@
 #include <limits>
 #include <numbers>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "engine/render/ColorMath.h"
 #include "engine/render/Fonts.h"
 
