@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/Singleton.h"
+
+// The analytics events the game raises. Least form: events go nowhere yet.
+class TrackingMgr : public Singleton<TrackingMgr> {
+public:
+    void Init() {}
+    void StartLoadingTimer() {}
+
+private:
+    friend class Singleton<TrackingMgr>;
+    TrackingMgr() = default;
+};
