@@ -41,6 +41,10 @@ public:
 
     static void ResetForTests();
 
+    // Whether the run counts towards the records: off during the basic tutorial and from a restart until the
+    // booster offer; the lifetime counters read it too.
+    static inline bool EnableRecord = true;
+
 private:
     static inline std::mutex pauseLock;
     static inline int pauseCount = 0;
