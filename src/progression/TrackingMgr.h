@@ -7,6 +7,7 @@ class TrackingMgr : public Singleton<TrackingMgr> {
 public:
     void Init() {}
     void StartLoadingTimer() {}
+    void WriteSingleMissionPlayedData() {}
 
 private:
     friend class Singleton<TrackingMgr>;

@@ -66,7 +66,8 @@ TEST_F(AppTest, AScriptFeedsInputsAndCanQuit) {
     const Result run = RunGame("--headless --log --script " + WriteScript("0.1 tap\n0.2 press UI/Play\n0.5 quit\n"),
                                folder.path / "save");
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_THAT(run.output, ::testing::HasSubstr("Press \"UI/Play\" ignored"));
+    // The game scene carries the UI: the press reaches its hit test, which finds no such button.
+    EXPECT_THAT(run.output, ::testing::HasSubstr("Press \"UI/Play\" refused: there is no object at that path"));
     EXPECT_THAT(run.output, ::testing::HasSubstr("Quit after 30 frames"));
 }
 
