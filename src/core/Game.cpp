@@ -479,6 +479,7 @@ void Game::OnApplicationPause(bool paused) {
     if (!hasStarted) return;
     UIManager* ui = UIManager::Instance();
     SoundMgr& sound = SoundMgr::Instance();
+    engine::Log::Info(paused ? "[Game] Application paused" : "[Game] Application resumed");
     if (paused) {
         // An ad on screen holds its own pause and brings the game back itself; a pause menu would wait under it.
         if (!isAdOnScreen && !isAdPauseUserMusic && ui != nullptr) ui->StartOpenPauseMenu();
