@@ -323,7 +323,8 @@ public:
     // The stored text; empty when the library reports an error or nothing is stored.
     std::string Load(const std::string& fileName);
     // The same read, telling a save that is not there (a fresh install) from one that could not be read, which
-    // must never be written over.
+    // must never be written over. The text is cut at the size the library reports, counted in characters, never
+    // inside one; a text shorter than that size (a zero byte in the file) could not be read.
     enum class LoadStatus { LOADED, MISSING, READ_ERROR };
     struct LoadResult {
         LoadStatus status = LoadStatus::MISSING;

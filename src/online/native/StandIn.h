@@ -15,6 +15,8 @@
 //   moduleFailures      BridgeStatus bits of the modules that fail to start (0)
 //   adsResult           a refusal every ad call returns at once (0: the ad inventory answers)
 //   ads                 the ad inventory: fill per location, timings and rewards (AdInventory.h)
+//   saveSizeInCharacters  whether a loaded save's size counts characters, as the interface says, rather than
+//                       bytes (false)
 //   bannerWidth, bannerHeight, versionUpdateStatus, userMusicPlaying, storagePermission, microphonePermission,
 //   systemRateGame, loggedIn<SNS value>   plain answers of the queries of the same names (0)
 //   texts               the texts the queries answer, by name: "CountryCode", "DeviceLanguage", "Credential",
