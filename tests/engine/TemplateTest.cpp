@@ -128,6 +128,33 @@ TEST_F(TemplateTest, MissingOrMalformedTemplatesGiveNone) {
     EXPECT_EQ(Engine::Instance().FindObjectsOfType<Mover>(true).size(), 0u);
 }
 
+// Reading and building a template recurse per level: a runaway nesting is refused as bad data, named with its
+// path, before it can overflow the stack.
+TEST_F(TemplateTest, TemplatesNestedBeyondTheLimitAreRefusedWithTheirPath) {
+    const auto nested = [](int depth) {
+        std::string text = R"({"$type": "Template", "root": )";
+        for (int i = 1; i < depth; ++i) text += R"({"name": "N", "children": [)";
+        text += R"({"name": "Leaf"})";
+        for (int i = 1; i < depth; ++i) text += "]}";
+        return text + "}";
+    };
+    const struct {
+        int depth;
+        bool loads;
+    } cases[] = {{1, true}, {64, true}, {65, false}, {20000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        const std::string path = "Templates/Deep" + std::to_string(c.depth);
+        harness.Resources().Put(path + ".json", nested(c.depth));
+        CapturedLog log;
+        const std::shared_ptr<Template> loaded = Resources::Load<Template>(path);
+        EXPECT_EQ(loaded != nullptr, c.loads);
+        if (!c.loads) {
+            EXPECT_TRUE(log.HasLineWith({"[Resources]", path, "nested deeper than 64"}));
+        }
+    }
+}
+
 namespace {
 
 // Instantiates another template from its fields, away from its own tree, as pool set-ups do.

@@ -33,8 +33,15 @@ T ReadValue(const json& object, const char* key, T fallback) {
     return it == object.end() || it->is_null() ? fallback : it->get<T>();
 }
 
-Template::Node ReadNode(const json& data) {
+// Deeper trees than any scene needs: reading and building recurse per level, so a runaway nesting in the data
+// would overflow the stack instead of being reported.
+constexpr int MAX_NESTING = 64;
+
+Template::Node ReadNode(const json& data, int depth = 1) {
     if (!data.is_object()) throw std::runtime_error("a template node must be an object");
+    if (depth > MAX_NESTING) {
+        throw std::runtime_error("nodes nested deeper than " + std::to_string(MAX_NESTING) + " levels");
+    }
     Template::Node node;
     node.name = ReadValue<std::string>(data, "name", node.name);
     node.active = ReadValue<bool>(data, "active", true);
@@ -57,7 +64,7 @@ Template::Node ReadNode(const json& data) {
         for (const json& c : it->get_ref<const json::array_t&>()) node.components.push_back(c);
     }
     if (auto it = data.find("children"); it != data.end() && !it->is_null()) {
-        for (const json& c : it->get_ref<const json::array_t&>()) node.children.push_back(ReadNode(c));
+        for (const json& c : it->get_ref<const json::array_t&>()) node.children.push_back(ReadNode(c, depth + 1));
     }
     return node;
 }
