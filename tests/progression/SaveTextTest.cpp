@@ -105,6 +105,8 @@ TEST(SaveText, NumbersAndDatesUseTheInvariantForm) {
 
     save.SaveString("T", "29/03/2026 01:30");
     EXPECT_FALSE(save.GetDateTime("T"));
+    save.SaveString("T", "9999-12-31T23:59:59Z");  // beyond what the clock holds
+    EXPECT_FALSE(save.GetDateTime("T"));
     EXPECT_FALSE(save.GetDateTime("Absent"));
 }
 
