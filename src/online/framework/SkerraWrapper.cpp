@@ -125,8 +125,9 @@ void SkerraWrapper::LoadSettingsRecords() {
 
 void SkerraWrapper::StartConnectivity() {
     isOnline = false;
-    internetStatusHandler.Register(InternetStatusCallback(this, &SkerraWrapper::OnOwnInternetStatus));
-    initLibsStatusHandler.Register(InitLibsStatusCallback(this, &SkerraWrapper::OnOwnInitLibsStatus));
+    // The facade's own handlers are not in the game's lists: they run before any of the game's, so a game
+    // handler that hears "connected" finds IsOnline already true.
+    ownStatusHandlers = true;
     s_brideCheckInternetStatusTimer.emplace(CHECK_INTERNET_PERIOD_SEC, true);
 }
 
@@ -251,6 +252,7 @@ SkerraWrapper::DateTime SkerraWrapper::GetDateTimeNowSync() const { return engin
 
 void SkerraWrapper::SetInternetStatus(INTERNET_STATUS status) {
     internetStatus = status;
+    if (ownStatusHandlers) OnOwnInternetStatus(status);
     internetStatusHandler.Invoke(status);
 }
 
@@ -277,6 +279,7 @@ void SkerraWrapper::OnBridgeInitDone() {
         return;
     }
     // The user profile goes out here once the profile service runs.
+    if (ownStatusHandlers) OnOwnInitLibsStatus(0);
     initLibsStatusHandler.Invoke(0);
 }
 

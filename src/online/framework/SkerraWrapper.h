@@ -445,6 +445,7 @@ private:
     std::optional<Timer> s_brideCheckInternetStatusTimer;
     INTERNET_STATUS internetStatus = INTERNET_STATUS::DISCONNECTED;
     bool isOnline = false;
+    bool ownStatusHandlers = false;  // from the connectivity start on, the facade hears status changes first
     TimeSpan offsetServerTime{};
     bool started = false;
 
