@@ -122,6 +122,8 @@ TEST_F(TemplateTest, MissingOrMalformedTemplatesGiveNone) {
     EXPECT_EQ(Template::Instantiate("Templates/Nothing"), nullptr);
     harness.Resources().Put("Templates/Bad.json", R"({"$type": "Template", "root": {"name": "B", "position": "left"}})");
     EXPECT_EQ(Resources::Load<Template>("Templates/Bad"), nullptr);
+    harness.Resources().Put("Templates/Far.json", R"({"$type": "Template", "root": {"position": [1e300, 0]}})");
+    EXPECT_EQ(Resources::Load<Template>("Templates/Far"), nullptr) << "beyond a float";
     harness.Resources().Put("Templates/NotOne.json", R"({"$type": "SectionDef", "width": 3})");
     EXPECT_EQ(Resources::Load<Template>("Templates/NotOne"), nullptr);
     EXPECT_TRUE(log.HasLineWith({"Templates/Nothing"}));
