@@ -16,7 +16,9 @@
 //   adsResult           a refusal every ad call returns at once (0: the ad inventory answers)
 //   ads                 the ad inventory: fill per location, timings and rewards (AdInventory.h)
 //   bannerWidth, bannerHeight, versionUpdateStatus, userMusicPlaying, storagePermission, microphonePermission,
-//   systemRateGame, loggedIn<SNS value>   plain answers of the queries of the same names (0)
+//   systemRateGame                        plain answers of the queries of the same names (0)
+//   userAgeError, userGenderError         the profile service's answers to an age or a gender (0, accepted)
+//   social, leaderboard, loggedIn<SNS>    the social networks, game services and leaderboard (SocialNetworks.h)
 //   texts               the texts the queries answer, by name: "CountryCode", "DeviceLanguage", "Credential",
 //                       "Anonymous", "DataCenterID", "FacebookUserID", "IAPData", "OfflineStoreData",
 //                       "VantrixShopDownloadLink[Beta]", "CustomerCareLink[Banned]", "ServiceURL:<service>",
