@@ -135,8 +135,11 @@ OLCB_EXPORT int OLCB_GetAssetURL(const char* assetId, standin::IntTextCallback c
     const std::string key = std::string("AssetURL:") + (assetId ? assetId : "");
     Answer([key, callback] {
         if (!L().IsOnline()) return callback(ORRIN_TIMEOUT, "");
+        // An asset the script lists with an empty address is found, and answered with no address.
+        const nlohmann::json texts = L().ScriptValue("texts");
+        const bool listed = texts.is_object() && texts.contains(key);
         const std::string url = L().ScriptText(key);
-        callback(url.empty() ? ORRIN_NOT_FOUND : ORRIN_OK, url.c_str());
+        callback(listed ? ORRIN_OK : ORRIN_NOT_FOUND, url.c_str());
     });
     return 0;
 }

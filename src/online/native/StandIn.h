@@ -24,7 +24,7 @@
 //                       "VantrixShopDownloadLink[Beta]", "CustomerCareLink[Banned]", "ServiceURL:<service>",
 //                       "KwendelField:<path>", "TLEData:<id>", "AccessToken",
 //                       "DravikConfig:<selector>" (a remote configuration; none or offline: a failed answer),
-//                       "AssetURL:<asset id>" (none: 404; offline: 408) ("")
+//                       "AssetURL:<asset id>" (not listed: 404; offline: 408) ("")
 
 #include <condition_variable>
 #include <cstdint>
