@@ -175,6 +175,18 @@ TEST_F(FacebookTest, EventsAreHandledOneATickInArrivalOrderAlsoFromTheLibrarysTh
     Tick();
     EXPECT_EQ(ids, (std::vector<std::string>{"a", "!b"}));
 
+    // A failed name answer reaches the handlers and leaves the display name alone.
+    Facade().Username("Kept");
+    std::vector<Status> names;
+    Facade().RegisterFacebookUserNameResultCallback(SkerraWrapper::FacebookUserNameResultCallback(
+        this, [&](bool success, std::string name) { names.emplace_back(success, std::move(name)); }));
+    ASSERT_TRUE(StandInControl::ScheduleCallback(
+        {{"callback", "Social"}, {"slot", "Fb.UserNameResult"}, {"success", false}, {"text", "Other"}}));
+    Tick();
+    EXPECT_EQ(names, (std::vector<Status>{{false, "Other"}}));
+    EXPECT_EQ(Facade().Username(), "Kept");
+    EXPECT_EQ(Facade().GetFacebookUserInfo().UserName, "");
+
     // From a thread of the library's own: the same outcome, handled on the main thread.
     StandInControl::SetDeliveryThread(true);
     Listen();
