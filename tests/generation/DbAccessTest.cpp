@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/DiskFile.h"
+#include "engine/platform/Prefs.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/resources/Resources.h"
 #include "generation/dbAccess.h"
@@ -207,10 +208,15 @@ TEST_F(DbAccessTest, SeedsAMissingFileByteForByteAndNeverWritesOverOne) {
     EXPECT_EQ(engine::DiskFile::Read(folder.path / "designer.db").data, edited);
 }
 
-TEST_F(DbAccessTest, WithoutASeedTheDatabaseStartsEmpty) {
-    ASSERT_TRUE(db.OpenDB("fresh.db"));
-    EXPECT_THAT(db.TableNames(), IsEmpty());
+TEST_F(DbAccessTest, WithoutASeedTheDatabaseStartsEmptyInTheSaveFolder) {
+    engine::Prefs::OpenSaveFolder(folder.path);
+    dbAccess inSaveFolder;
+    ASSERT_TRUE(inSaveFolder.OpenDB("fresh.db"));
+    EXPECT_EQ(inSaveFolder.ConnectionString(), (folder.path / "fresh.db").string());
+    EXPECT_THAT(inSaveFolder.TableNames(), IsEmpty());
     EXPECT_TRUE(log.HasLineWith({"No seed resource fresh.db"}));
+    inSaveFolder.CloseDB();
+    engine::Prefs::ResetForTests();
 }
 
 }  // namespace

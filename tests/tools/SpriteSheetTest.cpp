@@ -129,6 +129,8 @@ TEST_F(SpriteSheetToolTest, BadDataAndBadArgumentsAreToldApart) {
          "has no clip \"Jump\" (it has: Slide, Lift)"},
         {{"--template", "Rigs/Dot", "--out", out, "--frame-size", "32"}, spritesheet::EXIT_USAGE, "--frame-size"},
         {{"--template", "Rigs/Dot", "--out", out, "--frames", "0"}, spritesheet::EXIT_USAGE, "--frames"},
+        {{"--template", "Rigs/Dot", "--out", out, "--frames", "1000", "--frame-size", "64x64"}, spritesheet::EXIT_USAGE,
+         "over 16384 pixels"},
         {{"--out", out}, spritesheet::EXIT_USAGE, "--template is required"},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -34,13 +35,18 @@ struct Size {
     int height = 0;
 };
 
-// "128x96": both parts positive whole numbers.
+// Past this a sheet is a mistake in the arguments rather than a picture anyone wants.
+constexpr int MAX_PIXELS = 16384;
+
+bool Fits(int pixels) { return pixels > 0 && pixels <= MAX_PIXELS; }
+
+// "128x96": both parts whole numbers from 1 to MAX_PIXELS.
 std::optional<Size> ParseSize(const std::string& text) {
     const std::size_t x = text.find('x');
     if (x == std::string::npos) return std::nullopt;
     const std::optional<int> w = engine::Invariant::ParseInt(text.substr(0, x));
     const std::optional<int> h = engine::Invariant::ParseInt(text.substr(x + 1));
-    if (!w || !h || *w <= 0 || *h <= 0) return std::nullopt;
+    if (!w || !h || !Fits(*w) || !Fits(*h)) return std::nullopt;
     return Size{*w, *h};
 }
 
@@ -116,7 +122,8 @@ struct Scene {
 int Make(const Options& options, std::ostream& out, std::ostream& err) {
     const std::optional<Size> frame = ParseSize(options.frameSize);
     if (!frame) {
-        err << "sprite-sheet: --frame-size \"" << options.frameSize << "\" is not WIDTHxHEIGHT\n";
+        err << "sprite-sheet: --frame-size \"" << options.frameSize << "\" is not WIDTHxHEIGHT of 1 to " << MAX_PIXELS
+            << " pixels\n";
         return EXIT_USAGE;
     }
     const std::optional<std::pair<float, float>> center = ParsePoint(options.center);
@@ -149,14 +156,22 @@ int Make(const Options& options, std::ostream& out, std::ostream& err) {
     }
 
     // One row of cells per clip unless told otherwise.
-    Size sheet{frame->width * options.frames, frame->height * static_cast<int>(clips->size())};
+    const long long rowWidth = static_cast<long long>(frame->width) * options.frames;
+    const long long columnHeight = static_cast<long long>(frame->height) * static_cast<long long>(clips->size());
+    Size sheet{static_cast<int>(std::min<long long>(rowWidth, MAX_PIXELS + 1)),
+               static_cast<int>(std::min<long long>(columnHeight, MAX_PIXELS + 1))};
     if (!options.sheetSize.empty()) {
         const std::optional<Size> given = ParseSize(options.sheetSize);
         if (!given) {
-            err << "sprite-sheet: --sheet-size \"" << options.sheetSize << "\" is not WIDTHxHEIGHT\n";
+            err << "sprite-sheet: --sheet-size \"" << options.sheetSize << "\" is not WIDTHxHEIGHT of 1 to "
+                << MAX_PIXELS << " pixels\n";
             return EXIT_USAGE;
         }
         sheet = *given;
+    } else if (!Fits(sheet.width) || !Fits(sheet.height)) {
+        err << "sprite-sheet: " << options.frames << " frames of " << clips->size() << " clips make a sheet over "
+            << MAX_PIXELS << " pixels; give --sheet-size, fewer --frames or a smaller --frame-size\n";
+        return EXIT_USAGE;
     }
 
     scene.camera = engine::SceneObject::Create("SpriteCamera");
