@@ -283,6 +283,8 @@ void TrackingMgr::RegisterForUserId() {
 void TrackingMgr::UnregisterForUserId() { waitingForUserId = false; }
 
 void TrackingMgr::OnFacebookGetUserIDCallback(bool isSuccess, const std::string& userId) {
+    // One answer per log-in: the handler is gone once it has been told.
+    if (!waitingForUserId) return;
     UnregisterForUserId();
     const bool connected = connectToFacebookData.status;
     auto event = NewEvent(TE::TRACKING_EVENTS_CONNECT_TO_SOCIAL_NETWORK);

@@ -139,6 +139,11 @@ TEST_F(TrackingTest, TheSocialEventTellsTheUserIdOnlyForASuccessfulLogInAndAnswe
         EXPECT_EQ(events[0]["data"]["connection_state"], c.state);
         EXPECT_EQ(events[0]["data"]["userid"], c.userId);
     }
+
+    // Only the log-in's own answer counts: a later one, or one with no log-in before it, sends nothing.
+    StandInControl::ClearJournal();
+    Tracking().OnFacebookGetUserIDCallback(true, "78");
+    EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(TrackingTest, FirstLaunchThenSecondThenLater) {
