@@ -29,10 +29,10 @@ protected:
 
     void Listen() { Facade().RegisterFacebookLoginStatusChangedCallback(*statusHandler); }
 
-    // Logs in as the scripted user and lets every answer of the log-in arrive.
+    // Logs in as the scripted user and lets every answer of the log-in arrive, the import's included.
     void LogIn() {
         Facade().ConnectFacebook(true);
-        Tick(6);
+        Tick(8);
         ASSERT_TRUE(Facade().IsFacebookLoggedIn());
     }
 
@@ -121,8 +121,9 @@ TEST_F(FacebookTest, FriendsAreImportedOncePerLogInWithTheTokenAndAFacebookCrede
         Tick();
         imports.push_back(CountCalls("OLCB_BaltusImportFriends"));
     }
-    // Log-in, then the account service's Facebook log-in (the credential), name, token: the import goes then.
-    EXPECT_EQ(imports, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 1}));
+    // Log-in, the user id, the account service's Facebook log-in (the credential), name, token: the import goes
+    // then.
+    EXPECT_EQ(imports, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1}));
     EXPECT_EQ(Facade().GetCredential(), "facebook:100001");
     EXPECT_EQ(StandInControl::Journal().dump().find("facebook-token"), std::string::npos) << "no token in the journal";
     EXPECT_EQ(StandInControl::Journal().dump().find("account-token"), std::string::npos);

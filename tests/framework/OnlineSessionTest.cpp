@@ -4,6 +4,7 @@
 
 #include "framework/FrameworkFixture.h"
 #include "online/framework/SkerraAppPravo.h"
+#include "progression/TrackingMgr.h"
 #include "support/FormText.h"
 #include "support/HeadlessHarness.h"
 
@@ -25,6 +26,11 @@ protected:
         script["texts"]["ServiceURL:game_portal"] = server.Url() + "game_portal";
         std::filesystem::create_directories(saveFolder / "StreamingAssets");
         std::ofstream(saveFolder / "StreamingAssets/OnlineLibsStandIn.json") << script.dump();
+    }
+
+    void TearDown() override {
+        TrackingMgr::Destroy();
+        FrameworkTest::TearDown();
     }
 
     // Engine frames, each followed by the HTTP answers it waits for.
@@ -53,18 +59,26 @@ TEST_F(OnlineSessionTest, TheScriptedUserLogsInARunEndsAndThePortalGetsTheBest) 
     EXPECT_EQ(Facade().GetCredential(), "standin:local-player");
     EXPECT_EQ(StandInControl::Calls("OLCB_SetUserGender").size(), 1u) << "every start sends a gender";
 
-    // The options or leaderboard menu: log in.
+    // The options or leaderboard menu: log in, and tell analytics when the answer comes.
     SkerraWrapper& facade = Facade();
     std::vector<Status> statuses;
-    facade.RegisterFacebookLoginStatusChangedCallback(SkerraWrapper::FacebookLoginStatusCallback(
-        this, [&](bool in, std::string error) { statuses.emplace_back(in, std::move(error)); }));
+    facade.RegisterFacebookLoginStatusChangedCallback(
+        SkerraWrapper::FacebookLoginStatusCallback(this, [&](bool in, std::string error) {
+            statuses.emplace_back(in, error);
+            if (in) TrackingMgr::Instance().ConnectToSocialNetwork(in, error);
+        }));
     ASSERT_FALSE(facade.IsFacebookLoggedIn());
+    StandInControl::ClearJournal();
     facade.ConnectFacebook(true);
     Frames(30);
     EXPECT_EQ(statuses, (std::vector<Status>{{true, ""}}));
     EXPECT_EQ(facade.GetCredential(), "facebook:100001");
     EXPECT_EQ(facade.Username(), "Sam Quickstep");
     EXPECT_EQ(CountCalls("OLCB_BaltusImportFriends"), 1);
+    const std::vector<nlohmann::ordered_json> events = StandInControl::SentTrackingEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["type"], 51820);
+    EXPECT_EQ(events[0]["data"]["userid"], "100001") << "the social event carries the Facebook user id";
 
     // The result menu at the end of a run of 1234 m: the best goes to the portal.
     facade.PostScoreToLeaderboard(1234.0f);

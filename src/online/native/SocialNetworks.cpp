@@ -35,6 +35,9 @@ Callback Slot(const std::string& name) {
     return name.empty() ? nullptr : reinterpret_cast<Callback>(L().GetSocialCallback(name));
 }
 
+void AnswerUserText(SocialNetworks& networks, int sns, const std::string& kind, const char* key,
+                    const nlohmann::json& network);
+
 }  // namespace
 
 SocialNetworks& SocialNetworks::Instance() {
@@ -126,6 +129,8 @@ void SocialNetworks::Login(int sns) {
         SetLoggedIn(sns, true);
         if (cb) cb(1, "");
         if (sns != FACEBOOK) return;
+        // Facebook tells who has just logged in.
+        AnswerUserText(*this, sns, "UserIdResult", "userId", network);
         // The account service then logs in with the Facebook identity, in a later update.
         Deliver(sns, [this] {
             {

@@ -31,8 +31,9 @@
 //   }
 // With the network off a log-in, post or import fails, and a leaderboard query answers 408 with no text.
 //
-// While Facebook is logged in and the account service has linked the identity (the log-in's second answer), the
-// account credential reads "facebook:<userId>"; after a log-out it reads the scripted one again.
+// A Facebook log-in that succeeds also reports the user's id at once. While Facebook is logged in and the account
+// service has linked the identity (the log-in's second answer), the account credential reads
+// "facebook:<userId>"; after a log-out it reads the scripted one again.
 
 #include <cstdint>
 #include <functional>
