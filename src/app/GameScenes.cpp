@@ -76,6 +76,7 @@ private:
         if (UIManager* ui = UIManager::Instance()) ui->RefreshLocalization();
         co_await engine::NextFrame{};
 
+        TrackingMgr::Instance().InventoryStatus(TrackingEvents::TRACKING_INVENTORY_TRIGGER_GAME_LAUNCH);
         GameSettingMgr::Instance().Init();
         RunRecord::Instance().Init();
         MiniMissionMgr::Instance().Init();

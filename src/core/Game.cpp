@@ -93,6 +93,12 @@ void Game::Awake() {
         OverrideRewardData{"BigStaticEnemy", {RewardResult(MedalType::PowerUp_Frenzy, 1)}};
 
     RegisterOnlineCallbacks();
+
+    // The run reports of the analytics read the clock and the distance of whatever game is in play.
+    TrackingMgr::Instance().SetRunSource(TrackingMgr::RunSource{
+        [] { return Game::Instance() != nullptr ? Game::Instance()->GetTotalRunTime() : 0.0f; },
+        [] { return Game::Instance() != nullptr ? Game::Instance()->GetNormalRunDistance() : 0.0f; },
+        [] { return SectionSpawner::Instance() != nullptr ? SectionSpawner::Instance()->GetSectionCount() : 0; }});
 }
 
 void Game::OnDestroy() {

@@ -5,6 +5,7 @@
 #include "progression/FacebookFriendTargetReceiver.h"
 #include "progression/RunRecord.h"
 #include "progression/SoundMgr.h"
+#include "progression/TrackingMgr.h"
 #include "ui/UIManager.h"
 
 // The hero stack: who runs, who waits as a spare life, and the hero shown in the menu.
@@ -47,6 +48,7 @@ void Game::StartRun() {
     }
 
     bestDist = RunRecord::Instance().Get(RecordElement::DISTANCE_BEST);
+    TrackingMgr::Instance().MarkRunStart();
     engine::Log::Info("[Game] Start run: no hero can be spawned yet, the level runs on its own");
 }
 

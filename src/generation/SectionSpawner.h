@@ -21,7 +21,10 @@ public:
     }
 
     void Init(const std::vector<std::string>& generatorNames) { (void)generatorNames; }
-    void Reset() { offsetX = 0.0f; }
+    void Reset() {
+        offsetX = 0.0f;
+        sectionCount = 0;
+    }
     void Run() {}
     void SetSyncMode(bool value) { syncMode = value; }
     void SetSpawnOffset(float value) { spawnOffset = value; }
@@ -35,10 +38,12 @@ public:
     float GetSpawnOffset() const { return spawnOffset; }
     float GetOffsetX() const { return offsetX; }
     bool IsSpawning() const { return false; }
+    int GetSectionCount() const { return sectionCount; }
 
 private:
     inline static engine::Ref<SectionSpawner> instance;
     float offsetX = 0.0f;
+    int sectionCount = 0;
     float spawnOffset = 0.0f;
     bool syncMode = true;
 };
