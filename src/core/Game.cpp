@@ -523,6 +523,8 @@ void Game::Quit() {
 }
 
 void Game::OnApplicationQuit() {
+    engine::Log::Info("[Game] Quit: " + std::to_string(totalRunTime) + " s of play, the world at " +
+                      std::to_string(world->GetRunTime()) + " s");
     GrombleDatabase::Destroy();
     if (instance.Get() == this) instance.Reset();
 }
