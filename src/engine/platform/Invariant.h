@@ -32,7 +32,8 @@ public:
     // (read as UTC); a blank may stand for the "T"; "YYYY-MM-DD" alone is midnight UTC. Invalid dates are none.
     static std::optional<TimePoint> ParseUtc(std::string_view text);
 
-    // The date of an HTTP response header: "Sun, 06 Nov 1994 08:49:37 GMT".
+    // The date of an HTTP response header: "Sun, 06 Nov 1994 08:49:37 GMT" or one of the older forms HTTP
+    // allows. None for unreadable text and for dates the clock cannot hold.
     static std::optional<TimePoint> ParseHttpDate(std::string_view text);
 };
 
