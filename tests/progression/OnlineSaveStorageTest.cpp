@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <unistd.h>
 
 #include "SaveTestFixture.h"
 #include "online/bridge/OnlineLibsCBridge.h"
@@ -32,8 +34,9 @@ protected:
     void SetUp() override {
         SaveTest::SetUp();
         StandInControl::UseBuiltLibrary();
+        // Per process too: the suite also runs whole in one process beside the test's own.
         folder = fs::path(gromble::test::BinaryDir()) / "test_saves" /
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                 (std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         OnlineLibsCBridge::OLCB_SetApplicationDataPath(folder.string());
