@@ -9,6 +9,7 @@
 #include "engine/platform/Crypto.h"
 #include "engine/platform/DiskFile.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Utf8.h"
 
 namespace engine {
 
@@ -20,16 +21,6 @@ struct Facade {
     std::shared_ptr<Prefs::Store> store = Prefs::Store::InMemory();
     Prefs::WriteHook hook;
 };
-
-// JSON text must be UTF-8; a string that is not (bytes a caller stored as text) goes to the file in Base64.
-bool IsUtf8(const std::string& text) {
-    try {
-        (void)nlohmann::json(text).dump();
-        return true;
-    } catch (const nlohmann::json::type_error&) {
-        return false;
-    }
-}
 
 Facade& State() {
     static Facade facade;
@@ -157,7 +148,8 @@ std::string Prefs::Store::ToJson() const {
         } else if (const float* f = std::get_if<float>(&value)) {
             // JSON has no infinity or NaN; keep the key with a value that reads back as a number.
             floats[key] = std::isfinite(*f) ? static_cast<double>(*f) : 0.0;
-        } else if (const std::string& text = std::get<std::string>(value); IsUtf8(text)) {
+        } else if (const std::string& text = std::get<std::string>(value); Utf8::IsValid(text)) {
+            // JSON text must be UTF-8; a string that is not (bytes a caller stored as text) goes in Base64.
             strings[key] = text;
         } else {
             bytes[key] = Crypto::Base64Encode(text);
