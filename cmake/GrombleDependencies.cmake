@@ -11,7 +11,7 @@ find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(utf8cpp REQUIRED)
-find_package(CLI11 REQUIRED)
+find_package(CLI11 2.1 REQUIRED CONFIG)
 if(GROMBLE_TESTS)
   find_package(GTest REQUIRED)
   # Tests of the HTTP client talk to a real server on the loopback interface.

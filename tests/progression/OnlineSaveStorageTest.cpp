@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "SaveTestFixture.h"
+#include "StartedSaveService.h"
 #include "online/bridge/OnlineLibsCBridge.h"
 #include "online/framework/SkerraWrapper.h"
 #include "support/StandInControl.h"
@@ -17,17 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using gromble::test::StandInControl;
-
-// The service as it is once the framework has started; the framework's start itself is not under test here.
-class StartedService : public SaveStorage {
-public:
-    bool IsReady() override { return true; }
-    ReadResult Read(const std::string& name) override { return online->Read(name); }
-    bool Write(const std::string& name, const std::string& text) override { return online->Write(name, text); }
-
-private:
-    std::shared_ptr<SaveStorage> online = SaveStorage::OnlineService();
-};
 
 class OnlineSaveTest : public SaveTest {
 protected:
