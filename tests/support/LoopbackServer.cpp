@@ -16,10 +16,11 @@ LoopbackServer::LoopbackServer(const Routes& routes) : server(std::make_unique<h
         return httplib::Server::HandlerResponse::Unhandled;
     });
     if (routes) routes(*server);
-    const auto scripted = [this](const httplib::Request&, httplib::Response& response) {
+    const auto scripted = [this](const httplib::Request& request, httplib::Response& response) {
         Reply current;
         {
             std::unique_lock lock(mutex);
+            received.push_back({request.method, request.target, request.body});
             released.wait(lock, [this] { return !hold || stopping; });
             current = reply;
         }
@@ -56,6 +57,11 @@ LoopbackServer::~LoopbackServer() {
 void LoopbackServer::SetReply(Reply newReply) {
     std::lock_guard lock(mutex);
     reply = std::move(newReply);
+}
+
+std::vector<LoopbackServer::Received> LoopbackServer::ReceivedRequests() const {
+    std::lock_guard lock(mutex);
+    return received;
 }
 
 void LoopbackServer::Hold(bool newHold) {

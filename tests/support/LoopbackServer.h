@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -61,6 +62,14 @@ public:
     // Every request that arrived, routed or scripted.
     int RequestCount() const { return requests.load(); }
 
+    // What each scripted request brought, in arrival order.
+    struct Received {
+        std::string method;
+        std::string target;  // the path with its query
+        std::string body;
+    };
+    std::vector<Received> ReceivedRequests() const;
+
     // A loopback address where nothing listens: connections are refused at once.
     static std::string RefusedUrl();
 
@@ -69,9 +78,10 @@ private:
     std::thread thread;
     int port = 0;
     std::atomic<int> requests{0};
-    std::mutex mutex;
+    mutable std::mutex mutex;
     std::condition_variable released;
     Reply reply;
+    std::vector<Received> received;
     bool hold = false;
     bool stopping = false;
 };
