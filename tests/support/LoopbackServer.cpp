@@ -10,8 +10,42 @@
 
 namespace gromble::test {
 
+namespace {
+
+// Connections are served on a pool of threads, so two requests sent one after the other may reach their handlers
+// in either order. Each connection keeps the place the server accepted it at, which is the order the client sent
+// them in, so that tests can read the requests in that order. One request a connection (see below).
+class AcceptOrderPool : public httplib::TaskQueue {
+public:
+    static constexpr std::size_t THREADS = 8;  // more than any test keeps held at once
+    AcceptOrderPool() : pool(THREADS) {}
+    void enqueue(std::function<void()> serve) override {
+        const long place = next++;  // only the listening thread enqueues
+        pool.enqueue([serve = std::move(serve), place] {
+            currentPlace = place;
+            serve();
+        });
+    }
+    void shutdown() override { pool.shutdown(); }
+
+    static thread_local long currentPlace;
+
+private:
+    httplib::ThreadPool pool;
+    long next = 0;
+};
+
+thread_local long AcceptOrderPool::currentPlace = 0;
+
+}  // namespace
+
 LoopbackServer::LoopbackServer(const Routes& routes) : server(std::make_unique<httplib::Server>()) {
-    server->set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+    server->new_task_queue = [] { return new AcceptOrderPool(); };
+    server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+        {
+            std::lock_guard lock(mutex);
+            received[AcceptOrderPool::currentPlace] = {request.method, request.target, ""};
+        }
         ++requests;
         return httplib::Server::HandlerResponse::Unhandled;
     });
@@ -20,7 +54,7 @@ LoopbackServer::LoopbackServer(const Routes& routes) : server(std::make_unique<h
         Reply current;
         {
             std::unique_lock lock(mutex);
-            received.push_back({request.method, request.target, request.body});
+            received[AcceptOrderPool::currentPlace].body = request.body;  // read only after routing began
             released.wait(lock, [this] { return !hold || stopping; });
             current = reply;
         }
@@ -61,7 +95,9 @@ void LoopbackServer::SetReply(Reply newReply) {
 
 std::vector<LoopbackServer::Received> LoopbackServer::ReceivedRequests() const {
     std::lock_guard lock(mutex);
-    return received;
+    std::vector<Received> inOrder;
+    for (const auto& [place, request] : received) inOrder.push_back(request);
+    return inOrder;
 }
 
 void LoopbackServer::Hold(bool newHold) {

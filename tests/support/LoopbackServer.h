@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -62,7 +63,8 @@ public:
     // Every request that arrived, routed or scripted.
     int RequestCount() const { return requests.load(); }
 
-    // What each scripted request brought, in arrival order.
+    // What each request brought (the body only for scripted ones), in the order the server took the connections,
+    // which is the order a client sent them in.
     struct Received {
         std::string method;
         std::string target;  // the path with its query
@@ -81,7 +83,7 @@ private:
     mutable std::mutex mutex;
     std::condition_variable released;
     Reply reply;
-    std::vector<Received> received;
+    std::map<long, Received> received;  // by the connection's place in that order
     bool hold = false;
     bool stopping = false;
 };
