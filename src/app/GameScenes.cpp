@@ -12,7 +12,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
-#include "online/framework/SkerraAppPravo.h"
 #include "online/framework/SkerraWrapper.h"
 #include "progression/AchievementMgr.h"
 #include "progression/DailyRewardMgr.h"
@@ -32,8 +31,9 @@ namespace {
 
 constexpr const char* GAME_SCENE = "Scenes/Game";
 
-// Brings the game from the boot scene to a started game scene: the online framework and the quality profile,
-// the save, the sound, Game's staged build, the global managers and Game's start. It shows no screen.
+// Brings the game from the boot scene to a started game scene: analytics and the quality profile, the save, the
+// sound, Game's staged build, the global managers and Game's start. It shows no screen. The online framework is
+// not booted here: until its store, CRM and log callbacks exist, its bridge would warn about each on every start.
 class GameStartUp : public engine::Behaviour {
 public:
     void Start() override { StartRoutine(Run()); }
@@ -41,7 +41,6 @@ public:
 private:
     static engine::Routine Run() {
         TrackingMgr::Instance().Init();
-        SkerraAppPravo::Instance().Boot(0.05f);
         GraphicProfiler::Init();
         for (int i = 0; i < 3; ++i) co_await engine::NextFrame{};
 

@@ -12,6 +12,7 @@
 
 #include "core/ObjectDef.h"
 #include "engine/platform/Log.h"
+#include "engine/resources/DataFolder.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
@@ -113,6 +114,10 @@ const std::map<std::string, Check>& Checks() {
         {"OnlineEndpoints",
          [](const std::string&, const nlohmann::json& document) -> std::string {
              return OnlineEndpoints::FromJson(document).reachabilityUrl.empty() ? "has no reachability address" : "";
+         }},
+        {"GameDataFolder",
+         [](const std::string&, const nlohmann::json&) -> std::string {
+             return engine::DataFolder::Problem(gromble::test::DataDir());
          }},
         {"ContentDescriptorSettings",
          [](const std::string&, const nlohmann::json& document) -> std::string {
