@@ -13,6 +13,7 @@
 
 #include "core/ObjectDef.h"
 #include "engine/platform/Log.h"
+#include "engine/resources/DataFolder.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
@@ -109,6 +110,10 @@ const std::map<std::string, Check>& Checks() {
              for (const auto& pointcut : table->Pointcuts)
                  if (pointcut.Name.empty() || pointcut.Location.empty()) return "has a pointcut without name or location";
              return "";
+         }},
+        {"GameDataFolder",
+         [](const std::string&, const nlohmann::json&) -> std::string {
+             return engine::DataFolder::Problem(gromble::test::DataDir());
          }},
         {"ContentDescriptorSettings",
          [](const std::string&, const nlohmann::json& document) -> std::string {

@@ -33,6 +33,7 @@ OnlineEndpoints OnlineEndpoints::FromJson(const nlohmann::json& json) {
     ReadText(json, "termsOfUseStoreLink", endpoints.termsOfUseStoreLink);
     ReadText(json, "eulaShopLink", endpoints.eulaShopLink);
     ReadText(json, "eulaStoreLink", endpoints.eulaStoreLink);
+    ReadText(json, "fallbackShareLink", endpoints.fallbackShareLink);
     ReadTexts(json, "downloadLinkHosts", endpoints.downloadLinkHosts);
     return endpoints;
 }

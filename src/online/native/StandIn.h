@@ -15,8 +15,12 @@
 //   moduleFailures      BridgeStatus bits of the modules that fail to start (0)
 //   adsResult           a refusal every ad call returns at once (0: the ad inventory answers)
 //   ads                 the ad inventory: fill per location, timings and rewards (AdInventory.h)
+//   saveSizeInCharacters  whether a loaded save's size counts characters, as the interface says, rather than
+//                       bytes (false)
 //   bannerWidth, bannerHeight, versionUpdateStatus, userMusicPlaying, storagePermission, microphonePermission,
-//   systemRateGame, loggedIn<SNS value>   plain answers of the queries of the same names (0)
+//   systemRateGame                        plain answers of the queries of the same names (0)
+//   userAgeError, userGenderError         the profile service's answers to an age or a gender (0, accepted)
+//   social, leaderboard, loggedIn<SNS>    the social networks, game services and leaderboard (SocialNetworks.h)
 //   offlineStore        the back end's offline-store catalogue (a JSON value, or a text taken as it is). The library
 //                       fetches it, while online, when the account service reports its start (501 or 502) and with
 //                       each CRM refresh, and keeps it in a file under the data path, so a later launch without a
@@ -33,7 +37,7 @@
 //                       "VantrixShopDownloadLink[Beta]", "CustomerCareLink[Banned]", "ServiceURL:<service>",
 //                       "KwendelField:<path>", "TLEData:<id>", "AccessToken",
 //                       "DravikConfig:<selector>" (a remote configuration; none or offline: a failed answer),
-//                       "AssetURL:<asset id>" (none: 404; offline: 408) ("")
+//                       "AssetURL:<asset id>" (not listed: 404; offline: 408) ("")
 
 #include <condition_variable>
 #include <cstdint>
