@@ -181,17 +181,22 @@ protected:
 };
 
 TEST_F(NewVersionScreenTest, NoUpdateOnlineEndsAtOnceAndIsStored) {
-    StartOnline(Script(0, AssetUrl()));
-    NVS::NVSUpdate();
-    EXPECT_EQ(NVS::GetStatus(), Status::GET_STATUS);
-    NVS::NVSUpdate();
-    EXPECT_TRUE(NVS::IsFinished());
-    EXPECT_EQ(dialogs->loadingShown, 0);
-    EXPECT_EQ(CountCalls("OLCB_GetAssetURL"), 0);
-    EXPECT_EQ(Stored("versionUpdateStatus"), "0");
-    EXPECT_EQ(Stored("savedVersion"), VERSION);
-    Frames(3);
-    EXPECT_TRUE(dialogs->shown.empty());
+    // A status the check does not know counts as none, rather than a dialog that never comes.
+    for (int answer : {0, 3, -1}) {
+        SCOPED_TRACE(answer);
+        NewProcess();
+        StartOnline(Script(answer, AssetUrl()));
+        NVS::NVSUpdate();
+        EXPECT_EQ(NVS::GetStatus(), Status::GET_STATUS);
+        NVS::NVSUpdate();
+        EXPECT_TRUE(NVS::IsFinished());
+        EXPECT_EQ(dialogs->loadingShown, 0);
+        EXPECT_EQ(CountCalls("OLCB_GetAssetURL"), 0);
+        EXPECT_EQ(Stored("versionUpdateStatus"), "0");
+        EXPECT_EQ(Stored("savedVersion"), VERSION);
+        Frames(3);
+        EXPECT_TRUE(dialogs->shown.empty());
+    }
 }
 
 TEST_F(NewVersionScreenTest, OnlineUpdateShowsTheMessageOfTheLanguageOrTheBuiltInText) {
