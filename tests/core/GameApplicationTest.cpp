@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "GameFixture.h"
+#include "engine/scene/EventLog.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
@@ -15,12 +18,9 @@ bool Muted() {
 
 class GameApplicationTest : public GameTest {
 protected:
-    int Pointcuts() const {
-        int count = 0;
-        for (const auto& line : logLines) {
-            if (line.find("Pointcut \"resume\"") != std::string::npos) ++count;
-        }
-        return count;
+    int Pointcuts() {
+        const auto triggered = harness.Events().Details(engine::EventLog::POINTCUT);
+        return static_cast<int>(std::count(triggered.begin(), triggered.end(), "resume"));
     }
 };
 

@@ -248,9 +248,6 @@ public:
         ads->UpdateIVPointcutStatus(location, status);
     }
     void TriggerIVPointcut(AdsIvPointcutRequest request) { ads->TriggerIVPointcut(std::move(request)); }
-    // Triggers the named advertising pointcut of the pointcut table with its parameters; nothing while the
-    // table is not loaded or does not name it.
-    void TriggerPointcut(const std::string& name);
     void OnIvAdsRequestDone() { ads->OnIvAdsRequestDone(); }
     std::optional<RewardInfo> GetPendingReward() { return ads->GetPendingReward(); }
     void AddPendingReward(const std::string& name, int32_t amount) { ads->AddPendingReward(name, amount); }
