@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GameCameraTestPeer.h"
 #include "GameFixture.h"
 #include "core/CameraBlit.h"
 #include "core/GameCamera.h"
@@ -19,15 +20,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Layers.h"
 #include "physics/Constants.h"
-
-// Sets what no caller of the camera may set: the zoom at once, and the follow modes the run never picks.
-struct GameCameraTestPeer {
-    static void SetZoom(GameCamera& camera, float zoom) {
-        camera.zoom = camera.oldZoom = camera.targetZoom = zoom;
-        camera.SetDisplayZoom(zoom);
-    }
-    static void SetLerpMode(GameCamera& camera, int mode) { camera.lerpMode = mode; }
-};
 
 namespace gromble::test {
 namespace {
