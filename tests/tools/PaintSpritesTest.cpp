@@ -133,6 +133,29 @@ TEST_F(PaintSpritesTest, EncodedPicturesDecodeToTheirPixels) {
     }
 }
 
+// A painter whose shapes run past its picture's edge is caught (the check reports it for every shipped picture);
+// a faint glow fading out at the edge is not a cut.
+TEST_F(PaintSpritesTest, PicturesCutOffAtTheirEdgeAreFound) {
+    struct Case {
+        const char* name;
+        paint::Shape shape;
+        paint::Ink ink;
+        bool cut;
+    };
+    const std::vector<Case> cases = {
+        {"well inside", paint::Circle({0, 0}, 0.3f), paint::Lined(paint::Hex(0xFF0000)), false},
+        {"outline on the edge", paint::Circle({0, 0}, 0.47f), paint::Lined(paint::Hex(0xFF0000)), true},
+        {"past one side only", paint::Circle({0.4f, 0}, 0.2f), paint::Fill(paint::Hex(0xFF0000)), true},
+        {"faint at the edge", paint::Circle({0, 0}, 0.6f), paint::Fill(paint::Hex(0xFF0000, 0.2f)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        paint::Canvas canvas(1.0f, 1.0f);
+        canvas.Paint(c.shape, c.ink);
+        EXPECT_EQ(paint::EdgeTexels(canvas) > 0, c.cut);
+    }
+}
+
 // Check mode names each kind of difference; writing mends them all, stray pictures included.
 TEST_F(PaintSpritesTest, CheckNamesEveryDifferenceAndWritingMendsThem) {
     const std::string data = folder.path.string();

@@ -18,7 +18,14 @@ void Catalogue::Add(SpriteDef sprite) {
 
 void Catalogue::Add(std::string path, std::string what, float width, float height, std::function<void(Canvas&)> paint,
                     Vec place) {
-    Add(SpriteDef{std::move(path), std::move(what), width, height, place, std::move(paint)});
+    Add(SpriteDef{std::move(path), std::move(what), width + 2 * MARGIN, height + 2 * MARGIN, place, std::move(paint)});
+}
+
+void Catalogue::AddTile(std::string path, std::string what, float width, float height,
+                        std::function<void(Canvas&)> paint, Vec place) {
+    SpriteDef sprite{std::move(path), std::move(what), width, height, place, std::move(paint)};
+    sprite.edgeToEdge = true;
+    Add(std::move(sprite));
 }
 
 std::vector<const SpriteDef*> Catalogue::All() const {
@@ -37,6 +44,7 @@ Catalogue BuildCatalogue() {
     AddEffects(catalogue);
     AddEnemies(catalogue);
     AddScreens(catalogue);
+    AddPreviews(catalogue);
     // Two painters claiming one path would silently overwrite each other's picture.
     std::set<std::string> seen;
     for (const SpriteDef* sprite : catalogue.All()) {
@@ -49,6 +57,14 @@ Canvas PaintSprite(const SpriteDef& sprite) {
     Canvas canvas(sprite.width, sprite.height);
     sprite.paint(canvas);
     return canvas;
+}
+
+int EdgeTexels(const Canvas& canvas) {
+    int count = 0;
+    const int w = canvas.Width(), h = canvas.Height();
+    for (int x = 0; x < w; ++x) count += (canvas.At(x, 0).a > 0.25f) + (canvas.At(x, h - 1).a > 0.25f);
+    for (int y = 1; y < h - 1; ++y) count += (canvas.At(0, y).a > 0.25f) + (canvas.At(w - 1, y).a > 0.25f);
+    return count;
 }
 
 namespace {

@@ -20,6 +20,9 @@ struct SpriteDef {
     std::function<void(Canvas&)> paint;
     // Shown on the contact sheet only, never written (poses of the assembled heroes).
     bool sheetOnly = false;
+    // Meant to reach the picture's edges (pieces that join, backgrounds, bars, repeating ropes); every other
+    // picture keeps a clear margin, so nothing of it is cut off.
+    bool edgeToEdge = false;
 };
 
 // The pictures in painting order, grouped under headings, with notes for whoever writes the templates.
@@ -27,9 +30,14 @@ class Catalogue {
 public:
     void Group(std::string heading, std::string note = "");
     void Add(SpriteDef sprite);
-    // A convenience for the common case: the picture centred on its object (pickups, effects, icons).
+    // The common case. Width and height are the painting's own box: the picture gets a clear margin round it
+    // (MARGIN on each side, centre unchanged), so an outline on the box's edge is never cut off.
     void Add(std::string path, std::string what, float width, float height, std::function<void(Canvas&)> paint,
              Vec place = {});
+    // A picture that fills its box to the edges on purpose (pieces that join, backgrounds, bars, repeating ropes).
+    void AddTile(std::string path, std::string what, float width, float height, std::function<void(Canvas&)> paint,
+                 Vec place = {});
+    static constexpr float MARGIN = 0.04f;
 
     struct Section {
         std::string heading;
@@ -53,6 +61,11 @@ void AddItems(Catalogue& catalogue);
 void AddEffects(Catalogue& catalogue);
 void AddEnemies(Catalogue& catalogue);
 void AddScreens(Catalogue& catalogue);
+// Contact-sheet scenes made of the pictures above; added last.
+void AddPreviews(Catalogue& catalogue);
+
+// The texels along a picture's border that are more than faintly covered: a picture cut off by its own size.
+int EdgeTexels(const Canvas& canvas);
 
 // The painted picture of one sprite.
 Canvas PaintSprite(const SpriteDef& sprite);

@@ -193,9 +193,9 @@ void AddEffects(Catalogue& catalogue) {
                   [](Canvas& c) { MuzzleFlash(c, Hex(0xFFC83A)); });
     catalogue.Add(fx + "MuzzleFlashBlue", "muzzle flash of the laser cannons, blue", 0.7f, 0.5f,
                   [](Canvas& c) { MuzzleFlash(c, Hex(0x4FD8FF)); });
-    catalogue.Add(fx + "Bullet", "bullet: a yellow tracer", 0.7f, 0.2f,
+    catalogue.Add(fx + "Bullet", "bullet: a yellow tracer", 0.8f, 0.3f,
                   [](Canvas& c) { Shot(c, 0.66f, 0.16f, Hex(0xFFC83A)); });
-    catalogue.Add(fx + "BulletBlue", "bullet: a blue laser bolt", 0.7f, 0.26f,
+    catalogue.Add(fx + "BulletBlue", "bullet: a blue laser bolt", 0.8f, 0.4f,
                   [](Canvas& c) { Shot(c, 0.66f, 0.22f, Hex(0x4FA8FF)); });
     catalogue.Add(fx + "ShadowBlade", "the thrown shadow blade: a violet crescent", 1.0f, 0.7f, [](Canvas& c) {
         const Shape crescent = Subtract(Circle({0, 0}, 0.32f), Circle({-0.12f, 0.0f}, 0.3f));
@@ -268,7 +268,7 @@ void AddEffects(Catalogue& catalogue) {
         c.Paint(Rect({-0.04f, 0.02f}, {0.04f, 0.26f}, 0.03f), Hex(0xE8363C));
         c.Paint(Circle({0, -0.06f}, 0.045f), Hex(0xE8363C));
     });
-    catalogue.Add(fx + "Splash", "a splash of water droplets (centre on the surface)", 1.4f, 1.0f, [](Canvas& c) {
+    catalogue.Add(fx + "Splash", "a splash of water droplets (centre on the surface)", 1.5f, 1.2f, [](Canvas& c) {
         const Rgba water = Hex(0x6FC8FF);
         for (auto [x, h] :
              {std::pair{-0.4f, 0.5f}, std::pair{-0.15f, 0.75f}, std::pair{0.15f, 0.8f}, std::pair{0.42f, 0.5f}}) {

@@ -364,7 +364,7 @@ void Laser(Canvas& c, float h) {
 }
 
 void Spikes(Canvas& c, float w) {
-    At(c, {0, -0.3f}, 0, 1, [&] {
+    At(c, {0, -0.34f}, 0, 1, [&] {
         Cel(c, Rect({-w * 0.5f, 0.0f}, {w * 0.5f, 0.14f}, 0.04f), STEEL_DARK, 0.03f);
         const int count = static_cast<int>(w / 0.25f);
         for (int i = 0; i < count; ++i) {
@@ -550,21 +550,22 @@ void AddEnemies(Catalogue& catalogue) {
     const std::pair<const char*, float> aliens[] = {{"Alien", 1.0f}, {"Alien2", 1.4f}, {"BigAlien", 2.4f}};
     for (const auto& [name, h] : aliens) {
         const int eyes = std::string(name) == "Alien2" ? 2 : 1;
-        const float w = h * 1.25f, ph = h * 1.08f;
+        // Round sizes; the feet stand a little above the bottom edge so their outline is whole.
+        const float w = std::round(h * 12.5f) / 10.0f, ph = std::round(h * 11.5f) / 10.0f, base = 0.06f;
         catalogue.Add(
             en + name,
             std::string("green alien, ") + (h < 1.2f ? "small" : (h < 2.0f ? "medium" : "big")) + ", mouth shut", w, ph,
-            [h = h, eyes](Canvas& c) {
-                At(c, {0, -h * 0.04f}, 0, 1, [&] { Alien(c, h, false, eyes); });
+            [h = h, ph, base, eyes](Canvas& c) {
+                At(c, {0, h * 0.5f - ph * 0.5f + base}, 0, 1, [&] { Alien(c, h, false, eyes); });
             },
-            {0, ph * 0.5f});
+            {0, ph * 0.5f - base});
         catalogue.Add(en + name + "_Attack", std::string("the same alien biting, mouth open"), w, ph,
-                      [h = h, eyes](Canvas& c) {
-                          At(c, {0, -h * 0.04f}, 0, 1, [&] { Alien(c, h, true, eyes); });
+                      [h = h, ph, base, eyes](Canvas& c) {
+                          At(c, {0, h * 0.5f - ph * 0.5f + base}, 0, 1, [&] { Alien(c, h, true, eyes); });
                       },
-                      {0, ph * 0.5f});
+                      {0, ph * 0.5f - base});
     }
-    catalogue.Add(en + "Walker_Body", "the legged walker's cockpit, an alien in a dome (centre: the hips)", 1.2f, 1.0f,
+    catalogue.Add(en + "Walker_Body", "the legged walker's cockpit, an alien in a dome (centre: the hips)", 1.2f, 1.2f,
                   WalkerBody, {0, 0.7f});
     catalogue.Add(en + "Walker_LegFront", "a walker leg, near (centre: its hip joint)", 0.5f, 1.5f,
                   [](Canvas& c) { WalkerLeg(c, true); }, {0.15f, 0.72f});
@@ -588,7 +589,7 @@ void AddEnemies(Catalogue& catalogue) {
     catalogue.Add(en + "Bike_Wheel", "a bike wheel, radius 0.32 (at (-0.55, -0.2) and (0.55, -0.2) on the bike)", 0.7f,
                   0.7f, [](Canvas& c) { Wheel(c, 0.32f); });
     catalogue.Add(en + "Spider", "the spider: purple, eight legs, red eyes", 1.4f, 1.0f, Spider);
-    catalogue.Add(en + "Spider_Thread", "the spider's thread, 2 long (stretch it along y)", 0.1f, 2.0f, [](Canvas& c) {
+    catalogue.AddTile(en + "Spider_Thread", "the spider's thread, 2 long (stretch it along y)", 0.1f, 2.0f, [](Canvas& c) {
         c.Paint(Rect({-0.012f, -1.0f}, {0.012f, 1.0f}), WithAlpha(White(), 0.8f));
     });
     catalogue.Add(en + "NetThrower", "the net thrower: an alien with a net bundle", 1.8f, 1.45f, NetThrower,
@@ -601,7 +602,7 @@ void AddEnemies(Catalogue& catalogue) {
         Cel(c, Ellipse({0, 0}, 0.12f, 0.09f), Hex(0x8A5A34), 0.03f, THIN);
     });
     catalogue.Add(en + "Hanger", "the hanger: an alien hanging upside down by its feet, bat wings", 1.6f, 1.2f, Hanger);
-    catalogue.Add(en + "Hanger_Rope", "the hanger's rope, 1 long, repeating (stretch it along y)", 0.14f, 1.0f,
+    catalogue.AddTile(en + "Hanger_Rope", "the hanger's rope, 1 long, repeating (stretch it along y)", 0.14f, 1.0f,
                   [](Canvas& c) {
                       c.Paint(Rect({-0.035f, -0.5f}, {0.035f, 0.5f}), Lined(Hex(0xC9A46A), 0.015f));
                       for (int i = 0; i < 5; ++i)
@@ -611,7 +612,7 @@ void AddEnemies(Catalogue& catalogue) {
                   });
     catalogue.Add(en + "HammerSwinger", "the hammer swinger: a stocky alien in a belt", 2.0f, 1.65f, Swinger,
                   {0, 0.8f});
-    catalogue.Add(en + "HammerSwinger_Chain", "a chain link (0.4 long, repeating along y)", 0.2f, 0.4f, ChainLink);
+    catalogue.AddTile(en + "HammerSwinger_Chain", "a chain link (0.4 long, repeating along y)", 0.2f, 0.4f, ChainLink);
     catalogue.Add(en + "HammerSwinger_Hammer", "the spiked iron ball at the chain's end", 1.0f, 1.0f, Hammer);
 
     catalogue.Group(
@@ -626,9 +627,8 @@ void AddEnemies(Catalogue& catalogue) {
                           std::to_string(static_cast<int>(h * 10) % 10) + " tall",
                       0.7f, h + 0.2f, [h = h](Canvas& c) { Laser(c, h); }, {0, (h + 0.2f) * 0.5f - 0.1f});
     }
-    catalogue.Add(en + "Spikes", "a row of spikes, 3 long (the long obstacle)", 3.0f, 0.6f,
-                  [](Canvas& c) { Spikes(c, 3.0f); }, {0, 0.3f});
-    catalogue.Add(en + "Boulder", "a boulder", 1.2f, 1.2f, [](Canvas& c) { Boulder(c, 0.55f, 21u); }, {0, 0.5f});
+    catalogue.Add(en + "Spikes", "a row of spikes, 3 long (the long obstacle)", 3.1f, 0.8f, [](Canvas& c) { Spikes(c, 3.0f); }, {0, 0.34f});
+    catalogue.Add(en + "Boulder", "a boulder", 1.3f, 1.3f, [](Canvas& c) { Boulder(c, 0.55f, 21u); }, {0, 0.5f});
     catalogue.Add(en + "Boulder_Small", "a small boulder", 0.7f, 0.7f, [](Canvas& c) { Boulder(c, 0.3f, 22u); },
                   {0, 0.28f});
     catalogue.Add(en + "Rocket", "the rocket: flies left, nose first", 1.7f, 0.7f, RocketEnemy);

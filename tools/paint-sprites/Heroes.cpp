@@ -547,6 +547,7 @@ Hero SpartanWarrior() {
     const Rgba bronze = Hex(0xD49A3A), skin = Hex(0xD9986C), red = h.accent, leather = Hex(0x7A4A26);
     const LimbColors limbs{skin, skin, skin, skin, leather, 0.082f, 0.115f};
     h.face.brow = Hex(0x3A2416);
+    h.headSize = {1.0f, 1.6f};  // the crest rises above the helmet
     h.torso = [=](Canvas& c) {
         for (int i = 0; i < 5; ++i) {
             const float x = -0.18f + 0.09f * static_cast<float>(i);
@@ -603,9 +604,7 @@ Hero SpartanWarrior() {
                             Shine(c, {-0.14f, 0.18f}, 0.08f, 0.04f, 0.45f);
                         }});
     h.extras.push_back(
-        {"Cape",
-         "the red cape, hanging from the neck behind the body",
-         {1.1f, 1.6f},
+        {"Cape", "the red cape, hanging from the neck behind the body", {1.3f, 1.8f},
          "hip, behind everything",
          {},
          [=](Canvas& c) {
@@ -769,9 +768,11 @@ void AddHeroes(Catalogue& catalogue) {
             base + "Weapon", "the weapon in the near hand, pointing right (centre: the grip)", hero.weaponSize.x,
             hero.weaponSize.y, [&hero](Canvas& c) { hero.weapon(c); }, r.hand);
         for (const Hero::Extra& extra : hero.extras) {
+            // What the far hand holds sits at the hand point of its forearm, as the weapon does on the near one.
+            const Vec place = extra.attach.rfind("hand", 0) == 0 ? r.hand : extra.place;
             catalogue.Add(
                 base + extra.name, extra.what + " (centre: its joint; on: " + extra.attach + ")", extra.size.x,
-                extra.size.y, [&extra](Canvas& c) { extra.paint(c); }, extra.place);
+                extra.size.y, [&extra](Canvas& c) { extra.paint(c); }, place);
         }
         for (int f = 0; f < 5; ++f) {
             const Face face = static_cast<Face>(f);
@@ -792,11 +793,11 @@ void AddHeroes(Catalogue& catalogue) {
                           std::string("round portrait, ") + PORTRAIT_NAMES[f] + " face", 1.28f, 1.28f,
                           [&hero, face](Canvas& c) { Portrait(c, hero, face); });
         }
-        catalogue.Add(base + "Figure", "the whole hero standing, for menus (centre 1.2 above the feet)", 2.4f, 2.4f,
+        catalogue.Add(base + "Figure", "the whole hero standing, for menus (centre 1.3 above the feet)", 2.6f, 2.8f,
                       [&hero](Canvas& c) {
-                          At(c, {0.0f, -1.2f}, 0, 1, [&] { PaintHero(c, hero, hero.stand); });
+                          At(c, {0.0f, -1.3f}, 0, 1, [&] { PaintHero(c, hero, hero.stand); });
                       },
-                      {0.0f, 1.2f});
+                      {0.0f, 1.3f});
         catalogue.Add(base + "Rescue", "rescue banner: the hero bursting out on rays of his colours", 4.0f, 2.0f,
                       [&hero](Canvas& c) {
                           const Shape band = Rect({-1.96f, -0.96f}, {1.96f, 0.96f}, 0.2f);

@@ -272,9 +272,9 @@ void AddItems(Catalogue& catalogue) {
         "Rescue cage",
         "The cage stands on the ground: its node at (0, 1.2) puts the floor on the origin. Draw the caged hero "
         "between the back and the front.");
-    catalogue.Add("Sprites/Pickups/Cage_Back", "the cage's back bars and floor", 1.8f, 2.5f,
+    catalogue.Add("Sprites/Pickups/Cage_Back", "the cage's back bars and floor", 1.8f, 2.7f,
                   [](Canvas& c) { Cage(c, false); }, {0, 1.2f});
-    catalogue.Add("Sprites/Pickups/Cage_Front", "the cage's front bars, frame and padlock", 1.8f, 2.5f,
+    catalogue.Add("Sprites/Pickups/Cage_Front", "the cage's front bars, frame and padlock", 1.8f, 2.7f,
                   [](Canvas& c) { Cage(c, true); }, {0, 1.2f});
     catalogue.Add("Sprites/Pickups/Cage_Bar", "one bar of a broken cage, flying off", 0.2f, 1.0f, [](Canvas& c) {
         Cel(c, Rect({-0.04f, -0.45f}, {0.04f, 0.45f}, 0.03f), Hex(0x6E7482), 0.025f, THIN);

@@ -40,17 +40,24 @@ bool WriteAll(const fs::path& file, const std::string& bytes) {
     return !error;
 }
 
-// Every file the painters make, keyed by its path relative to the data folder.
-std::map<std::string, std::string> Render(const paint::Catalogue& catalogue, const std::string& prefix) {
+// Every file the painters make, keyed by its path relative to the data folder, and the pictures a painter let
+// run off their edge (cut off), which are never right.
+struct Rendered {
     std::map<std::string, std::string> files;
+    std::vector<std::string> cutOff;
+};
+
+Rendered Render(const paint::Catalogue& catalogue, const std::string& prefix) {
+    Rendered rendered;
     for (const paint::SpriteDef* sprite : catalogue.All()) {
         if (sprite->sheetOnly || sprite->path.rfind(prefix, 0) != 0) continue;
         const paint::Canvas canvas = paint::PaintSprite(*sprite);
-        files[sprite->path + ".png"] = paint::EncodePng(canvas.Width(), canvas.Height(), canvas.Pixels());
+        if (!sprite->edgeToEdge && paint::EdgeTexels(canvas) > 0) rendered.cutOff.push_back(sprite->path);
+        rendered.files[sprite->path + ".png"] = paint::EncodePng(canvas.Width(), canvas.Height(), canvas.Pixels());
     }
     const std::string readme = std::string(SPRITE_FOLDER) + "/README.md";
-    if (readme.rfind(prefix, 0) == 0) files[readme] = paint::CatalogueText(catalogue);
-    return files;
+    if (readme.rfind(prefix, 0) == 0) rendered.files[readme] = paint::CatalogueText(catalogue);
+    return rendered;
 }
 
 // The files under the sprite folder that the painters did not make (within prefix).
@@ -118,8 +125,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
 
     const fs::path data(dataDir);
-    const std::map<std::string, std::string> made = Render(catalogue, only);
+    const Rendered rendered = Render(catalogue, only);
+    const std::map<std::string, std::string>& made = rendered.files;
     const std::vector<std::string> stale = Stale(data, made, only);
+    for (const std::string& path : rendered.cutOff) err << "paint-sprites: " << path << " is cut off at its edge\n";
     int differences = 0;
     for (const auto& [name, bytes] : made) {
         const fs::path file = data / name;
@@ -147,10 +156,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     if (check) {
         out << made.size() << " files checked, " << differences << " differ\n";
-        return differences == 0 ? EXIT_OK : EXIT_BAD_DATA;
+        return differences == 0 && rendered.cutOff.empty() ? EXIT_OK : EXIT_BAD_DATA;
     }
     out << made.size() << " files painted, " << differences << " changed\n";
-    return EXIT_OK;
+    return rendered.cutOff.empty() ? EXIT_OK : EXIT_BAD_DATA;
 }
 
 }  // namespace paintsprites

@@ -14,8 +14,9 @@
 //   paint-sprites --sheet FILE [--only PREFIX] [--cell TEXELS]   all pictures on one PNG, named, for looking at
 //   paint-sprites --list                                 the catalogue, one picture a line
 //
-// Exit status: 0 done (or, with --check, nothing differs), 1 a difference or a file that could not be written,
-// 2 a usage error.
+// A picture that a painter let run off its edge is reported in every mode. Exit status: 0 done (or, with
+// --check, nothing differs), 1 a difference, a picture cut off or a file that could not be written, 2 a usage
+// error.
 namespace paintsprites {
 
 using tools::EXIT_BAD_DATA;

@@ -516,8 +516,7 @@ void AddScreens(Catalogue& catalogue) {
     const std::string boot = "Sprites/Boot/";
     for (int i = 0; WORD[i]; ++i) {
         const char letter = WORD[i];
-        catalogue.Add(boot + "Logo_" + std::string(1, letter), std::string("the wordmark's letter ") + letter, 1.4f,
-                      1.4f, [letter, i](Canvas& c) { LogoLetter(c, letter, TILTS[i]); });
+        catalogue.Add(boot + "Logo_" + std::string(1, letter), std::string("the wordmark's letter ") + letter, 1.6f, 1.6f, [letter, i](Canvas& c) { LogoLetter(c, letter, TILTS[i]); });
     }
     catalogue.Add(boot + "Logo", "the whole wordmark \"GROMBLE\"", 7.6f, 1.6f, Wordmark);
     catalogue.Add(boot + "Logo_Burst", "the sunburst behind the wordmark", 4.0f, 4.0f, [](Canvas& c) {
@@ -528,7 +527,7 @@ void AddScreens(Catalogue& catalogue) {
         }
         Glow(c, {0, 0}, 1.9f, Hex(0xFFF2B0), 1.0f);
     });
-    catalogue.Add(
+    catalogue.AddTile(
         boot + "SplashBackground", "the splash screen's background: a warm sky with rays (12.8 x 7.2)", 12.8f, 7.2f,
         [](Canvas& c) {
             c.Paint(Rect({-6.5f, -3.7f}, {6.5f, 3.7f}), Gradient(Hex(0x3A7AC8), Hex(0x9FE0F0), 3.6f, -3.6f));
@@ -544,7 +543,7 @@ void AddScreens(Catalogue& catalogue) {
         c.Paint(Rect({-3.0f, -0.28f}, {3.0f, 0.28f}, 0.28f), Lined(Hex(0x2A2E3A), LINE));
         c.Paint(Rect({-2.92f, -0.2f}, {2.92f, 0.2f}, 0.2f), Hex(0x14161C));
     });
-    catalogue.Add(boot + "SplashBarFill", "the loading bar's fill, 5.84 wide (fill it from the left)", 5.84f, 0.4f,
+    catalogue.AddTile(boot + "SplashBarFill", "the loading bar's fill, 5.84 wide (fill it from the left)", 5.84f, 0.4f,
                   [](Canvas& c) {
                       const Shape bar = Rect({-2.92f, -0.2f}, {2.92f, 0.2f}, 0.2f);
                       c.Paint(bar, Gradient(Hex(0xB8F05A), Hex(0x4FAE3A), 0.2f, -0.2f));
@@ -562,7 +561,7 @@ void AddScreens(Catalogue& catalogue) {
                       Glow(c, {0, 0}, 0.38f, Hex(0xFFE27A), 0.9f);
                       Coin(c, 0.26f);
                   });
-    catalogue.Add(boot + "StoryBackground", "behind the story frames: a dark night gradient", 1.28f, 0.72f,
+    catalogue.AddTile(boot + "StoryBackground", "behind the story frames: a dark night gradient", 1.28f, 0.72f,
                   [](Canvas& c) {
                       c.Paint(Rect({-1, -1}, {1, 1}), Gradient(Hex(0x1A1F38), Hex(0x0A0C16), 0.36f, -0.36f));
                   });
@@ -617,7 +616,7 @@ void AddScreens(Catalogue& catalogue) {
         c.Paint(Rect({-1.5f, -0.2f}, {1.5f, 0.2f}, 0.2f), Lined(Hex(0x2A2E3A), LINE));
         c.Paint(Rect({-1.44f, -0.14f}, {1.44f, 0.14f}, 0.14f), Hex(0x14161C));
     });
-    catalogue.Add(ui + "DashBarFill", "the dash energy bar's fill, 2.88 wide (fill it from the left)", 2.88f, 0.28f,
+    catalogue.AddTile(ui + "DashBarFill", "the dash energy bar's fill, 2.88 wide (fill it from the left)", 2.88f, 0.28f,
                   [](Canvas& c) {
                       const Shape bar = Rect({-1.44f, -0.14f}, {1.44f, 0.14f}, 0.14f);
                       c.Paint(bar, Gradient(Hex(0xFFE86A), Hex(0xFF8A2A), 0.14f, -0.14f));

@@ -20,6 +20,8 @@ constexpr float ABOVE = 0.3f;   // grass and rims rise this far above the surfac
 constexpr float GROUND_H = DEPTH + ABOVE;
 constexpr float PLATFORM_H = 1.0f;
 constexpr float PLATFORM_TOP = 0.25f;
+// A decoration's base stands this far above its picture's bottom edge, and sinks 0.05 into the ground.
+constexpr float DECO_BASE = 0.12f;
 
 enum class Kind { JUNGLE, JUNGLE_NIGHT, DESERT, DESERT_NIGHT, MOTHERSHIP };
 
@@ -401,7 +403,9 @@ struct Deco {
 };
 
 void PaintDeco(Canvas& c, const Env& env, int which, float h) {
-    At(c, {0.0f, -h * 0.5f + 0.05f}, 0, 1, [&] {
+    At(c, {0.0f, -h * 0.5f + DECO_BASE}, 0, 1, [&] {
+        // Trunks and stems end flat just under the surface they stand on.
+        c.PushClip(Above(-0.06f));
         switch (env.kind) {
             case Kind::JUNGLE:
                 if (which == 0)
@@ -446,6 +450,7 @@ void PaintDeco(Canvas& c, const Env& env, int which, float h) {
                     Reactor(c, env);
                 break;
         }
+        c.PopClip();
     });
 }
 
@@ -453,7 +458,7 @@ void PaintDeco(Canvas& c, const Env& env, int which, float h) {
 
 void AddWorld(Catalogue& catalogue) {
     const Deco decos[] = {
-        {"SmallDeco", "small", 1.2f, 0.8f}, {"MediumDeco", "medium", 2.0f, 1.7f}, {"LargeDeco", "large", 3.0f, 4.4f}};
+        {"SmallDeco", "small", 1.2f, 0.9f}, {"MediumDeco", "medium", 2.0f, 1.8f}, {"LargeDeco", "large", 3.2f, 4.6f}};
     for (const Env& env : Envs()) {
         const std::string base = "Sprites/Environments/" + env.name + "/";
         catalogue.Group(
@@ -466,7 +471,7 @@ void AddWorld(Catalogue& catalogue) {
         for (const Piece& piece : PIECES) {
             const float length = static_cast<float>(piece.length);
             const float cx = length * 0.5f - piece.pivot;
-            catalogue.Add(base + "Ground" + piece.suffix,
+            catalogue.AddTile(base + "Ground" + piece.suffix,
                           std::string("ground, ") + piece.suffix + " piece, " + std::to_string(piece.length) + " long",
                           length, GROUND_H,
                           [&env, length, piece, base](Canvas& c) {
@@ -478,7 +483,7 @@ void AddWorld(Catalogue& catalogue) {
         for (const Piece& piece : PIECES) {
             const float length = static_cast<float>(piece.length);
             const float cx = length * 0.5f - piece.pivot;
-            catalogue.Add(
+            catalogue.AddTile(
                 base + "Platform" + piece.suffix,
                 std::string("one-way platform, ") + piece.suffix + " piece, " + std::to_string(piece.length) + " long",
                 length, PLATFORM_H,
@@ -489,7 +494,7 @@ void AddWorld(Catalogue& catalogue) {
             const Deco& deco = decos[i];
             catalogue.Add(base + deco.name, std::string("decoration, ") + deco.size + ", standing on the ground",
                           deco.w, deco.h, [&env, i, h = deco.h](Canvas& c) { PaintDeco(c, env, i, h); },
-                          {0.0f, deco.h * 0.5f - 0.05f});
+                          {0.0f, deco.h * 0.5f - DECO_BASE - 0.05f});
         }
         // On the contact sheet: a stretch of run built from the pieces, to check the seams and the colours together.
         SpriteDef preview{base + "Preview", "", 14.0f, 7.0f, {}, [&env, base](Canvas& c) {
@@ -514,7 +519,7 @@ void AddWorld(Catalogue& catalogue) {
                               for (int i = 0; i < 3; ++i) {
                                   const float h = i == 0 ? 0.8f : (i == 1 ? 1.7f : 4.4f);
                                   const float x = i == 0 ? -4.2f : (i == 1 ? -1.3f : 3.6f);
-                                  At(c, {x, ground + h * 0.5f - 0.05f}, 0, 1, [&] { PaintDeco(c, env, i, h); });
+                                  At(c, {x, ground + h * 0.5f - DECO_BASE - 0.05f}, 0, 1, [&] { PaintDeco(c, env, i, h); });
                               }
                               piece(-7.5f, PIECES[0]);
                               piece(-5.5f, PIECES[4]);
@@ -529,7 +534,7 @@ void AddWorld(Catalogue& catalogue) {
                           }};
         preview.sheetOnly = true;
         catalogue.Add(std::move(preview));
-        catalogue.Add(base + "Sky", "the sky's gradient, top to horizon (stretch it over the view)", 0.64f, 2.56f,
+        catalogue.AddTile(base + "Sky", "the sky's gradient, top to horizon (stretch it over the view)", 0.64f, 2.56f,
                       [&env](Canvas& c) {
                           c.Paint(Rect({-1, -2}, {1, 2}), Gradient(env.skyTop, env.skyBottom, 1.28f, -1.28f));
                       });
