@@ -77,7 +77,8 @@ TEST_F(PaintSpritesTest, EveryShippedPictureLoadsAtItsCatalogueSize) {
 }
 
 // Our own encoder against the game's decoder, on pictures that reach its corners: one texel, odd widths and
-// partial alpha, noise that leaves nothing to match, and rows that repeat farther back than the window.
+// partial alpha, noise that leaves nothing to match (and fills more than one block), and rows that repeat
+// farther back than the window.
 TEST_F(PaintSpritesTest, EncodedPicturesDecodeToTheirPixels) {
     struct Case {
         const char* name;
@@ -96,7 +97,7 @@ TEST_F(PaintSpritesTest, EncodedPicturesDecodeToTheirPixels) {
                  p.insert(p.end(), {static_cast<std::uint8_t>(i * 40), 90, 255, static_cast<std::uint8_t>(i * 50)});
              return p;
          }},
-        {"noise", 257, 9,
+        {"noise, over several blocks", 300, 20,
          [](int w, int h) {
              std::vector<std::uint8_t> p(static_cast<std::size_t>(w * h * 4));
              std::uint32_t s = 12345;

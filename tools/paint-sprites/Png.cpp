@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace paint {
 
@@ -38,17 +40,6 @@ private:
     int filled = 0;
 };
 
-void PutLiteral(BitWriter& bits, int symbol) {
-    if (symbol < 144)
-        bits.PutCode(0x30 + symbol, 8);
-    else if (symbol < 256)
-        bits.PutCode(0x190 + symbol - 144, 9);
-    else if (symbol < 280)
-        bits.PutCode(symbol - 256, 7);
-    else
-        bits.PutCode(0xC0 + symbol - 280, 8);
-}
-
 constexpr std::array<int, 29> LENGTH_BASE = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                              31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<int, 29> LENGTH_EXTRA = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
@@ -59,15 +50,188 @@ constexpr std::array<int, 30> DIST_BASE = {1,    2,    3,    4,    5,    7,    9
 constexpr std::array<int, 30> DIST_EXTRA = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                             6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
-void PutMatch(BitWriter& bits, int length, int distance) {
+int LengthCode(int length) {
     int l = 28;
     while (LENGTH_BASE[l] > length) --l;
-    PutLiteral(bits, 257 + l);
-    if (LENGTH_EXTRA[l] > 0) bits.Put(length - LENGTH_BASE[l], LENGTH_EXTRA[l]);
+    return l;
+}
+
+int DistanceCode(int distance) {
     int d = 29;
     while (DIST_BASE[d] > distance) --d;
-    bits.PutCode(d, 5);
-    if (DIST_EXTRA[d] > 0) bits.Put(distance - DIST_BASE[d], DIST_EXTRA[d]);
+    return d;
+}
+
+// One step of the LZ77 parse: a literal byte (distance 0) or a match of length bytes, distance back.
+struct Token {
+    std::uint16_t length;
+    std::uint16_t distance;
+};
+
+// Code lengths of an optimal prefix code over freq, none longer than limit. Ties are broken by symbol so the
+// same frequencies always give the same code; when the tree grows too deep, the frequencies are flattened
+// (halved, keeping every used symbol) until it fits.
+std::vector<int> CodeLengths(std::vector<long> freq, int limit) {
+    const int n = static_cast<int>(freq.size());
+    std::vector<int> lengths(static_cast<std::size_t>(n), 0);
+    for (;;) {
+        struct Node {
+            long weight;
+            int order;  // the smallest symbol below it, for ties
+            int left, right;
+        };
+        std::vector<Node> nodes;
+        std::vector<int> live;
+        for (int i = 0; i < n; ++i) {
+            if (freq[static_cast<std::size_t>(i)] > 0) {
+                nodes.push_back({freq[static_cast<std::size_t>(i)], i, -1 - i, -1});
+                live.push_back(static_cast<int>(nodes.size()) - 1);
+            }
+        }
+        std::fill(lengths.begin(), lengths.end(), 0);
+        if (live.empty()) return lengths;
+        if (live.size() == 1) {
+            lengths[static_cast<std::size_t>(nodes[0].order)] = 1;
+            return lengths;
+        }
+        auto lighter = [&](int a, int b) {
+            return nodes[a].weight != nodes[b].weight ? nodes[a].weight < nodes[b].weight : nodes[a].order < nodes[b].order;
+        };
+        while (live.size() > 1) {
+            std::sort(live.begin(), live.end(), lighter);
+            const int a = live[0], b = live[1];
+            nodes.push_back({nodes[a].weight + nodes[b].weight, std::min(nodes[a].order, nodes[b].order), a, b});
+            live.erase(live.begin(), live.begin() + 2);
+            live.push_back(static_cast<int>(nodes.size()) - 1);
+        }
+        // Depth of every leaf, walking down from the root.
+        int deepest = 0;
+        std::vector<std::pair<int, int>> stack{{live[0], 0}};
+        while (!stack.empty()) {
+            const auto [node, depth] = stack.back();
+            stack.pop_back();
+            if (nodes[node].left < 0) {
+                lengths[static_cast<std::size_t>(-1 - nodes[node].left)] = depth;
+                deepest = std::max(deepest, depth);
+            } else {
+                stack.push_back({nodes[node].left, depth + 1});
+                stack.push_back({nodes[node].right, depth + 1});
+            }
+        }
+        if (deepest <= limit) return lengths;
+        for (long& f : freq) {
+            if (f > 0) f = std::max(1L, f / 2);
+        }
+    }
+}
+
+// Canonical codes for a set of code lengths (RFC 1951, 3.2.2).
+std::vector<std::uint32_t> Codes(const std::vector<int>& lengths) {
+    int maxLength = 0;
+    for (int l : lengths) maxLength = std::max(maxLength, l);
+    std::vector<int> count(static_cast<std::size_t>(maxLength) + 1, 0);
+    for (int l : lengths) {
+        if (l > 0) ++count[static_cast<std::size_t>(l)];
+    }
+    std::vector<std::uint32_t> next(static_cast<std::size_t>(maxLength) + 2, 0);
+    std::uint32_t code = 0;
+    for (int bits = 1; bits <= maxLength; ++bits) {
+        code = (code + static_cast<std::uint32_t>(count[static_cast<std::size_t>(bits) - 1])) << 1;
+        next[static_cast<std::size_t>(bits)] = code;
+    }
+    std::vector<std::uint32_t> codes(lengths.size(), 0);
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        if (lengths[i] > 0) codes[i] = next[static_cast<std::size_t>(lengths[i])]++;
+    }
+    return codes;
+}
+
+// One block with its own Huffman codes, built from the block's own symbol counts.
+void PutDynamicBlock(BitWriter& bits, const std::vector<Token>& tokens, std::size_t begin, std::size_t end,
+                     const std::uint8_t* bytes, std::size_t& position, bool last) {
+    std::vector<long> litFreq(286, 0), distFreq(30, 0);
+    for (std::size_t t = begin; t < end; ++t) {
+        if (tokens[t].distance == 0) {
+            ++litFreq[tokens[t].length];
+        } else {
+            ++litFreq[257 + static_cast<std::size_t>(LengthCode(tokens[t].length))];
+            ++distFreq[static_cast<std::size_t>(DistanceCode(tokens[t].distance))];
+        }
+    }
+    litFreq[256] = 1;
+    std::vector<int> litLengths = CodeLengths(litFreq, 15);
+    std::vector<int> distLengths = CodeLengths(distFreq, 15);
+    // A block without matches still describes one distance code.
+    if (std::all_of(distLengths.begin(), distLengths.end(), [](int l) { return l == 0; })) distLengths[0] = 1;
+    int hlit = 286, hdist = 30;
+    while (hlit > 257 && litLengths[static_cast<std::size_t>(hlit) - 1] == 0) --hlit;
+    while (hdist > 1 && distLengths[static_cast<std::size_t>(hdist) - 1] == 0) --hdist;
+
+    // The two tables' lengths, run-length coded with the symbols 16 (repeat the last), 17 and 18 (zeros).
+    std::vector<int> all(litLengths.begin(), litLengths.begin() + hlit);
+    all.insert(all.end(), distLengths.begin(), distLengths.begin() + hdist);
+    struct Run {
+        int symbol, extra, extraBits;
+    };
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < all.size();) {
+        std::size_t same = 1;
+        while (i + same < all.size() && all[i + same] == all[i]) ++same;
+        if (all[i] == 0 && same >= 3) {
+            const int take = static_cast<int>(std::min<std::size_t>(same, 138));
+            runs.push_back(take >= 11 ? Run{18, take - 11, 7} : Run{17, take - 3, 3});
+            i += static_cast<std::size_t>(take);
+        } else if (all[i] != 0 && same >= 4) {
+            runs.push_back({all[i], 0, 0});
+            const int take = static_cast<int>(std::min<std::size_t>(same - 1, 6));
+            runs.push_back({16, take - 3, 2});
+            i += static_cast<std::size_t>(take) + 1;
+        } else {
+            runs.push_back({all[i], 0, 0});
+            ++i;
+        }
+    }
+    std::vector<long> clFreq(19, 0);
+    for (const Run& run : runs) ++clFreq[static_cast<std::size_t>(run.symbol)];
+    const std::vector<int> clLengths = CodeLengths(clFreq, 7);
+    const std::vector<std::uint32_t> clCodes = Codes(clLengths);
+    static constexpr int ORDER[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    int hclen = 19;
+    while (hclen > 4 && clLengths[static_cast<std::size_t>(ORDER[hclen - 1])] == 0) --hclen;
+
+    bits.Put(last ? 1 : 0, 1);
+    bits.Put(2, 2);  // dynamic Huffman codes
+    bits.Put(static_cast<std::uint32_t>(hlit - 257), 5);
+    bits.Put(static_cast<std::uint32_t>(hdist - 1), 5);
+    bits.Put(static_cast<std::uint32_t>(hclen - 4), 4);
+    for (int i = 0; i < hclen; ++i) bits.Put(static_cast<std::uint32_t>(clLengths[static_cast<std::size_t>(ORDER[i])]), 3);
+    for (const Run& run : runs) {
+        const auto symbol = static_cast<std::size_t>(run.symbol);
+        bits.PutCode(clCodes[symbol], clLengths[symbol]);
+        if (run.extraBits > 0) bits.Put(static_cast<std::uint32_t>(run.extra), run.extraBits);
+    }
+
+    const std::vector<std::uint32_t> litCodes = Codes(litLengths), distCodes = Codes(distLengths);
+    for (std::size_t t = begin; t < end; ++t) {
+        const Token& token = tokens[t];
+        if (token.distance == 0) {
+            bits.PutCode(litCodes[bytes[position]], litLengths[bytes[position]]);
+            ++position;
+            continue;
+        }
+        const int l = LengthCode(token.length);
+        bits.PutCode(litCodes[257 + static_cast<std::size_t>(l)], litLengths[257 + static_cast<std::size_t>(l)]);
+        if (LENGTH_EXTRA[static_cast<std::size_t>(l)] > 0) {
+            bits.Put(static_cast<std::uint32_t>(token.length - LENGTH_BASE[static_cast<std::size_t>(l)]), LENGTH_EXTRA[static_cast<std::size_t>(l)]);
+        }
+        const int d = DistanceCode(token.distance);
+        bits.PutCode(distCodes[static_cast<std::size_t>(d)], distLengths[static_cast<std::size_t>(d)]);
+        if (DIST_EXTRA[static_cast<std::size_t>(d)] > 0) {
+            bits.Put(static_cast<std::uint32_t>(token.distance - DIST_BASE[static_cast<std::size_t>(d)]), DIST_EXTRA[static_cast<std::size_t>(d)]);
+        }
+        position += token.length;
+    }
+    bits.PutCode(litCodes[256], litLengths[256]);
 }
 
 constexpr int WINDOW = 32768;
@@ -164,41 +328,55 @@ std::string Deflate(const std::string& data) {
         return best >= MIN_MATCH ? best : 0;
     };
 
-    BitWriter bits;
-    bits.Put(1, 1);  // the last block
-    bits.Put(1, 2);  // fixed Huffman codes
+    // The parse, greedy with one step of lazy matching: a longer match at the next byte is worth a literal.
+    std::vector<Token> tokens;
+    tokens.reserve(static_cast<std::size_t>(size) / 4 + 16);
+    auto literal = [&](int at) { tokens.push_back({bytes[at], 0}); };
+    auto match = [&](int length, int distance) {
+        tokens.push_back({static_cast<std::uint16_t>(length), static_cast<std::uint16_t>(distance)});
+    };
     int i = 0;
     while (i < size) {
         int distance = 0;
         int length = longest(i, distance);
         if (length > 0 && length < 32 && i + 1 < size) {
-            // One step of lazy matching: a longer match starting at the next byte is worth a literal.
             insert(i);
             int nextDistance = 0;
             const int nextLength = longest(i + 1, nextDistance);
             if (nextLength > length + 1) {
-                PutLiteral(bits, bytes[i]);
+                literal(i);
                 ++i;
                 length = nextLength;
                 distance = nextDistance;
             } else {
-                PutMatch(bits, length, distance);
+                match(length, distance);
                 for (int k = 1; k < length; ++k) insert(i + k);
                 i += length;
                 continue;
             }
         }
         if (length > 0) {
-            PutMatch(bits, length, distance);
+            match(length, distance);
             for (int k = 0; k < length; ++k) insert(i + k);
             i += length;
         } else {
-            PutLiteral(bits, bytes[i]);
+            literal(i);
             insert(i);
             ++i;
         }
     }
-    PutLiteral(bits, 256);
+
+    // Blocks of a fixed number of tokens, each with codes fitted to its own part of the picture.
+    constexpr std::size_t BLOCK_TOKENS = 16384;
+    BitWriter bits;
+    std::size_t position = 0;
+    if (tokens.empty()) {
+        PutDynamicBlock(bits, tokens, 0, 0, bytes, position, true);
+    }
+    for (std::size_t begin = 0; begin < tokens.size(); begin += BLOCK_TOKENS) {
+        const std::size_t end = std::min(tokens.size(), begin + BLOCK_TOKENS);
+        PutDynamicBlock(bits, tokens, begin, end, bytes, position, end == tokens.size());
+    }
     return bits.Finish();
 }
 

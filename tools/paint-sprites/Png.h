@@ -11,7 +11,7 @@ namespace paint {
 // version, which is what lets the pictures be regenerated and compared byte for byte.
 std::string EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba);
 
-// The deflate stream alone (RFC 1951, fixed Huffman codes), exposed for the tests.
+// The deflate stream alone (RFC 1951, dynamic Huffman codes), exposed for the tests.
 std::string Deflate(const std::string& data);
 
 }  // namespace paint
