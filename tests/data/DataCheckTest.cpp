@@ -20,7 +20,9 @@
 #include "online/framework/ContentDescriptorSettings.h"
 #include "online/framework/GameConfig.h"
 #include "online/framework/OnlineEndpoints.h"
+#include "progression/FontHeaderSettingDef.h"
 #include "progression/SoundpackDef.h"
+#include "engine/render/Font.h"
 #include "engine/audio/AudioClip.h"
 #include "support/HeadlessHarness.h"
 #include "support/TestPaths.h"
@@ -98,6 +100,19 @@ const std::map<std::string, Check>& Checks() {
         {"OnlineEndpoints",
          [](const std::string&, const nlohmann::json& document) -> std::string {
              return OnlineEndpoints::FromJson(document).reachabilityUrl.empty() ? "has no reachability address" : "";
+         }},
+        {"Font", LoadsAs<engine::Font>("a font")},
+        {"FontHeaderSettingDef",
+         [](const std::string& path, const nlohmann::json&) -> std::string {
+             auto def = engine::Resources::Load<FontHeaderSettingDef>(path);
+             if (!def) return "does not load as font settings";
+             for (const SettingLanguage& setting : def->Settings) {
+                 if (setting.headers.empty()) return "has a language group without header styles";
+                 if (!setting.fontName.empty() && !engine::Resources::Load<engine::Font>("Fonts/" + setting.fontName)) {
+                     return "names the missing font Fonts/" + setting.fontName;
+                 }
+             }
+             return "";
          }},
         {"ContentDescriptorSettings",
          [](const std::string&, const nlohmann::json& document) -> std::string {
