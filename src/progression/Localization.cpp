@@ -49,12 +49,18 @@ std::string Trim(std::string_view text) {
 
 // Translators write a line break inside a value as backslash and n.
 std::string WithLineBreaks(std::string value) {
-    std::size_t at = 0;
-    while ((at = value.find("\\n", at)) != std::string::npos) {
-        value.replace(at, 2, "\n");
-        ++at;
+    if (value.find("\\n") == std::string::npos) return value;
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += value[i];
+        }
     }
-    return value;
+    return out;
 }
 
 // The thousands separator of a language, and the smallest number that gets one.
