@@ -9,6 +9,7 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
+find_package(CLI11 2.1 REQUIRED CONFIG)
 if(GROMBLE_TESTS)
   find_package(GTest REQUIRED)
   # Tests of the HTTP client talk to a real server on the loopback interface.

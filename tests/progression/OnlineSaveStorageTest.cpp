@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "SaveTestFixture.h"
+#include "StartedSaveService.h"
 #include "online/bridge/OnlineLibsCBridge.h"
 #include "online/framework/SkerraWrapper.h"
 #include "support/StandInControl.h"
@@ -15,17 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using gromble::test::StandInControl;
-
-// The service as it is once the framework has started; the framework's start itself is not under test here.
-class StartedService : public SaveStorage {
-public:
-    bool IsReady() override { return true; }
-    ReadResult Read(const std::string& name) override { return online->Read(name); }
-    bool Write(const std::string& name, const std::string& text) override { return online->Write(name, text); }
-
-private:
-    std::shared_ptr<SaveStorage> online = SaveStorage::OnlineService();
-};
 
 class OnlineSaveTest : public SaveTest {
 protected:

@@ -6,6 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace gromble::test {
@@ -40,6 +43,25 @@ void SendAll(int fd, const std::string& text) {
     }
 }
 
+// The request once its headers and as much body as they announce have arrived.
+std::optional<LoopbackServer::Received> Parse(const std::string& text) {
+    const size_t headersEnd = text.find("\r\n\r\n");
+    if (headersEnd == std::string::npos) return std::nullopt;
+    std::string headers = text.substr(0, headersEnd);
+    std::transform(headers.begin(), headers.end(), headers.begin(), [](unsigned char c) { return std::tolower(c); });
+    size_t length = 0;
+    if (const size_t at = headers.find("\r\ncontent-length:"); at != std::string::npos)
+        length = std::strtoul(headers.c_str() + at + 17, nullptr, 10);
+    if (text.size() < headersEnd + 4 + length) return std::nullopt;
+    LoopbackServer::Received request;
+    const size_t methodEnd = text.find(' ');
+    const size_t targetEnd = text.find(' ', methodEnd + 1);
+    request.method = text.substr(0, methodEnd);
+    request.target = text.substr(methodEnd + 1, targetEnd - methodEnd - 1);
+    request.body = text.substr(headersEnd + 4, length);
+    return request;
+}
+
 }  // namespace
 
 LoopbackServer::LoopbackServer() {
@@ -56,6 +78,11 @@ LoopbackServer::~LoopbackServer() {
 void LoopbackServer::SetReply(Reply newReply) {
     std::lock_guard lock(mutex);
     reply = std::move(newReply);
+}
+
+std::vector<LoopbackServer::Received> LoopbackServer::ReceivedRequests() const {
+    std::lock_guard lock(mutex);
+    return received;
 }
 
 void LoopbackServer::Hold(bool newHold) {
@@ -82,8 +109,7 @@ void LoopbackServer::Run() {
             const int fd = ::accept(listenFd, nullptr, nullptr);
             if (fd >= 0) clients.push_back({fd, {}});
         }
-        // Read what arrived; a request is complete at the blank line (the client only sends GETs and forms
-        // small enough to come with their headers).
+        // Read what arrived; a request is complete with its headers and the body they announce.
         for (size_t i = 0; i < polled; ++i) {
             if (!(fds[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) || clients[i].complete) continue;
             char buffer[4096];
@@ -94,7 +120,11 @@ void LoopbackServer::Run() {
                 continue;
             }
             clients[i].received.append(buffer, static_cast<size_t>(n));
-            if (clients[i].received.find("\r\n\r\n") != std::string::npos) {
+            if (std::optional<Received> request = Parse(clients[i].received)) {
+                {
+                    std::lock_guard lock(mutex);
+                    received.push_back(std::move(*request));
+                }
                 clients[i].complete = true;
                 ++requests;
             }

@@ -49,6 +49,14 @@ public:
 
     int RequestCount() const { return requests.load(); }
 
+    // What each request brought, in arrival order.
+    struct Received {
+        std::string method;
+        std::string target;  // the path with its query
+        std::string body;
+    };
+    std::vector<Received> ReceivedRequests() const;
+
     // A loopback address where nothing listens: connections are refused at once.
     static std::string RefusedUrl();
 
@@ -65,8 +73,9 @@ private:
     int port = 0;
     std::atomic<bool> stop{false};
     std::atomic<int> requests{0};
-    std::mutex mutex;
+    mutable std::mutex mutex;
     Reply reply;
+    std::vector<Received> received;
     bool hold = false;
     std::thread thread;
 };

@@ -24,6 +24,7 @@ OnlineEndpoints OnlineEndpoints::FromJson(const nlohmann::json& json) {
     ReadText(json, "termsOfUseStoreLink", endpoints.termsOfUseStoreLink);
     ReadText(json, "eulaShopLink", endpoints.eulaShopLink);
     ReadText(json, "eulaStoreLink", endpoints.eulaStoreLink);
+    ReadText(json, "fallbackShareLink", endpoints.fallbackShareLink);
     return endpoints;
 }
 

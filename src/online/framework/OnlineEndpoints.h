@@ -6,8 +6,9 @@
 #include <nlohmann/json_fwd.hpp>
 
 // Addresses the framework reaches on its own: the back-end root it asks to learn whether the device is online
-// (and the server's date), and the short links of the legal pages, one per page for the publisher's own shop and
-// one for the platform store. Kept in data/ beside the settings records so that no address lives in code.
+// (and the server's date), the short links of the legal pages, one per page for the publisher's own shop and
+// one for the platform store, and the developer's share page that a Facebook post links to when the settings
+// record has no share link. Kept in data/ beside the settings records so that no address lives in code.
 class OnlineEndpoints {
 public:
     static constexpr std::string_view TYPE_NAME = "OnlineEndpoints";
@@ -20,6 +21,7 @@ public:
     std::string termsOfUseStoreLink;
     std::string eulaShopLink;
     std::string eulaStoreLink;
+    std::string fallbackShareLink;
 
     // A member that is missing, or not text, stays empty.
     static OnlineEndpoints FromJson(const nlohmann::json& json);

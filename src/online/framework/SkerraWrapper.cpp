@@ -85,7 +85,9 @@ void SkerraWrapper::Start() {
     s_brideInitRetryTimer.emplace(BRIDGE_INIT_RETRY_SEC, true);
 
     // Services, in the order they depend on each other.
+    Start_LB();
     ads->Start();
+    Start_Social();
     StartConnectivity();
     Start_PushNofication();
 
@@ -211,10 +213,10 @@ void SkerraWrapper::OnPeriodicResponse(bool success, DateTime serverDate) {
 
 void SkerraWrapper::UpdateAdsEvents() { ads->Update(); }
 
-// The leaderboard, social and CRM services drain their own queues in these slots; until they run, their queues
-// stay empty and the slots do nothing.
-void SkerraWrapper::UpdateLeaderboardResponses() {}
-void SkerraWrapper::UpdateSocialEvents() {}
+void SkerraWrapper::UpdateLeaderboardResponses() { LBUpdate(); }
+void SkerraWrapper::UpdateSocialEvents() { SocialHelperUpdate(); }
+
+// The CRM service drains its own queue in this slot; until it runs, its queue stays empty and the slot does nothing.
 void SkerraWrapper::UpdateCrmAction() {}
 
 void SkerraWrapper::UpdateUserMusicEvents() {
@@ -274,7 +276,9 @@ void SkerraWrapper::OnBridgeInitDone() {
         // Without the account service nothing else of the start-up is of use.
         return;
     }
-    // The user profile goes out here once the profile service runs.
+    // The profile service runs: the profile goes out, and every start sends a gender.
+    SendUserProfile();
+    SetGender(Gender::DECLINED);
     initLibsStatusHandler.Invoke(0);
 }
 

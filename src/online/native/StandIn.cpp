@@ -1,6 +1,7 @@
 #include "online/native/StandIn.h"
 
 #include "online/native/AdInventory.h"
+#include "online/native/SocialNetworks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -157,6 +158,7 @@ void Library::Reset() {
     script_ = nlohmann::json::object();
     keptTexts_.clear();
     AdInventory::Instance().Reset();
+    SocialNetworks::Instance().Reset();
 }
 
 bool Library::IsOnline() {
@@ -273,11 +275,13 @@ void Library::SetDataPath(const char* path) {
 bool Library::LoadScript(const std::string& json) {
     nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) return false;
-    std::lock_guard lock(mutex_);
-    script_ = std::move(parsed);
-    if (script_.contains("online") && script_["online"].is_boolean()) online_ = script_["online"].get<bool>();
-    if (script_.contains("moduleFailures") && script_["moduleFailures"].is_number_integer())
-        moduleFailures_ = script_["moduleFailures"].get<int>() & STATUS_MODULE_BITS;
+    {
+        std::lock_guard lock(mutex_);
+        script_ = std::move(parsed);
+        if (script_.contains("online") && script_["online"].is_boolean()) online_ = script_["online"].get<bool>();
+        if (script_.contains("moduleFailures") && script_["moduleFailures"].is_number_integer())
+            moduleFailures_ = script_["moduleFailures"].get<int>() & STATUS_MODULE_BITS;
+    }
     return true;
 }
 

@@ -16,13 +16,15 @@
 //   adsResult           a refusal every ad call returns at once (0: the ad inventory answers)
 //   ads                 the ad inventory: fill per location, timings and rewards (AdInventory.h)
 //   bannerWidth, bannerHeight, versionUpdateStatus, userMusicPlaying, storagePermission, microphonePermission,
-//   systemRateGame, loggedIn<SNS value>   plain answers of the queries of the same names (0)
+//   systemRateGame                        plain answers of the queries of the same names (0)
+//   userAgeError, userGenderError         the profile service's answers to an age or a gender (0, accepted)
+//   social, leaderboard, loggedIn<SNS>    the social networks, game services and leaderboard (SocialNetworks.h)
 //   texts               the texts the queries answer, by name: "CountryCode", "DeviceLanguage", "Credential",
 //                       "Anonymous", "DataCenterID", "FacebookUserID", "IAPData", "OfflineStoreData",
 //                       "VantrixShopDownloadLink[Beta]", "CustomerCareLink[Banned]", "ServiceURL:<service>",
 //                       "KwendelField:<path>", "TLEData:<id>", "AccessToken",
 //                       "DravikConfig:<selector>" (a remote configuration; none or offline: a failed answer),
-//                       "AssetURL:<asset id>" (none: 404; offline: 408) ("")
+//                       "AssetURL:<asset id>" (not listed: 404; offline: 408) ("")
 
 #include <condition_variable>
 #include <cstdint>
