@@ -27,10 +27,6 @@ constexpr std::array<FontModular, languages::COUNT> GROUPS = {
 
 FontSettingMgr::FontSettingMgr() : font(engine::Font::Latin()), FontModularSetting(GROUPS) {}
 
-FontModular FontSettingMgr::GroupOf(Language language) {
-    return GROUPS[static_cast<std::size_t>(languages::Index(language))];
-}
-
 void FontSettingMgr::InitLanguage(Language lang) {
     curLang = languages::FromInt(static_cast<int32_t>(lang));
     const auto def = engine::Resources::Load<FontHeaderSettingDef>(SETTING_PATH);

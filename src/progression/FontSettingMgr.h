@@ -32,8 +32,6 @@ public:
     // Styles a text that carries a HeaderStyle (callers make sure it does; one without is left alone).
     void ApplySetting(engine::Text& item) const;
 
-    static FontModular GroupOf(Language language);
-
     const std::vector<SettingLanguage>& GetSettings() const { return Settings; }
     const std::optional<std::vector<HeaderStyleSetting>>& GetHeaderStyleSetting() const { return headerStyleSetting; }
     // The font asset's name ("Thai") and the asset itself.
