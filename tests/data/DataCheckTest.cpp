@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -106,12 +107,17 @@ const std::map<std::string, Check>& Checks() {
          [](const std::string& path, const nlohmann::json&) -> std::string {
              auto def = engine::Resources::Load<FontHeaderSettingDef>(path);
              if (!def) return "does not load as font settings";
+             // Every group, each with every header: a style missing in one language would fall back to another.
+             std::set<std::pair<int, int>> styles;
              for (const SettingLanguage& setting : def->Settings) {
-                 if (setting.headers.empty()) return "has a language group without header styles";
+                 for (const HeaderStyleSetting& header : setting.headers) {
+                     styles.emplace(static_cast<int>(setting.fontModular), static_cast<int>(header.fontHeader));
+                 }
                  if (!setting.fontName.empty() && !engine::Resources::Load<engine::Font>("Fonts/" + setting.fontName)) {
                      return "names the missing font Fonts/" + setting.fontName;
                  }
              }
+             if (styles.size() != 7 * font_style::COUNT) return "does not give every group all its header styles";
              return "";
          }},
         {"ContentDescriptorSettings",
