@@ -87,7 +87,7 @@ void LocalizedScreenTest::Shoot(Language language) {
     ASSERT_TRUE(backend) << "a window must open on the virtual display";
     Engine::Instance().SetBackend(backend.get());
 
-    // The game's own order: fonts, then texts, then the screen's texts are set and styled.
+    // The game's own order: fonts, then texts, then the screen's texts are styled and set.
     FontSettingMgr::Instance().InitLanguage(language);
     Localization& loc = Localization::Instance();
     loc.SetLanguage(language);
@@ -109,8 +109,9 @@ void LocalizedScreenTest::Shoot(Language language) {
     };
     for (const auto& [path, value] : texts) {
         auto* text = screen->FindChild(path)->GetComponent<engine::Text>();
-        text->SetText(value);
+        // Styled first, as the interface does, so that Thai is laid out at the style's size.
         FontSettingMgr::Instance().ApplySetting(*text);
+        text->SetText(value);
     }
     harness.RunUntil([&] { return backend->ScreenshotWritten(); }, 10);
     ASSERT_TRUE(backend->ScreenshotWritten());
