@@ -33,6 +33,9 @@ public:
         server.Get("/picture", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "image/png");
         });
+        server.Get("/sized", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(std::string(std::stoul(request.get_param_value("bytes")), 'x'), "text/plain");
+        });
         server.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("/hello");
         });
@@ -173,6 +176,30 @@ TEST_F(HttpTest, HttpErrorsAndRedirectsAreResponsesNotFailures) {
     EXPECT_EQ(moved->GetResponse().status, 201);
     EXPECT_EQ(moved->GetResponse().body, "hello body");
     EXPECT_FALSE(moved->GetResponse().GetHeader("location"));  // the headers are the final response's
+}
+
+// An answer of any size would otherwise be held whole: past the cap the request fails, whatever its status.
+TEST_F(HttpTest, ABodyPastTheCapFailsTheRequest) {
+    struct Cap {
+        Cap() { Http::SetMaxBodyBytes(1000); }
+        ~Cap() { Http::SetMaxBodyBytes(Http::DEFAULT_MAX_BODY_BYTES); }
+    } cap;
+    const struct {
+        int bytes;
+        bool kept;
+    } cases[] = {{0, true}, {1000, true}, {1001, false}, {300000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        auto request = Http::Get(server.Url("/sized?bytes=" + std::to_string(c.bytes)), 5.0f);
+        ASSERT_TRUE(RunUntilDone(request));
+        const Http::Response& response = request->GetResponse();
+        EXPECT_EQ(response.IsNetworkError(), !c.kept);
+        EXPECT_EQ(response.status, c.kept ? 200 : 0);
+        EXPECT_EQ(response.body.size(), c.kept ? static_cast<size_t>(c.bytes) : 0u);
+        if (!c.kept) {
+            EXPECT_NE(response.error.find("larger than 1000 bytes"), std::string::npos) << response.error;
+        }
+    }
 }
 
 TEST_F(HttpTest, PicturesArriveAsExactBytes) {

@@ -184,6 +184,17 @@ TEST_F(FrameworkTest, ResumeGoesOfflineUntilTheNextRequestAnswers) {
     EXPECT_FALSE(Facade().IsOnline());
 }
 
+// A game handler registered before the start must find the facade already in the state it is told of.
+TEST_F(FrameworkTest, HandlersHearAConnectionChangeOnlyOnceIsOnlineSaysSo) {
+    server.SetReply(LoopbackServer::Reply::Answer(200, SERVER_DATE));
+    std::vector<std::pair<Status, bool>> told;
+    Facade().RegisterInternetStatusCallback({this, [&](Status s) { told.emplace_back(s, Facade().IsOnline()); }});
+    StartSettled();
+    server.SetReply(LoopbackServer::Reply::Dropped());
+    TickSettled(601);
+    EXPECT_EQ(told, (std::vector<std::pair<Status, bool>>{{Status::CONNECTED, true}, {Status::DISCONNECTED, false}}));
+}
+
 TEST_F(FrameworkTest, OneOffCheckChangesNeitherStatusNorOffset) {
     server.SetReply(LoopbackServer::Reply::Answer(200, std::nullopt));
     StartSettled();

@@ -17,6 +17,8 @@ namespace {
 struct Transfer {
     std::shared_ptr<Http::Request> request;
     Http::Response response;
+    std::size_t maxBodyBytes = Http::DEFAULT_MAX_BODY_BYTES;
+    bool bodyTooLarge = false;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string postBody;
@@ -63,9 +65,24 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
+std::size_t& MaxBodyBytesSetting() {
+    static std::size_t bytes = Http::DEFAULT_MAX_BODY_BYTES;
+    return bytes;
+}
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->response.body.append(data, size * count);
+    auto* transfer = static_cast<Transfer*>(user);
+    // A body past the cap fails the request: an answer of any size would otherwise be held whole (and copied).
+    if (size * count > transfer->maxBodyBytes - transfer->response.body.size()) {
+        transfer->bodyTooLarge = true;
+        return 0;
+    }
+    transfer->response.body.append(data, size * count);
     return size * count;
+}
+
+bool IsHttps(std::string_view url) {
+    return url.size() >= 8 && EqualsIgnoringCase(url.substr(0, 8), "https://");
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -91,13 +108,15 @@ std::shared_ptr<Http::Request> Http::Start(std::string_view url, float timeoutSe
     auto request = std::make_shared<Http::Request>(std::string(url));
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
+    transfer->maxBodyBytes = MaxBodyBytesSetting();
     transfer->easy = curl_easy_init();
     CURL* easy = transfer->easy;
     if (easy == nullptr || C().multi == nullptr) return Failed(request, "cannot start the request");
 
     curl_easy_setopt(easy, CURLOPT_URL, request->Url().c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A secure request is never led back to plain http by a redirect.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(request->Url()) ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     // Never relaxed: a game that trusts any certificate hands its players' accounts to whoever sits on the wire.
@@ -146,6 +165,9 @@ void Finish(Transfer& transfer, CURLcode result) {
         response.status = 0;
         response.timedOut = result == CURLE_OPERATION_TIMEDOUT;
         response.error = transfer.errorText[0] != '\0' ? transfer.errorText : curl_easy_strerror(result);
+        if (transfer.bodyTooLarge) {
+            response.error = "response body larger than " + std::to_string(transfer.maxBodyBytes) + " bytes";
+        }
         response.headers.clear();
         response.body.clear();
     }
@@ -222,6 +244,9 @@ void Http::Update() {
 }
 
 int Http::PendingCount() { return static_cast<int>(C().transfers.size()); }
+
+void Http::SetMaxBodyBytes(std::size_t bytes) { MaxBodyBytesSetting() = bytes; }
+std::size_t Http::MaxBodyBytes() { return MaxBodyBytesSetting(); }
 
 void Http::Cancel(const std::shared_ptr<Request>& request) {
     Client& client = C();

@@ -51,6 +51,15 @@ std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t dig
     return value;
 }
 
+// The clock counts nanoseconds in 64 bits, so it holds only about 1678 to 2262: a date outside that would wrap
+// round to a wrong one (9999-12-31 to 1816), so it does not read at all.
+template <class Duration>
+std::optional<Invariant::TimePoint> OnTheClock(sys_time<Duration> time) {
+    using Clock = Invariant::TimePoint;
+    if (time < ceil<Duration>(Clock::min()) || time > floor<Duration>(Clock::max())) return std::nullopt;
+    return time_point_cast<Clock::duration>(time);
+}
+
 std::optional<sys_seconds> MakeTime(int y, int mo, int d, int h, int mi, int s) {
     const year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
     if (!date.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
@@ -99,7 +108,7 @@ std::optional<Invariant::TimePoint> Invariant::ParseUtc(std::string_view text) {
     if (text.size() == 10) {
         const auto midnight = MakeTime(*y, *mo, *d, 0, 0, 0);
         if (!midnight) return std::nullopt;
-        return TimePoint{*midnight};
+        return OnTheClock(*midnight);
     }
 
     // The time: THH:MM:SS
@@ -110,7 +119,9 @@ std::optional<Invariant::TimePoint> Invariant::ParseUtc(std::string_view text) {
     if (!h || !mi || !s || text[13] != ':' || text[16] != ':') return std::nullopt;
     const auto whole = MakeTime(*y, *mo, *d, *h, *mi, *s);
     if (!whole) return std::nullopt;
-    TimePoint time{*whole};
+    // Counted in microseconds until the end, which hold any date: the fraction and the zone may still carry a
+    // time at the edge of what the clock holds past it.
+    sys_time<microseconds> time{*whole};
 
     // Fractional seconds, kept to the microsecond.
     std::size_t at = 19;
@@ -130,7 +141,7 @@ std::optional<Invariant::TimePoint> Invariant::ParseUtc(std::string_view text) {
 
     // The zone: Z, +hh:mm, -hh:mm, +hhmm or nothing.
     const std::string_view zone = text.substr(at);
-    if (zone.empty() || zone == "Z" || zone == "z") return time;
+    if (zone.empty() || zone == "Z" || zone == "z") return OnTheClock(time);
     if (zone[0] != '+' && zone[0] != '-') return std::nullopt;
     const auto zh = Digits(zone, 1, 2);
     std::optional<int> zm;
@@ -139,7 +150,7 @@ std::optional<Invariant::TimePoint> Invariant::ParseUtc(std::string_view text) {
     else if (zone.size() == 3) zm = 0;
     if (!zh || !zm || *zh > 23 || *zm > 59) return std::nullopt;
     const minutes offset{*zh * 60 + *zm};
-    return zone[0] == '+' ? time - offset : time + offset;
+    return OnTheClock(zone[0] == '+' ? time - offset : time + offset);
 }
 
 std::optional<Invariant::TimePoint> Invariant::ParseHttpDate(std::string_view text) {
@@ -163,7 +174,7 @@ std::optional<Invariant::TimePoint> Invariant::ParseHttpDate(std::string_view te
     if (month == 0 || !d || !y || !h || !mi || !s) return std::nullopt;
     const auto time = MakeTime(*y, month, *d, *h, *mi, *s);
     if (!time) return std::nullopt;
-    return TimePoint{*time};
+    return OnTheClock(*time);
 }
 
 }  // namespace engine

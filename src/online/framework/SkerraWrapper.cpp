@@ -9,9 +9,11 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 #include "online/bridge/IGP.h"
 #include "online/bridge/InGameBrowser.h"
+#include "online/bridge/NativeText.h"
 #include "online/bridge/OnlineLibsCBridge.h"
 #include "online/bridge/OnlineLibsUtils.h"
 #include "online/bridge/SaveGameManager.h"
@@ -125,8 +127,9 @@ void SkerraWrapper::LoadSettingsRecords() {
 
 void SkerraWrapper::StartConnectivity() {
     isOnline = false;
-    internetStatusHandler.Register(InternetStatusCallback(this, &SkerraWrapper::OnOwnInternetStatus));
-    initLibsStatusHandler.Register(InitLibsStatusCallback(this, &SkerraWrapper::OnOwnInitLibsStatus));
+    // The facade's own handlers are not in the game's lists: they run before any of the game's, so a game
+    // handler that hears "connected" finds IsOnline already true.
+    ownStatusHandlers = true;
     s_brideCheckInternetStatusTimer.emplace(CHECK_INTERNET_PERIOD_SEC, true);
 }
 
@@ -251,6 +254,7 @@ SkerraWrapper::DateTime SkerraWrapper::GetDateTimeNowSync() const { return engin
 
 void SkerraWrapper::SetInternetStatus(INTERNET_STATUS status) {
     internetStatus = status;
+    if (ownStatusHandlers) OnOwnInternetStatus(status);
     internetStatusHandler.Invoke(status);
 }
 
@@ -279,6 +283,7 @@ void SkerraWrapper::OnBridgeInitDone() {
     // The profile service runs: the profile goes out, and every start sends a gender.
     SendUserProfile();
     SetGender(Gender::DECLINED);
+    if (ownStatusHandlers) OnOwnInitLibsStatus(0);
     initLibsStatusHandler.Invoke(0);
 }
 
@@ -360,9 +365,19 @@ SkerraWrapper::LoadResult SkerraWrapper::LoadWithStatus(const std::string& fileN
     int32_t size = 0;
     const int32_t result = SaveGameManager::OLCB_LoadGame(fileName, text, size);
     if (result == NATIVE_SAVE_NOT_FOUND) return {LoadStatus::MISSING, {}};
-    if (result != 0) return {LoadStatus::READ_ERROR, {}};
-    if (size <= 0 || text.empty()) return {LoadStatus::MISSING, {}};
-    if (text.size() > static_cast<size_t>(size)) text.resize(static_cast<size_t>(size));
+    if (result != 0 || size < 0) return {LoadStatus::READ_ERROR, {}};
+    // An empty file is no save yet; text the library holds but sizes at nothing cannot be trusted.
+    if (size == 0) return text.empty() ? LoadResult{LoadStatus::MISSING, {}} : LoadResult{LoadStatus::READ_ERROR, {}};
+    // The text arrives up to its first zero byte. Fewer bytes than the reported size, in bytes or in characters,
+    // means a zero byte inside the file (a disk that lost its data): unreadable, never a fresh install to be
+    // written over. More bytes than the size means the library counts characters, as its interface says.
+    const auto reported = static_cast<size_t>(size);
+    const bool countsCharacters = text.size() > reported;
+    if (text.size() < reported || (countsCharacters && static_cast<size_t>(NativeText::CountCharacters(text)) < reported)) {
+        engine::Log::Error("[SkerraWrapper] " + fileName + " is shorter than its reported size (a zero byte inside?)");
+        return {LoadStatus::READ_ERROR, {}};
+    }
+    if (countsCharacters) text = NativeText::KeepCharacters(text, size);
     return {LoadStatus::LOADED, std::move(text)};
 }
 

@@ -327,7 +327,8 @@ public:
     // The stored text; empty when the library reports an error or nothing is stored.
     std::string Load(const std::string& fileName);
     // The same read, telling a save that is not there (a fresh install) from one that could not be read, which
-    // must never be written over.
+    // must never be written over. The text is cut at the size the library reports, counted in characters, never
+    // inside one; a text shorter than that size (a zero byte in the file) could not be read.
     enum class LoadStatus { LOADED, MISSING, READ_ERROR };
     struct LoadResult {
         LoadStatus status = LoadStatus::MISSING;
@@ -769,6 +770,7 @@ private:
     std::optional<Timer> s_brideCheckInternetStatusTimer;
     INTERNET_STATUS internetStatus = INTERNET_STATUS::DISCONNECTED;
     bool isOnline = false;
+    bool ownStatusHandlers = false;  // from the connectivity start on, the facade hears status changes first
     TimeSpan offsetServerTime{};
     bool started = false;
 

@@ -3,7 +3,11 @@
 #include "online/native/AdInventory.h"
 #include "online/native/SocialNetworks.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -329,6 +333,35 @@ constexpr int SAVE_NO_DATA_PATH = 2;
 constexpr int SAVE_IO_ERROR = 3;
 constexpr int SAVE_NOT_FOUND = 4;
 
+// Writes the whole text to an open file and makes it durable.
+bool WriteAndSync(int fd, const char* data, size_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(fd, data, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        length -= static_cast<size_t>(written);
+    }
+    return ::fsync(fd) == 0;
+}
+
+// A rename lives in its folder: until the folder is flushed too, a power cut can bring back the old save, or
+// a file of zero bytes where the new one should be.
+bool SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// Code points of UTF-8 text: every byte that does not continue a character starts one.
+int CountCharacters(const std::string& text) {
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 }  // namespace
 
 int Library::SaveGame(const char* name, const char* data) {
@@ -343,25 +376,22 @@ int Library::SaveGame(const char* name, const char* data) {
     }
     if (folder.empty()) return SAVE_NO_DATA_PATH;
     const std::filesystem::path target = std::filesystem::path(folder) / name;
-    const std::filesystem::path temp = std::filesystem::path(folder) / (std::string(name) + ".tmp");
-    {
-        // The whole text is kept, whatever length the caller gave: a length counted in characters would cut
-        // a save holding multi-byte text.
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return SAVE_IO_ERROR;
-        if (data) out.write(data, static_cast<std::streamsize>(std::strlen(data)));
-        out.flush();
-        if (!out) return SAVE_IO_ERROR;
-    }
-    std::error_code error;
-    if (failRename)
-        error = std::make_error_code(std::errc::io_error);
-    else
-        std::filesystem::rename(temp, target, error);
-    if (error) {
-        std::filesystem::remove(temp, error);
+    // The new text goes to a file of its own, made afresh beside the save (mkostemp creates it exclusively): a
+    // fixed name could be taken by a planted link, and the write would land wherever that points.
+    std::string temp = (std::filesystem::path(folder) / (std::string(name) + ".XXXXXX")).string();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return SAVE_IO_ERROR;
+    // The whole text is kept, whatever length the caller gave: a length counted in characters would cut a save
+    // holding multi-byte text.
+    bool written = WriteAndSync(fd, data ? data : "", data ? std::strlen(data) : 0);
+    written = ::close(fd) == 0 && written;
+    const bool renamed = written && !failRename && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!renamed) {
+        ::unlink(temp.c_str());
         return SAVE_IO_ERROR;
     }
+    // The new save is in place whatever the folder flush says; only its durability is at stake.
+    SyncFolder(folder);
     return SAVE_OK;
 }
 
@@ -385,7 +415,11 @@ int Library::LoadGame(const char* name, const char** data, int* dataSize) {
     if (in.bad()) return SAVE_IO_ERROR;
     const char* kept = KeepText("LoadGame", text);
     if (data) *data = kept;
-    if (dataSize) *dataSize = static_cast<int>(text.size());
+    if (dataSize) {
+        const nlohmann::json inCharacters = ScriptValue("saveSizeInCharacters");
+        *dataSize = inCharacters.is_boolean() && inCharacters.get<bool>() ? CountCharacters(text)
+                                                                          : static_cast<int>(text.size());
+    }
     return SAVE_OK;
 }
 

@@ -15,6 +15,8 @@
 //   moduleFailures      BridgeStatus bits of the modules that fail to start (0)
 //   adsResult           a refusal every ad call returns at once (0: the ad inventory answers)
 //   ads                 the ad inventory: fill per location, timings and rewards (AdInventory.h)
+//   saveSizeInCharacters  whether a loaded save's size counts characters, as the interface says, rather than
+//                       bytes (false)
 //   bannerWidth, bannerHeight, versionUpdateStatus, userMusicPlaying, storagePermission, microphonePermission,
 //   systemRateGame                        plain answers of the queries of the same names (0)
 //   userAgeError, userGenderError         the profile service's answers to an age or a gender (0, accepted)
