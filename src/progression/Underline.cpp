@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/render/Fonts.h"
+#include "engine/platform/Utf8.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -24,7 +24,7 @@ CharacterLayout LayOut(const engine::Text& text, float pixelsPerUnit) {
     if (box == nullptr) return layout;
     const std::vector<engine::Text::Line>& lines = text.Layout();
     layout.hasLine = !lines.empty();
-    const std::vector<char32_t> shown = engine::Fonts::Decode(text.ShownText());
+    const std::vector<char32_t> shown = engine::Utf8::Decode(text.ShownText());
 
     const engine::Vector2 size = box->Size();
     const float lineHeight = text.LineHeight();
@@ -45,7 +45,7 @@ CharacterLayout LayOut(const engine::Text& text, float pixelsPerUnit) {
             lineText += segment.text;
             lineWidth += segment.width;
         }
-        const std::vector<char32_t> characters = engine::Fonts::Decode(lineText);
+        const std::vector<char32_t> characters = engine::Utf8::Decode(lineText);
         while (next < shown.size() && (characters.empty() || shown[next] != characters.front()) &&
                (shown[next] == ' ' || shown[next] == '\n')) {
             layout.cursor.push_back(end);
@@ -57,7 +57,7 @@ CharacterLayout LayOut(const engine::Text& text, float pixelsPerUnit) {
         for (char32_t c : characters) {
             if (next >= shown.size()) break;
             layout.cursor.push_back({x + engine::Text::Measure(prefix, text.fontSize, text.language), y});
-            engine::Fonts::AppendUtf8(prefix, c);
+            engine::Utf8::Append(prefix, c);
             ++next;
         }
         end = {x + engine::Text::Measure(prefix, text.fontSize, text.language), y};
@@ -74,7 +74,7 @@ void Underline::Start() {
     engine::Text* own = Owner().GetComponent<engine::Text>();
     text = own;
     if (own == nullptr) return;
-    underlineEnd = static_cast<int>(engine::Fonts::Decode(own->GetText()).size());
+    underlineEnd = static_cast<int>(engine::Utf8::Decode(own->GetText()).size());
 
     engine::SceneObject* line = engine::SceneObject::Create("Underline", &Owner());
     engine::RectTransform& lineBox = line->AddRectTransform();

@@ -12,6 +12,7 @@
 
 #include "core/ObjectDef.h"
 #include "engine/platform/Log.h"
+#include "engine/resources/DataFolder.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
@@ -119,6 +120,10 @@ const std::map<std::string, Check>& Checks() {
              }
              if (styles.size() != 7 * font_style::COUNT) return "does not give every group all its header styles";
              return "";
+         }},
+        {"GameDataFolder",
+         [](const std::string&, const nlohmann::json&) -> std::string {
+             return engine::DataFolder::Problem(gromble::test::DataDir());
          }},
         {"ContentDescriptorSettings",
          [](const std::string&, const nlohmann::json& document) -> std::string {

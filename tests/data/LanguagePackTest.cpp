@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Utf8.h"
 #include "engine/render/Fonts.h"
 #include "engine/resources/Resources.h"
 #include "progression/Language.h"
@@ -133,7 +134,7 @@ TEST_F(LanguagePackTest, EveryPackHoldsEnglishsKeysWithRealTexts) {
             }
 
             // Every character has a face in the language's chain.
-            for (char32_t c : engine::Fonts::Decode(value)) {
+            for (char32_t c : engine::Utf8::Decode(value)) {
                 EXPECT_NE(engine::Fonts::FaceFor(c, name), -1) << "no face draws U+" << std::hex << std::uppercase
                                                                << static_cast<uint32_t>(c);
             }

@@ -119,11 +119,21 @@ TEST(InvariantTest, DateTimesAreIsoInUtc) {
     EXPECT_EQ(Invariant::ParseUtc(Invariant::FormatUtc(now, true)), now);
 }
 
-TEST(InvariantTest, HttpDatesAreRead) {
-    EXPECT_EQ(Invariant::ParseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT"),
-              sys_days{1994y / November / 6} + 8h + 49min + 37s);
-    for (const char* bad : {"", "Sunday, 06-Nov-94 08:49:37 GMT", "Sun, 06 Nov 1994 08:49:37 UTC",
-                            "Sun, 31 Feb 1994 08:49:37 GMT", "Sun, 06 Foo 1994 08:49:37 GMT"}) {
+TEST(InvariantTest, HttpDatesAreReadInEveryFormServersSend) {
+    const sys_seconds expected = sys_days{1994y / November / 6} + 8h + 49min + 37s;
+    for (const char* form : {"Sun, 06 Nov 1994 08:49:37 GMT", "Sunday, 06-Nov-94 08:49:37 GMT",
+                             "Sun Nov  6 08:49:37 1994", "  Sun, 06 Nov 1994 08:49:37 GMT\r\n"}) {
+        EXPECT_EQ(Invariant::ParseHttpDate(form), expected) << form;
+    }
+    // The clock's own edges still read.
+    EXPECT_EQ(Invariant::ParseHttpDate("Thu, 01 Jan 1970 00:00:00 GMT"), sys_days{1970y / January / 1});
+    EXPECT_EQ(Invariant::ParseHttpDate("Sat, 01 Jan 2262 00:00:00 GMT"), sys_days{2262y / January / 1});
+}
+
+TEST(InvariantTest, UnreadableHttpDatesAreNone) {
+    for (const char* bad : {"", "garbage", "Sun, 06 Foo 1994 08:49:37 GMT", "Sun, 06 Nov 1994 25:49:37 GMT",
+                            // Before what the clock holds, in the older form too.
+                            "Wed, 01 Jan 1677 00:00:00 GMT", "Wednesday, 01-Jan-1677 00:00:00 GMT"}) {
         EXPECT_FALSE(Invariant::ParseHttpDate(bad)) << bad;
     }
 }

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "SaveTestFixture.h"
 #include "StartedSaveService.h"
@@ -25,8 +26,9 @@ protected:
     void SetUp() override {
         SaveTest::SetUp();
         StandInControl::UseBuiltLibrary();
+        // Per process too: the suite also runs whole in one process beside the test's own.
         folder = fs::path(gromble::test::BinaryDir()) / "test_saves" /
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                 (std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         OnlineLibsCBridge::OLCB_SetApplicationDataPath(folder.string());

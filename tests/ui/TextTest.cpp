@@ -1,5 +1,5 @@
 #include "UIFixture.h"
-#include "engine/render/Fonts.h"
+#include "engine/platform/Utf8.h"
 #include "engine/ui/Shadow.h"
 
 namespace gromble::test {
@@ -144,7 +144,7 @@ TEST_F(LabelTest, ShadowAndOutlineDrawTintedCopiesUnderTheText) {
 TEST_F(LabelTest, ChineseBreaksBetweenCharactersAndKoreanAtSpaces) {
     // 20 units a character, whatever its script.
     Text::SetMeasureFunction([](std::string_view line, float, std::string_view) {
-        return 20.0f * static_cast<float>(Fonts::Decode(line).size());
+        return 20.0f * static_cast<float>(Utf8::Decode(line).size());
     });
     struct Case {
         const char* text;

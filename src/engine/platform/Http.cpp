@@ -57,14 +57,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 std::size_t& MaxBodyBytesSetting() {
     static std::size_t bytes = Http::DEFAULT_MAX_BODY_BYTES;
     return bytes;
@@ -83,22 +75,6 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 
 bool IsHttps(std::string_view url) {
     return url.size() >= 8 && EqualsIgnoringCase(url.substr(0, 8), "https://");
-}
-
-size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<Transfer*>(user);
-    const std::string_view line(data, size * count);
-    // A status line starts a new response (after a redirect or a "100 Continue"): keep the last one's headers.
-    if (line.rfind("HTTP/", 0) == 0) {
-        transfer->response.headers.clear();
-        return line.size();
-    }
-    const std::size_t colon = line.find(':');
-    if (colon != std::string_view::npos) {
-        transfer->response.headers.push_back(
-            {std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
-    }
-    return line.size();
 }
 
 }  // namespace
@@ -130,8 +106,6 @@ std::shared_ptr<Http::Request> Http::Start(std::string_view url, float timeoutSe
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     if (postBody) {
         transfer->postBody = *postBody;
@@ -161,6 +135,11 @@ void Finish(Transfer& transfer, CURLcode result) {
         long status = 0;
         curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
+        // The final response's own headers: not those of a redirect on the way, a "100 Continue" or trailers.
+        curl_header* header = nullptr;
+        while ((header = curl_easy_nextheader(transfer.easy, CURLH_HEADER, -1, header)) != nullptr) {
+            response.headers.push_back({header->name, header->value});
+        }
     } else {
         response.status = 0;
         response.timedOut = result == CURLE_OPERATION_TIMEDOUT;

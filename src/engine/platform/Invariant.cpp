@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <curl/curl.h>
 #include <cstdio>
 #include <system_error>
 
@@ -154,27 +155,14 @@ std::optional<Invariant::TimePoint> Invariant::ParseUtc(std::string_view text) {
 }
 
 std::optional<Invariant::TimePoint> Invariant::ParseHttpDate(std::string_view text) {
-    // "Sun, 06 Nov 1994 08:49:37 GMT"
-    static constexpr std::array<std::string_view, 12> MONTHS = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    text = Trim(text);
-    if (text.size() != 29 || text[3] != ',' || text[4] != ' ' || text[7] != ' ' || text[11] != ' ' ||
-        text[16] != ' ' || text[19] != ':' || text[22] != ':' || text.substr(25) != " GMT") {
-        return std::nullopt;
-    }
-    int month = 0;
-    for (std::size_t i = 0; i < MONTHS.size(); ++i) {
-        if (text.substr(8, 3) == MONTHS[i]) month = static_cast<int>(i) + 1;
-    }
-    const auto d = Digits(text, 5, 2);
-    const auto y = Digits(text, 12, 4);
-    const auto h = Digits(text, 17, 2);
-    const auto mi = Digits(text, 20, 2);
-    const auto s = Digits(text, 23, 2);
-    if (month == 0 || !d || !y || !h || !mi || !s) return std::nullopt;
-    const auto time = MakeTime(*y, month, *d, *h, *mi, *s);
-    if (!time) return std::nullopt;
-    return OnTheClock(*time);
+    // libcurl reads all three forms a server may send ("Sun, 06 Nov 1994 08:49:37 GMT", the RFC 850 and the
+    // asctime forms); -1 is its answer for text it cannot read.
+    const std::string copy(Trim(text));
+    if (copy.empty()) return std::nullopt;
+    const time_t seconds = curl_getdate(copy.c_str(), nullptr);
+    if (seconds == -1) return std::nullopt;
+    // A server with a broken clock (year 2300) must not move the game's time to some other date.
+    return OnTheClock(sys_seconds{std::chrono::seconds{seconds}});
 }
 
 }  // namespace engine

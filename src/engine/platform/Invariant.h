@@ -33,7 +33,8 @@ public:
     // and so are dates the clock cannot hold (before 1677-09-21 or after 2262-04-11), for both readers.
     static std::optional<TimePoint> ParseUtc(std::string_view text);
 
-    // The date of an HTTP response header: "Sun, 06 Nov 1994 08:49:37 GMT".
+    // The date of an HTTP response header: "Sun, 06 Nov 1994 08:49:37 GMT" or one of the older forms HTTP
+    // allows. None for unreadable text and for dates the clock cannot hold.
     static std::optional<TimePoint> ParseHttpDate(std::string_view text);
 };
 

@@ -44,10 +44,6 @@ public:
     // not installed). Handles live until ShutDown.
     static void* Handle(int face, int sizePixels);
     static void ShutDown();
-
-    // Splits UTF-8 into code points; malformed bytes read as U+FFFD.
-    static std::vector<char32_t> Decode(std::string_view utf8);
-    static void AppendUtf8(std::string& out, char32_t character);
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/render/Fonts.h"
+#include "engine/platform/Utf8.h"
 
 namespace engine {
 namespace {
@@ -53,9 +53,9 @@ std::vector<std::string> LineBreak::SplitWord(std::string_view word) {
     }
     std::vector<std::string> pieces(1);
     char32_t previous = 0;
-    for (char32_t c : Fonts::Decode(word)) {
+    for (char32_t c : Utf8::Decode(word)) {
         if (!pieces.back().empty() && MayBreakBetween(previous, c)) pieces.emplace_back();
-        Fonts::AppendUtf8(pieces.back(), c);
+        Utf8::Append(pieces.back(), c);
         previous = c;
     }
     return pieces;
