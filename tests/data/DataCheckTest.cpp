@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -22,6 +24,7 @@
 #include "online/framework/ContentDescriptorSettings.h"
 #include "online/framework/GameConfig.h"
 #include "online/framework/OnlineEndpoints.h"
+#include "online/framework/SkerraWrapper.h"
 #include "progression/FontHeaderSettingDef.h"
 #include "progression/SoundpackDef.h"
 #include "engine/render/Font.h"
@@ -121,6 +124,14 @@ const std::map<std::string, Check>& Checks() {
              if (styles.size() != 7 * font_style::COUNT) return "does not give every group all its header styles";
              return "";
          }},
+        {"PointcutsList",
+         [](const std::string& path, const nlohmann::json&) -> std::string {
+             auto table = engine::Resources::Load<SkerraWrapper::PointcutsList>(path);
+             if (!table) return "does not load as a pointcut table";
+             for (const auto& pointcut : table->Pointcuts)
+                 if (pointcut.Name.empty() || pointcut.Location.empty()) return "has a pointcut without name or location";
+             return "";
+         }},
         {"GameDataFolder",
          [](const std::string&, const nlohmann::json&) -> std::string {
              return engine::DataFolder::Problem(gromble::test::DataDir());
@@ -197,6 +208,24 @@ TEST_F(DataCheck, EveryAssetLoadsThroughItsOwnReader) {
     harness.RunFrames(1);  // lets the instantiated copies go
     EXPECT_GT(checked, 0);
     for (const auto& failure : failures) ADD_FAILURE() << failure;
+}
+
+TEST_F(DataCheck, ThePointcutTableNamesEveryPointcutTheGameTriggers) {
+    // The names are the string constants of the ad-location header, so a new one cannot be forgotten here.
+    const std::string header = ReadFile(fs::path(gromble::test::SourceDir()) / "src/online/framework/AdsLocation.h");
+    const std::regex constant(R"re(constexpr\s+const\s+char\*\s+\w+\s*=\s*"([^"]+)")re");
+    std::vector<std::string> names;
+    for (auto it = std::sregex_iterator(header.begin(), header.end(), constant); it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[1]);
+    ASSERT_GE(names.size(), 18u);
+
+    const auto table = engine::Resources::Load<SkerraWrapper::PointcutsList>(SkerraWrapper::PointcutsList::PATH);
+    ASSERT_TRUE(table);
+    for (const std::string& name : names) {
+        const bool listed = std::any_of(table->Pointcuts.begin(), table->Pointcuts.end(),
+                                        [&](const auto& pointcut) { return pointcut.Name == name; });
+        EXPECT_TRUE(listed) << name << " is not in the pointcut table";
+    }
 }
 
 }  // namespace

@@ -245,6 +245,25 @@ void Http::CancelAll() {
     while (!C().transfers.empty()) Cancel(C().transfers.begin()->second->request);
 }
 
+std::optional<Http::UrlParts> Http::ParseUrl(std::string_view url) {
+    CURLU* handle = curl_url();
+    if (handle == nullptr) return std::nullopt;
+    std::optional<UrlParts> parts;
+    const std::string text(url);
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (curl_url_set(handle, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        parts = UrlParts{scheme, host};
+        for (char& c : parts->host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(handle);
+    return parts;
+}
+
 std::string Http::Escape(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());

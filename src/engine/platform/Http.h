@@ -83,6 +83,14 @@ public:
     static void Cancel(const std::shared_ptr<Request>& request);
     static void CancelAll();
 
+    // The scheme and host of an absolute URL, as the client itself would read them (lower case); none for a text
+    // that is not one.
+    struct UrlParts {
+        std::string scheme;
+        std::string host;
+    };
+    static std::optional<UrlParts> ParseUrl(std::string_view url);
+
     // Percent-escapes everything but letters, digits and "-._~".
     static std::string Escape(std::string_view text);
     static std::string EncodeForm(const Form& fields);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -9,6 +10,8 @@
 // (and the server's date), the short links of the legal pages, one per page for the publisher's own shop and
 // one for the platform store, and the developer's share page that a Facebook post links to when the settings
 // record has no share link. Kept in data/ beside the settings records so that no address lives in code.
+// It also names the hosts that a download link fetched from the publisher's shop may point at: a link from the
+// network is opened only when it is https on one of them.
 class OnlineEndpoints {
 public:
     static constexpr std::string_view TYPE_NAME = "OnlineEndpoints";
@@ -22,6 +25,10 @@ public:
     std::string eulaShopLink;
     std::string eulaStoreLink;
     std::string fallbackShareLink;
+    std::vector<std::string> downloadLinkHosts;
+
+    // Whether a link fetched from the network may be opened: https, and a host on the list in any letter case.
+    bool IsAllowedDownloadLink(std::string_view url) const;
 
     // A member that is missing, or not text, stays empty.
     static OnlineEndpoints FromJson(const nlohmann::json& json);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <thread>
 #include <utility>
 
@@ -18,6 +17,7 @@
 #include "online/bridge/OnlineLibsUtils.h"
 #include "online/bridge/SaveGameManager.h"
 #include "online/framework/HTTPUtils.h"
+#include "online/framework/IgnoreCase.h"
 #include "online/framework/JobScheduler.h"
 #include "online/framework/VXTrackingEvent.h"
 
@@ -36,12 +36,6 @@ std::atomic<std::thread::id>& MainThread() {
 
 // The save library's answer for a save that is not there, as opposed to one it could not read.
 constexpr int32_t NATIVE_SAVE_NOT_FOUND = 4;
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool Clear(int32_t status, SkerraWrapper::BRIDGE_STATUS bit) { return (status & static_cast<int32_t>(bit)) == 0; }
 
@@ -88,9 +82,11 @@ void SkerraWrapper::Start() {
 
     // Services, in the order they depend on each other.
     Start_LB();
+    Start_CRM();
     ads->Start();
     Start_Social();
     StartConnectivity();
+    Start_IAP();
     Start_PushNofication();
 
     // The library itself, with the creation settings of the record in force.
@@ -109,6 +105,8 @@ void SkerraWrapper::Start() {
 
 void SkerraWrapper::RegisterBridgeCallbacks() {
     OnlineLibsCBridge::RegisterBridgeInitCallback(&SkerraWrapper::BridgeInitDoneCallback);
+    OnlineLibsCBridge::RegisterTriggerPointcutCallback(&SkerraWrapper::OnTriggerAction);
+    OnlineLibsCBridge::RegisterCrmConfigRefreshedCallback(&SkerraWrapper::OnConfigRefreshed);
     OnlineLibsCBridge::RegisterOrrinInitCallback(&SkerraWrapper::OnOrrinInit);
     // The configuration answer has no slot in the bridge: it goes to the library straight away.
     Orrin::OLCB_RegisterGetCrmConfigCallback(&SkerraWrapper::GetConfigCallback);
@@ -218,9 +216,7 @@ void SkerraWrapper::UpdateAdsEvents() { ads->Update(); }
 
 void SkerraWrapper::UpdateLeaderboardResponses() { LBUpdate(); }
 void SkerraWrapper::UpdateSocialEvents() { SocialHelperUpdate(); }
-
-// The CRM service drains its own queue in this slot; until it runs, its queue stays empty and the slot does nothing.
-void SkerraWrapper::UpdateCrmAction() {}
+void SkerraWrapper::UpdateCrmAction() { CRMUpdate(); }
 
 void SkerraWrapper::UpdateUserMusicEvents() {
     // The sound manager learns the music state when it registers and on resume; the notices only drain.
@@ -262,9 +258,13 @@ void SkerraWrapper::OnOwnInternetStatus(INTERNET_STATUS status) { isOnline = sta
 
 // ---- Library start-up ----
 
-void SkerraWrapper::BridgeInitDoneCallback() {
+bool SkerraWrapper::OnMainThread() {
     const std::thread::id main = MainThread().load();
-    if (main == std::thread::id{} || main == std::this_thread::get_id())
+    return main == std::thread::id{} || main == std::this_thread::get_id();
+}
+
+void SkerraWrapper::BridgeInitDoneCallback() {
+    if (OnMainThread())
         Instance().OnBridgeInitDone();
     else
         Instance().bridgeInitDoneQueue.Push(true);
@@ -484,7 +484,7 @@ bool SkerraWrapper::IsUserMusicIsPlaying() { return OnlineLibsCBridge::OLCB_IsUs
 
 void SkerraWrapper::OpenShortLegalLink(const std::string& page) {
     // The publisher's own shop and the platform store each have their own legal short links.
-    const bool shop = EqualsIgnoreCase(OnlineLibsCBridge::androidConfig.game_operator, "FVVX");
+    const bool shop = IgnoreCase::Equals(OnlineLibsCBridge::androidConfig.game_operator, "FVVX");
     const std::string* link = nullptr;
     if (page == "privacy") link = shop ? &endpoints.privacyPolicyShopLink : &endpoints.privacyPolicyStoreLink;
     if (page == "terms") link = shop ? &endpoints.termsOfUseShopLink : &endpoints.termsOfUseStoreLink;

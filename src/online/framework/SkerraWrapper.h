@@ -9,8 +9,14 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include "online/bridge/CRM.h"
+#include "online/bridge/IAPItemsData.h"
+#include "online/bridge/IAPManager.h"
 #include "online/bridge/Orrin.h"
 #include "online/bridge/SNS.h"
 #include "online/framework/ContentDescriptor.h"
@@ -291,8 +297,6 @@ public:
     void SetDataCenter(const std::string& name);
     void ResetDataCenter();
     void QuitGameLater(int32_t seconds);
-    // The offline store data; the store catalogue reads it here.
-    void UpdateOfflineItems();
 
     // ---- Remote campaign configuration ----
     void GetGameCampaignConfig();
@@ -317,6 +321,85 @@ public:
     bool IsVantrixShop() const;
     const ZEKO_Data& GetZEKOData() const { return zekoData; }
     bool IsUseZEKO() const { return isUseZEKO; }
+
+    // ---- Store catalogue ----
+    // The facade's copy of the offline store: remote values by item name, nearly all of them prices in medals.
+    struct OfflinePrice {
+        std::string Currency;
+        int32_t Price = 0;
+        int32_t ReplacedPrice = 0;
+    };
+    struct OfflineBundleItem {
+        std::string Item;
+        int32_t ReplacedQuantity = 0;
+        int32_t Quantity = 0;
+    };
+    struct OfflineItem {
+        std::string Name;
+        std::vector<OfflinePrice> Prices;
+        std::string ID;
+        int32_t Amount = 0;
+        int32_t ReplacedAmount = 0;
+        std::optional<std::vector<OfflineBundleItem>> Bundles;  // none when the item has no bundle
+    };
+    using IAPTransactionCompletedCallback = IAPManager::CallbackDelegate_TransactionCompleted;
+
+    // The first price of the first item of that name in any letter case; -1 when there is no catalogue, no such
+    // item or the item has no price. Callers use their own value for anything not above 0.
+    int32_t GetItemPriceByName(const std::string& name);
+    // The copy, read first while there is none yet (so every request reads again until one read succeeds).
+    const std::optional<std::vector<OfflineItem>>& OfflineItems();
+    // Reads the catalogue and replaces the copy; a read that finds nothing or cannot be parsed keeps it.
+    void UpdateOfflineItems();
+    // A readable dump of the copy, for diagnostics.
+    std::string OfflineItemsToString() const;
+
+    // The real-money purchase path; the game sells nothing for money, so nothing calls these.
+    const std::optional<std::vector<IAP::Item>>& GetItems();
+    // Starts the purchase of a cached catalogue entry; false (and nothing sent) for an entry not in it.
+    bool BuyItem(const std::string& entryId);
+    void RegisterIAPTransactionCompletedCallback(IAPTransactionCompletedCallback handler);
+
+    // ---- CRM pointcuts and actions ----
+    struct CRMEvent {
+        CRM::ActionType actionType = CRM::ActionType::LOG;
+        bool result = false;
+        std::string jsondata;
+    };
+    // The pointcut table "SkerraFramework/Pointcuts": each name the game triggers, the CRM location it stands
+    // for and up to three parameters.
+    struct PointcutParams {
+        std::string ParamName;
+        std::string ParamValue;
+    };
+    struct PointcutData {
+        std::string Name;
+        std::string Location;
+        std::vector<PointcutParams> Params;
+    };
+    struct PointcutsList {
+        static constexpr std::string_view TYPE_NAME = "PointcutsList";
+        static constexpr std::string_view PATH = "SkerraFramework/Pointcuts";
+        std::vector<PointcutData> Pointcuts;
+        // Members that are missing, or of another kind, read as empty; none when the document is no object.
+        static std::optional<PointcutsList> FromJson(const nlohmann::json& json);
+    };
+
+    // The table's pointcut of that exact name; nothing when the table is not loaded or has no such name.
+    void TriggerPointcut(const std::string& name);
+    // A location with the first three parameters; empty names and values go as empty texts.
+    void TriggerPointcut(const std::string& location, const std::vector<PointcutParams>& params);
+    void TriggerPointcut(const std::string& location, const std::string& param1Name, const std::string& param1Value,
+                         const std::string& param2Name, const std::string& param2Value,
+                         const std::string& param3Name, const std::string& param3Value);
+    // Set by the first configuration-refreshed notice and never cleared.
+    bool IsCRMInitialized() const { return m_isCRMInitialized; }
+    bool IsConfigRefreshed() const { return s_isConfigRefreshed; }
+    bool IsPointcutsLoaded() const { return m_isLoadedPointcuts; }
+    // Asks the library for a fresh CRM configuration, once the account service is up.
+    void RefreshConfig();
+    // The table's names in table order.
+    const std::vector<std::string>& PointcutStringList();
 
     // ---- Analytics ----
     std::unique_ptr<TrackingEvent> CreateTrackingEvent(int32_t id);
@@ -759,6 +842,18 @@ private:
     template <LBType type>
     static void OnLeaderboardAnswer(int32_t code, const char* response);
 
+    // Store catalogue and CRM start-up, and their library callbacks.
+    void Start_IAP();
+    void Start_CRM();
+    void LoadPointcuts();
+    static void OnIAPTransactionCompleted(const char* items, int32_t result);
+    static int32_t OnTriggerAction(int32_t actionType, int32_t result, const char* jsondata);
+    static void OnConfigRefreshed();
+    void HandleConfigRefreshed();
+    void CRMUpdate();
+    // Whether the caller runs on the thread that started the framework (or the framework has not started).
+    static bool OnMainThread();
+
     void OpenShortLegalLink(const std::string& page);
 
     GameConfig currentSetting;
@@ -816,6 +911,19 @@ private:
     ServerTimeCallback m_serverTimeCallback;
     ZEKO_Data zekoData;
     bool isUseZEKO = false;
+
+    // The store catalogue: the copy of the offline store, and the purchase catalogue nobody uses.
+    std::optional<std::vector<OfflineItem>> m_offlineItemData;
+    std::optional<std::vector<IAP::Item>> m_items;
+
+    // CRM: actions from the library (any thread), configuration notices that came from another thread, the table.
+    LockedQueue<CRMEvent> m_CRMEventQueue;
+    LockedQueue<bool> configRefreshedQueue;
+    std::optional<PointcutsList> m_pointcutsData;
+    bool m_isLoadedPointcuts = false;
+    std::optional<std::vector<std::string>> m_pointcutStringList;
+    bool m_isCRMInitialized = false;
+    bool s_isConfigRefreshed = false;
 
     std::string soundPath = "hbpn";
     bool m_isRequestStoragePermission = false;

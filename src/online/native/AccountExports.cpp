@@ -201,6 +201,7 @@ OLCB_EXPORT int OLCB_PostLeaderboardEntry(const char* leaderboardName, int score
 
 OLCB_EXPORT int OLCB_CrmRefreshConfigs() {
     L().Record(__func__);
+    L().RequestCrmRefresh();
     return 0;
 }
 
@@ -208,6 +209,7 @@ OLCB_EXPORT void OLCB_CrmTriggerPointcut(const char* location, const char* param
                                          const char* param2Name, const char* param2Value, const char* param3Name,
                                          const char* param3Value) {
     L().Record(__func__, location, param1Name, param1Value, param2Name, param2Value, param3Name, param3Value);
+    L().TriggerCrm(location ? location : "");
 }
 
 OLCB_EXPORT void OLCB_RegisterTiggerPointcutCallback(standin::TriggerPointcutCallback callback) {

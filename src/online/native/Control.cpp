@@ -87,9 +87,7 @@ std::function<void()> MakeDelivery(const nlohmann::json& j, bool& anyThread) {
     if (name == "OrrinInit") {
         const int opCode = Int(j, "opCode"), errorCode = Int(j, "errorCode");
         const std::string response = Text(j, "response");
-        return [=] {
-            if (auto cb = L().GetCallback(&Callbacks::orrinInit)) cb(opCode, errorCode, response.c_str());
-        };
+        return [=] { L().DeliverOrrinInit(opCode, errorCode, response); };
     }
     // Any social or game-service slot ("Fb.LoginChanged", "GameAPI.UserIdResult" ...), with the arguments its kind
     // takes: "success" (bool), "text" and "error".
@@ -136,6 +134,11 @@ std::function<void()> MakeDelivery(const nlohmann::json& j, bool& anyThread) {
         anyThread = j.value("anyThread", false);
         return plain(&Callbacks::initDone);
     }
+    // The configuration-refreshed notice likewise; the library counts itself refreshed either way.
+    if (name == "ConfigRefreshed") {
+        anyThread = j.value("anyThread", false);
+        return [] { L().DeliverCrmRefreshed(); };
+    }
 
     // These act at once on screen and framework state: the real library makes them on the main thread.
     anyThread = false;
@@ -146,7 +149,6 @@ std::function<void()> MakeDelivery(const nlohmann::json& j, bool& anyThread) {
         };
     }
     if (name == "RestoreOrientation") return plain(&Callbacks::restoreOrientation);
-    if (name == "ConfigRefreshed") return plain(&Callbacks::crmConfigRefreshed);
     if (name == "GetCrmConfig") {
         const int success = j.value("success", true) ? 1 : 0;
         const std::string response = Text(j, "response");
