@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "actors/MedalType.h"
+#include "progression/GameSettingMgr.h"
 #include "engine/platform/Log.h"
 #include "engine/resources/Resources.h"
 #include "progression/RecordElement.h"
@@ -197,6 +198,13 @@ GrombleDatabase* GrombleDatabase::Instance() {
     std::unique_ptr<GrombleDatabase>& instance = Slot();
     if (!instance) instance.reset(new GrombleDatabase());
     return instance.get();
+}
+
+void GrombleDatabase::Init() {
+    if (Instance() == nullptr) return;
+    // The shop first: the run's hero order and the save's starting heroes come from it.
+    ShopMgr::Instance().Load();
+    GameSettingMgr::Instance().Load();
 }
 
 void GrombleDatabase::Destroy() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
@@ -63,6 +64,20 @@ const std::map<std::string, Check>& Checks() {
              engine::SceneObject* copy = templ->Instantiate();
              if (!copy) return "does not instantiate";
              copy->Destroy();
+             return "";
+         }},
+        {"Scene",
+         [](const std::string&, const nlohmann::json& document) -> std::string {
+             // Each root is a template node; they are read, not made, since a scene's behaviours start a game.
+             const auto roots = document.find("roots");
+             if (roots == document.end() || !roots->is_array() || roots->empty()) return "has no roots";
+             for (const auto& root : *roots) {
+                 try {
+                     engine::Template::FromJson(nlohmann::json{{"$type", "Template"}, {"root", root}});
+                 } catch (const std::exception& e) {
+                     return std::string("has a malformed root: ") + e.what();
+                 }
+             }
              return "";
          }},
         {"ObjectDef",

@@ -98,7 +98,9 @@ TEST_F(AppTest, CommandLinesAreRunOrRefusedWithTheirMessageAndExitCode) {
         {{"--headless", "--frames", "1", "--seed", "-9223372036854775808"}, 0, {}},
         {{"--headless", "--frames", "1", "--log", "--width", "16384", "--height", "1", "--device-model", "sm-g930f"},
          0, {"Screen 16384x1, device model \"sm-g930f\""}},
-        {{"--headless", "--log", "--script", script}, 0, {"Press \"UI/Play\" ignored", "Quit after 30 frames"}},
+        // The game scene carries the UI: the press reaches its hit test, which finds no such button.
+        {{"--headless", "--log", "--script", script}, 0,
+         {"Press \"UI/Play\" refused: there is no object at that path", "Quit after 30 frames"}},
         {{"--headless", "--screenshot", shot, "--at-frame", "3"}, 0, {}},
         {{"--help"}, 0, {"--data DIR", "--save-dir DIR", "--headless", "--seed N", "--frames N", "--seconds S",
                          "--script FILE", "--log", "--screenshot FILE", "--at-frame N", "--width N", "--height N",
