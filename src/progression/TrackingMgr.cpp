@@ -274,13 +274,30 @@ void TrackingMgr::ConnectToSocialNetwork(bool status, const std::string& errorMs
     RegisterForUserId();
 }
 
+namespace {
+
+// The manager's user-id handler, keyed on a tag of its own. It reaches the manager through Instance, so a handler
+// left behind in the facade never calls a manager that is gone.
+const char USER_ID_HANDLER_KEY = 0;
+
+SkerraWrapper::FacebookUserIdResultCallback UserIdHandler() {
+    return SkerraWrapper::FacebookUserIdResultCallback(&USER_ID_HANDLER_KEY, [](bool isSuccess, std::string userId) {
+        TrackingMgr::Instance().OnFacebookGetUserIDCallback(isSuccess, userId);
+    });
+}
+
+}  // namespace
+
 void TrackingMgr::RegisterForUserId() {
-    // The facade's Facebook user-id answer calls OnFacebookGetUserIDCallback; until the social log-in is part of
-    // the facade, the answer is awaited here and delivered by whoever learns the id.
+    // Two log-ins before the answer still wait for one answer.
+    if (!waitingForUserId) SkerraWrapper::Instance().RegisterFacebookUserIdResultCallback(UserIdHandler());
     waitingForUserId = true;
 }
 
-void TrackingMgr::UnregisterForUserId() { waitingForUserId = false; }
+void TrackingMgr::UnregisterForUserId() {
+    if (waitingForUserId) SkerraWrapper::Instance().UnregisterFacebookUserIdResultCallback(UserIdHandler());
+    waitingForUserId = false;
+}
 
 void TrackingMgr::OnFacebookGetUserIDCallback(bool isSuccess, const std::string& userId) {
     // One answer per log-in: the handler is gone once it has been told.
