@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/platform/Random.h"
 #include "engine/scene/SceneObject.h"
 
 std::string GameUtility::GetSceneNodePath(const engine::SceneObject* object, const engine::SceneObject* root) {
@@ -20,4 +21,10 @@ engine::SceneObject* GameUtility::FindSceneNode(const engine::SceneObject& from,
     if (path.empty()) return nullptr;
     if (engine::SceneObject* below = from.FindChild(path)) return below;
     return engine::SceneObject::Find(path);
+}
+
+const char* GameUtility::GetRandomDestroyableObstacle() { return engine::Random::Range(0, 2) == 0 ? "Crate" : "Crate1"; }
+
+const char* GameUtility::GetRandomStaticEnemy() {
+    return engine::Random::Range(0, 2) == 0 ? "StaticEnemy" : "StaticEnemy2";
 }

@@ -19,4 +19,9 @@ public:
     // The object a scene or template names by path: below from first, then from the top of the loaded scenes.
     // Null for an empty path or when neither holds it.
     static engine::SceneObject* FindSceneNode(const engine::SceneObject& from, std::string_view path);
+
+    // What a section's wildcard places: "Crate" or "Crate1", and "StaticEnemy" or "StaticEnemy2", each even odds
+    // from the engine's one generator.
+    static const char* GetRandomDestroyableObstacle();
+    static const char* GetRandomStaticEnemy();
 };
