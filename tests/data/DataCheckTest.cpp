@@ -27,6 +27,9 @@
 #include "online/framework/SkerraWrapper.h"
 #include "progression/SoundpackDef.h"
 #include "engine/audio/AudioClip.h"
+#include "actors/AnimationExtraInfo.h"
+#include "generation/EnvTemplateMapper.h"
+#include "generation/SectionDef.h"
 #include "support/HeadlessHarness.h"
 #include "support/TestPaths.h"
 
@@ -81,6 +84,9 @@ const std::map<std::string, Check>& Checks() {
          [](const std::string& path, const nlohmann::json&) -> std::string {
              return engine::Resources::Load<ObjectDef>(path) ? "" : "does not load as an object definition";
          }},
+        {"EnvTemplateMapper", LoadsAs<EnvTemplateMapper>("an environment asset")},
+        {"SectionDef", LoadsAs<SectionDef>("a section")},
+        {"AnimationExtraInfo", LoadsAs<AnimationExtraInfo>("clip data")},
         {"Material",
          [](const std::string& path, const nlohmann::json&) -> std::string {
              return engine::Resources::Load<engine::Material>(path) ? "" : "does not load as a material";
