@@ -13,6 +13,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
 #include "generation/Background.h"
@@ -45,6 +46,23 @@ const nlohmann::json* FirstSpriteRenderer(const engine::Template::Node& node) {
     return nullptr;
 }
 
+// Makes the scene the active one for as long as it lives.
+class ActiveSceneScope {
+public:
+    explicit ActiveSceneScope(engine::Scene* scene)
+        : previous(engine::SceneManager::Instance().ActiveScene()) {
+        if (scene != nullptr) engine::SceneManager::Instance().SetActiveScene(scene);
+    }
+    ~ActiveSceneScope() {
+        if (previous != nullptr) engine::SceneManager::Instance().SetActiveScene(previous);
+    }
+    ActiveSceneScope(const ActiveSceneScope&) = delete;
+    ActiveSceneScope& operator=(const ActiveSceneScope&) = delete;
+
+private:
+    engine::Scene* previous;
+};
+
 }  // namespace
 
 // --- creation ---
@@ -66,6 +84,17 @@ ObjectSpawner::~ObjectSpawner() {
     staticLevelObjects.Clear();
     dynamicLevelObjects.Clear();
     pendingUnspawnLevelObjects.clear();
+}
+
+engine::SceneObject* ObjectSpawner::Instantiate(const TemplateAsset& templateAsset, engine::SceneObject* parent) const {
+    if (!templateAsset) return nullptr;
+    ActiveSceneScope scope(Owner().GetScene());
+    return templateAsset->Instantiate(parent);
+}
+
+engine::SceneObject* ObjectSpawner::CreateNode(std::string name) const {
+    ActiveSceneScope scope(Owner().GetScene());
+    return engine::SceneObject::Create(std::move(name));
 }
 
 // --- legacy names ---
@@ -260,7 +289,7 @@ void ObjectSpawner::ClearObjectDef(std::string_view name) {
 // --- template pools ---
 
 engine::Transform* ObjectSpawner::GetDefaultTemplatePoolRoot() {
-    if (!defaultTemplatePoolObject) defaultTemplatePoolObject = engine::SceneObject::Create(POOL_ROOT_NAME);
+    if (!defaultTemplatePoolObject) defaultTemplatePoolObject = CreateNode(POOL_ROOT_NAME);
     return &defaultTemplatePoolObject->GetTransform();
 }
 
@@ -334,7 +363,7 @@ void ObjectSpawner::ChangeEnvironment(const std::string& name) {
                     continue;
                 }
             }
-            if (entry.templateAsset) object.SwapSceneNode(entry.templateAsset->Instantiate());
+            if (engine::SceneObject* fresh = Instantiate(entry.templateAsset)) object.SwapSceneNode(fresh);
         }
     }
 }
@@ -357,8 +386,7 @@ engine::SceneObject* ObjectSpawner::SpawnSceneNode(std::string_view name, engine
         }
         return node;
     }
-    if (!entry->templateAsset) return nullptr;
-    engine::SceneObject* node = entry->templateAsset->Instantiate(parentNode);
+    engine::SceneObject* node = Instantiate(entry->templateAsset, parentNode);
     if (node != nullptr) node->SetName(std::string(name));
     return node;
 }
@@ -376,7 +404,7 @@ void ObjectSpawner::DestroySceneNode(engine::SceneObject* node) {
 
 Background* ObjectSpawner::SpawnBackground(std::string_view name) {
     std::shared_ptr<TemplateData> entry = GetBackgroundTemplate(name);
-    engine::SceneObject* node = entry->templateAsset ? entry->templateAsset->Instantiate() : nullptr;
+    engine::SceneObject* node = Instantiate(entry->templateAsset);
     if (node == nullptr) return nullptr;
     node->SetName("Background" + std::string(name));
     auto* background = node->GetComponent<Background>();
@@ -389,17 +417,15 @@ Background* ObjectSpawner::SpawnBackground(std::string_view name) {
 
 engine::SceneObject* ObjectSpawner::SpawnPlayerSceneNode(std::string_view name, engine::Transform* parent) {
     std::shared_ptr<ObjectData> data = GetObject(name, PlayerTemplateFolder());
-    const TemplateAsset& templateAsset = data->templateData->templateAsset;
     engine::SceneObject* node =
-        templateAsset ? templateAsset->Instantiate(parent != nullptr ? &parent->Owner() : nullptr) : nullptr;
+        Instantiate(data->templateData->templateAsset, parent != nullptr ? &parent->Owner() : nullptr);
     if (node != nullptr) node->SetName(std::string(name));
     return node;
 }
 
 Player* ObjectSpawner::SpawnPlayer(std::string_view name, physics::Vector2 position) {
     std::shared_ptr<ObjectData> data = GetObject(name, PlayerTemplateFolder());
-    const TemplateAsset& templateAsset = data->templateData->templateAsset;
-    engine::SceneObject* node = templateAsset ? templateAsset->Instantiate() : nullptr;
+    engine::SceneObject* node = Instantiate(data->templateData->templateAsset);
     if (node == nullptr) return nullptr;
     node->SetName(std::string(name));
     Player* hero = SpawnPlayer(name, node, *data, position);

@@ -246,6 +246,11 @@ private:
         int poolIndex = 0;
     };
 
+    // New scene objects of the spawner belong to the game scene, whichever scene is active while it runs (the
+    // boot scene is, during start-up): under parent, or at the game scene's top level.
+    engine::SceneObject* Instantiate(const TemplateAsset& templateAsset, engine::SceneObject* parent = nullptr) const;
+    engine::SceneObject* CreateNode(std::string name) const;
+
     engine::Routine DelayInit_Routine();
     void CreateLevelObjectPools();
     const TemplateAsset& DummyTemplate();

@@ -226,9 +226,9 @@ LevelObject* ObjectSpawner::SpawnLevelObject(std::string_view name, physics::Vec
         poolEntry = templateData.pool->GetObject();
         node = poolEntry->GetSceneNode();
     } else if (templateData.templateAsset) {
-        node = templateData.templateAsset->Instantiate();
+        node = Instantiate(templateData.templateAsset);
     } else {
-        node = engine::SceneObject::Create(std::string(mappedName));
+        node = CreateNode(std::string(mappedName));
     }
     if (node == nullptr || node->IsBeingDestroyed()) {
         if (poolEntry) poolEntry->Return();

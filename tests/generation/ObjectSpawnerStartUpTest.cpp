@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SpawnerFixture.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 
 namespace gromble::test {
@@ -159,6 +160,30 @@ TEST_P(ObjectSpawnerStartUpTest, PoolsFollowTheTableAndWarmOneAFrameAfterTheGame
 INSTANTIATE_TEST_SUITE_P(QualitiesEffectsAndEnvironments, ObjectSpawnerStartUpTest,
                          ::testing::Values(std::make_tuple(1, 1, "Jungle"), std::make_tuple(0, 1, "Desert"),
                                            std::make_tuple(1, 0, "Desert"), std::make_tuple(0, 0, "Mothership")));
+
+}  // namespace
+}  // namespace gromble::test
+
+namespace gromble::test {
+namespace {
+
+// The real start-up, where the boot scene is the active one while the game scene loads beside it.
+class ObjectSpawnerBootTest : public CoreFixture {
+protected:
+    GameSession session{harness};
+};
+
+TEST_F(ObjectSpawnerBootTest, WhatTheSpawnerMakesBelongsToTheGameScene) {
+    ASSERT_NE(session.Start(), nullptr);
+    ObjectSpawner* spawner = ObjectSpawner::Instance();
+    const engine::Scene* gameScene = spawner->Owner().GetScene();
+    ASSERT_NE(engine::SceneManager::Instance().ActiveScene(), gameScene) << "the boot scene is active";
+    EXPECT_EQ(spawner->GetDefaultTemplatePoolRoot()->Owner().GetScene(), gameScene);
+    engine::SceneObject* unpooled = spawner->SpawnSceneNode("Dust_Burst");
+    ASSERT_NE(unpooled, nullptr);
+    EXPECT_EQ(unpooled->GetScene(), gameScene);
+    EXPECT_NE(engine::SceneManager::Instance().ActiveScene(), gameScene) << "and stays active";
+}
 
 }  // namespace
 }  // namespace gromble::test
