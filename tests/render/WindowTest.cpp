@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 
@@ -11,8 +12,10 @@
 #include "support/XvfbDisplay.h"
 #include <SDL.h>
 
+#include "core/GameInputManager.h"
 #include "engine/platform/DiskFile.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/TouchSynthesizer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "engine/backend/sdl/OffscreenPicture.h"
@@ -120,6 +123,7 @@ protected:
     void ScreenshotOfTheFixture();
     void FrozenScreenGrey();
     void MouseAndKeys();
+    void ShortcutGestures();
 
     static XvfbDisplay* display;
     HeadlessHarness harness;
@@ -203,6 +207,8 @@ TEST_F(WindowTest, MouseIsTouchZeroAndKeysAreBackMenuAndGestures) {
 
 void WindowTest::MouseAndKeys() {
     SdlBackend::Options options = Unpaced();
+    // The shortcut strokes are timed in real time: frames of a fixed length make them a fixed number of frames.
+    options.fixedFrameTime = 1.0f / 60.0f;
     auto backend = Open(options);
     ASSERT_TRUE(backend);
     auto push = [](SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); };
@@ -264,7 +270,7 @@ void WindowTest::MouseAndKeys() {
     frame();
     EXPECT_FALSE(Input::GetMenuKeyDown());
 
-    // Space taps the centre; Right swipes from it, a record a frame.
+    // Space taps the centre; Right swipes across it, a record a frame for 0.1 s.
     key(SDLK_SPACE);
     std::vector<Touch> tap;
     for (int i = 0; i < 3; ++i) {
@@ -279,12 +285,67 @@ void WindowTest::MouseAndKeys() {
     for (int i = 0; i < 8; ++i) {
         for (const Touch& t : frame()) swipe.push_back(t);
     }
-    ASSERT_GE(swipe.size(), 3u);
+    ASSERT_EQ(swipe.size(), 7u);
     EXPECT_EQ(swipe.front().phase, TouchPhase::BEGAN);
     EXPECT_EQ(swipe[1].phase, TouchPhase::MOVED);
     EXPECT_EQ(swipe.back().phase, TouchPhase::ENDED);
     EXPECT_GT(swipe.back().position.x, swipe.front().position.x + 100);
     EXPECT_EQ(swipe.back().position.y, swipe.front().position.y);
+    EXPECT_NEAR(swipe.back().timestamp - swipe.front().timestamp, 0.1, 1e-6);
+
+    // Escape goes down and, when let go, up.
+    SDL_Event up{};
+    up.type = SDL_KEYUP;
+    up.key.keysym.sym = SDLK_ESCAPE;
+    key(SDLK_ESCAPE);
+    frame();
+    EXPECT_TRUE(Input::GetKey(Key::BACK));
+    push(up);
+    frame();
+    EXPECT_TRUE(Input::GetKeyUp(Key::BACK));
+    EXPECT_FALSE(Input::GetKey(Key::BACK));
+}
+
+TEST_F(WindowTest, ShortcutStrokesAreTheGesturesTheyNameAt60And144FramesASecond) {
+    EXPECT_TRUE(XvfbDisplay::RunInChild([&] { ShortcutGestures(); })) << "see the failures above";
+}
+
+void WindowTest::ShortcutGestures() {
+    using Gesture = GameInputManager::EGesture;
+    struct Shortcut {
+        SDL_Keycode key;
+        Gesture gesture;
+    };
+    const Shortcut shortcuts[] = {{SDLK_SPACE, Gesture::TAP}, {SDLK_DOWN, Gesture::SWIPE_DOWN},
+                                  {SDLK_RIGHT, Gesture::SWIPE_RIGHT}};
+    for (const float rate : {60.0f, 144.0f}) {
+        SdlBackend::Options options = Unpaced();
+        options.fixedFrameTime = 1.0f / rate;
+        auto backend = Open(options);
+        ASSERT_TRUE(backend);
+        // The game's own recogniser, one step a frame.
+        GameInputManager recogniser;
+        for (int i = 0; i < 5; ++i) Engine::Instance().RunFrame();
+        for (const Shortcut& shortcut : shortcuts) {
+            SCOPED_TRACE(testing::Message() << SDL_GetKeyName(shortcut.key) << " at " << rate << " frames a second");
+            SDL_Event event{};
+            event.type = SDL_KEYDOWN;
+            event.key.keysym.sym = shortcut.key;
+            ASSERT_EQ(SDL_PushEvent(&event), 1);
+            std::vector<Gesture> seen;
+            for (int frame = 0; frame < 60; ++frame) {
+                Engine::Instance().RunFrame();
+                recogniser.Run();
+                for (int g = 0; g < static_cast<int>(Gesture::COUNT); ++g) {
+                    if (recogniser.GetGestureStatus(static_cast<Gesture>(g))) seen.push_back(static_cast<Gesture>(g));
+                }
+                recogniser.ResetGestures();
+                if (!TouchSynthesizer::Instance().IsBusy() && !recogniser.IsDragging()) break;
+            }
+            EXPECT_THAT(seen, ::testing::ElementsAre(shortcut.gesture));
+        }
+        Engine::Instance().SetBackend(nullptr);
+    }
 }
 
 // The same picture drawn in memory, as a headless run's screenshot is: no display needed.
