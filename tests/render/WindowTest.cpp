@@ -3,7 +3,9 @@
 
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -82,6 +84,28 @@ void CheckPictureShowsTheList(const Texture& shot, const DrawList& list) {
     };
     EXPECT_GT(whiteIn(box), static_cast<int>(box.width * box.height * 0.05f));
     EXPECT_EQ(whiteIn({box.x, box.y + 150, box.width, box.height}), 0);
+}
+
+// Events as the window would get them from the system.
+void Push(SDL_Event event) { EXPECT_EQ(SDL_PushEvent(&event), 1); }
+void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.x = x;
+        event.motion.y = y;
+    } else {
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    Push(event);
+}
+void PushKey(SDL_Keycode code) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = code;
+    Push(event);
 }
 
 class WindowTest : public ::testing::Test {
@@ -211,26 +235,9 @@ void WindowTest::MouseAndKeys() {
     options.fixedFrameTime = 1.0f / 60.0f;
     auto backend = Open(options);
     ASSERT_TRUE(backend);
-    auto push = [](SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); };
-    auto mouse = [&](Uint32 type, int x, int y) {
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.x = x;
-            event.motion.y = y;
-        } else {
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.x = x;
-            event.button.y = y;
-        }
-        push(event);
-    };
-    auto key = [&](SDL_Keycode code) {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = code;
-        push(event);
-    };
+    const auto push = Push;
+    const auto mouse = PushMouse;
+    const auto key = PushKey;
     auto frame = [] {
         Engine::Instance().RunFrame();
         return Input::Touches();
@@ -306,18 +313,41 @@ void WindowTest::MouseAndKeys() {
     EXPECT_FALSE(Input::GetKey(Key::BACK));
 }
 
-TEST_F(WindowTest, ShortcutStrokesAreTheGesturesTheyNameAt60And144FramesASecond) {
+TEST_F(WindowTest, KeyShortcutsAndMouseStrokesAreTheGesturesTheyNameAt60And144FramesASecond) {
     EXPECT_TRUE(XvfbDisplay::RunInChild([&] { ShortcutGestures(); })) << "see the failures above";
 }
 
 void WindowTest::ShortcutGestures() {
     using Gesture = GameInputManager::EGesture;
-    struct Shortcut {
-        SDL_Keycode key;
+    const auto key = PushKey;
+    const auto mouse = PushMouse;
+    // What goes into the window before each frame of a stroke (frame 0 first); the last frame it feeds.
+    struct Stroke {
+        const char* what;
+        std::function<void(int frame, int frames)> feed;
         Gesture gesture;
     };
-    const Shortcut shortcuts[] = {{SDLK_SPACE, Gesture::TAP}, {SDLK_DOWN, Gesture::SWIPE_DOWN},
-                                  {SDLK_RIGHT, Gesture::SWIPE_RIGHT}};
+    const Stroke strokes[] = {
+        {"Space", [&](int f, int) { if (f == 0) key(SDLK_SPACE); }, Gesture::TAP},
+        {"Down", [&](int f, int) { if (f == 0) key(SDLK_DOWN); }, Gesture::SWIPE_DOWN},
+        {"Right", [&](int f, int) { if (f == 0) key(SDLK_RIGHT); }, Gesture::SWIPE_RIGHT},
+        {"a click within a frame",
+         [&](int f, int) {
+             if (f != 0) return;
+             mouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+             mouse(SDL_MOUSEBUTTONUP, 640, 360);
+         },
+         Gesture::TAP},
+        // The mouse dragged 3 cm down over a tenth of a second, one motion a frame.
+        {"a mouse stroke down",
+         [&](int f, int frames) {
+             const int travel = static_cast<int>(3.0f * TouchSynthesizer::Instance().DotsPerCentimeter());
+             if (f == 0) mouse(SDL_MOUSEBUTTONDOWN, 640, 200);
+             if (f >= 1 && f <= frames) mouse(SDL_MOUSEMOTION, 640, 200 + travel * f / frames);
+             if (f == frames + 1) mouse(SDL_MOUSEBUTTONUP, 640, 200 + travel);
+         },
+         Gesture::SWIPE_DOWN},
+    };
     for (const float rate : {60.0f, 144.0f}) {
         SdlBackend::Options options = Unpaced();
         options.fixedFrameTime = 1.0f / rate;
@@ -326,23 +356,21 @@ void WindowTest::ShortcutGestures() {
         // The game's own recogniser, one step a frame.
         GameInputManager recogniser;
         for (int i = 0; i < 5; ++i) Engine::Instance().RunFrame();
-        for (const Shortcut& shortcut : shortcuts) {
-            SCOPED_TRACE(testing::Message() << SDL_GetKeyName(shortcut.key) << " at " << rate << " frames a second");
-            SDL_Event event{};
-            event.type = SDL_KEYDOWN;
-            event.key.keysym.sym = shortcut.key;
-            ASSERT_EQ(SDL_PushEvent(&event), 1);
+        const int tenth = static_cast<int>(std::ceil(rate * 0.1f));
+        for (const Stroke& stroke : strokes) {
+            SCOPED_TRACE(testing::Message() << stroke.what << " at " << rate << " frames a second");
             std::vector<Gesture> seen;
             for (int frame = 0; frame < 60; ++frame) {
+                stroke.feed(frame, tenth);
                 Engine::Instance().RunFrame();
                 recogniser.Run();
                 for (int g = 0; g < static_cast<int>(Gesture::COUNT); ++g) {
                     if (recogniser.GetGestureStatus(static_cast<Gesture>(g))) seen.push_back(static_cast<Gesture>(g));
                 }
                 recogniser.ResetGestures();
-                if (!TouchSynthesizer::Instance().IsBusy() && !recogniser.IsDragging()) break;
+                if (frame > tenth + 1 && !TouchSynthesizer::Instance().IsBusy() && !recogniser.IsDragging()) break;
             }
-            EXPECT_THAT(seen, ::testing::ElementsAre(shortcut.gesture));
+            EXPECT_THAT(seen, ::testing::ElementsAre(stroke.gesture));
         }
         Engine::Instance().SetBackend(nullptr);
     }
