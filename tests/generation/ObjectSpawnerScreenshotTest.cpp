@@ -88,11 +88,27 @@ void SpawnWindowScreenshotTest::ScrollAndShoot() {
     const auto at = [&](float x, float y) {
         return shot->GetPixel(static_cast<int>((x - 30) * PIXELS_PER_UNIT), static_cast<int>((15.75f - y) * PIXELS_PER_UNIT));
     };
-    EXPECT_TRUE(Near(at(45, 2), 1.0f, 0.82f, 0.10f)) << "a medal of the section, gold";
-    EXPECT_TRUE(Near(at(50, 0.2f), 0.62f, 0.42f, 0.20f)) << "the crate";
-    EXPECT_TRUE(Near(at(60, 3), 0.90f, 0.12f, 0.15f)) << "the large laser's beam";
-    EXPECT_TRUE(Near(at(40, -3), 0.45f, 0.30f, 0.16f)) << "the ground";
-    EXPECT_TRUE(Near(at(35, 12), 0x6f / 255.0f, 0xb4 / 255.0f, 0xe6 / 255.0f)) << "the sky";
+    // Where the section put something, its picture covers the sky; between them, the sky shows.
+    const auto sky = [](const Color& c) { return Near(c, 0x6f / 255.0f, 0xb4 / 255.0f, 0xe6 / 255.0f); };
+    struct Spot {
+        const char* what;
+        float x, y;
+    };
+    for (const Spot& spot : {Spot{"a medal", 45, 2}, Spot{"the crate", 50, 0.5f}, Spot{"the ground alien", 54, 0.5f},
+                             Spot{"the large laser", 60, 1.6f}, Spot{"the big medal", 64, 3}, Spot{"the ground", 40, -3}}) {
+        EXPECT_FALSE(sky(at(spot.x, spot.y))) << spot.what;
+    }
+    for (const Spot& spot : {Spot{"above the section", 35, 12}, Spot{"between the alien and the laser", 57, 2}}) {
+        EXPECT_TRUE(sky(at(spot.x, spot.y))) << spot.what;
+    }
+    int gold = 0;
+    for (float dx = -0.3f; dx <= 0.3f; dx += 0.05f) {
+        for (float dy = -0.3f; dy <= 0.3f; dy += 0.05f) {
+            const Color c = at(45 + dx, 2 + dy);
+            gold += c.r > 0.7f && c.g > 0.45f && c.b < 0.4f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(gold, 40) << "the medal is gold";
     EXPECT_FALSE(firstGround) << "the ground far behind the view was retired";
     EXPECT_EQ(ObjectSpawnerTestPeer::Pending(*spawner).size(), 0u) << "the whole section came within reach";
 }

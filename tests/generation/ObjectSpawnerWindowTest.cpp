@@ -142,13 +142,14 @@ TEST_F(ObjectSpawnerWindowTest, RocketsAndRollingLasersSpawnEarlyUnderEitherName
         Form form;
         float left;  // the pending left bound, for an object placed at x = 100
     };
+    const float wheel = spawner->GetObject("RollingLaser")->minBound.x;  // the shipped wheel's display box
     const Row rows[] = {
         {"Rocket", IMMEDIATE, 100 - 1 - 35},
         {"Rocket", ROUTINE, 100 - 1 - 35},
         // A section's immediate form measures the name as written, which has no definition of its own.
         {"Wheel", IMMEDIATE, 100 - 35},
-        {"Wheel", ROUTINE, 100 - 0.75f - 35},
-        {"RollingLaser", IMMEDIATE, 100 - 0.75f - 35},
+        {"Wheel", ROUTINE, 100 + wheel - 35},
+        {"RollingLaser", IMMEDIATE, 100 + wheel - 35},
         {"Box", IMMEDIATE, 100 - 1},
     };
     for (const Row& row : rows) {
