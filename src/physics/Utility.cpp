@@ -30,7 +30,11 @@ Vector2 Utility::GetPolygonVertexNormal(const Vector2* points, int n, int i) {
         return (points[i] - points[1 - i]).Normalized();
     }
     const Vector2& prev = points[i == 0 ? n - 1 : i - 1];
-    return ((points[i] - points[i + 1]).Normalized() + (points[i] - prev).Normalized()).Normalized();
+    Vector2 bisector = (points[i] - points[i + 1]).Normalized() + (points[i] - prev).Normalized();
+    // A vertex in the middle of a straight side (two equal aligned boxes give such
+    // points in their difference) has no bisector: its outward normal is the side's.
+    if (bisector.Length() < EPS) return GetPolygonEdgeNormal(points, n, i);
+    return bisector.Normalized();
 }
 
 void Utility::GetProjectionPolygon(const Vector2& axis, const Vector2* points, int n, float& outMin, float& outMax) {
