@@ -33,7 +33,12 @@ TEST_F(WorldStep, BoxComesToRestOnGroundWithoutSinking) {
 // through the box below.
 TEST_F(WorldStep, AlignedStackSettlesAndHolds) {
     // Two stacks far apart in one world: one laid out touching, one with a small gap.
-    struct Stack { float gap; float x; Body* boxes[3]; float settled[3]; } stacks[] = {{0.0f, 0.0f}, {0.001f, 20.0f}};
+    struct Stack {
+        float gap;
+        float x;
+        Body* boxes[3] = {};
+        float settled[3] = {};
+    } stacks[] = {{0.0f, 0.0f}, {0.001f, 20.0f}};
     world.SetGravity(40);
     for (Stack& s : stacks) {
         AddBox(true, {s.x, -0.5f}, {0.5f, 0.5f});
@@ -47,9 +52,13 @@ TEST_F(WorldStep, AlignedStackSettlesAndHolds) {
                 SCOPED_TRACE(testing::Message() << "gap " << s.gap << " box " << i << " step " << step);
                 ASSERT_EQ(p.x, s.x);
                 ASSERT_GT(p.y, i);
-                if (step >= 30) ASSERT_NEAR(p.y, 0.5f + i, 0.05f);
+                if (step >= 30) {
+                    ASSERT_NEAR(p.y, 0.5f + i, 0.05f);
+                }
                 if (step == 60) s.settled[i] = p.y;
-                if (step > 60) ASSERT_EQ(p.y, s.settled[i]);
+                if (step > 60) {
+                    ASSERT_EQ(p.y, s.settled[i]);
+                }
             }
         }
     }
