@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     // Pool size including freed nodes kept for reuse.
     int GetPoolSize() const { return static_cast<int>(nodes.size()); }
     Node* GetNodeAt(int i) const { return nodes[i].get(); }
+    // Changes whenever a leaf is inserted or removed, so whenever any node's box or
+    // place may have changed.
+    uint64_t GetVersion() const { return version; }
 
     Node* CreateNode(const AABB& aabb, T userData) {
         Node* node = AllocateNode();
@@ -194,6 +198,7 @@ private:
     }
 
     void InsertLeaf(Node* leaf) {
+        ++version;
         ++numLeafNodes;
         if (!root) {
             root = leaf;
@@ -244,6 +249,7 @@ private:
     }
 
     void RemoveLeaf(Node* leaf) {
+        ++version;
         --numLeafNodes;
         if (leaf == root) {
             root = nullptr;
@@ -404,6 +410,7 @@ private:
     Node* root = nullptr;
     int numNodes = 0;
     int numLeafNodes = 0;
+    uint64_t version = 0;
     AABB tmpAABB;
     std::vector<Node*> tmpNodeStack;
     size_t stackTop = 0;

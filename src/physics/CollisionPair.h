@@ -14,7 +14,9 @@ struct CollisionPairNode {
 };
 
 // One touching pair of shapes, lower pool id first. It sits in four lists at once:
-// the active list, its hash bucket and the contact list of each of its shapes.
+// the active list, its hash bucket and the contact list of each of its shapes. Its
+// four list nodes live in the pair itself, so a contact that begins or ends links and
+// unlinks them without taking or giving back anything.
 struct CollisionPair {
     Shape* shapeA = nullptr;
     Shape* shapeB = nullptr;
@@ -28,6 +30,7 @@ struct CollisionPair {
     CollisionPairNode* activeHashRef = nullptr;
     CollisionPairNode* shapeARef = nullptr;
     CollisionPairNode* shapeBRef = nullptr;
+    CollisionPairNode nodes[4];
 };
 
 }  // namespace physics

@@ -91,10 +91,10 @@ void CollisionPairMap::EndPair(CollisionPair* pair) {
 }
 
 void CollisionPairMap::AddContact(CollisionPair* pair) {
-    pair->activeRef = AddNode(activeRoot, pair);
-    pair->activeHashRef = AddNode(table[GetHash(pair->key)], pair);
-    pair->shapeARef = AddNode(pair->shapeA->ContactListRoot, pair);
-    pair->shapeBRef = AddNode(pair->shapeB->ContactListRoot, pair);
+    pair->activeRef = AddNode(activeRoot, &pair->nodes[0], pair);
+    pair->activeHashRef = AddNode(table[GetHash(pair->key)], &pair->nodes[1], pair);
+    pair->shapeARef = AddNode(pair->shapeA->ContactListRoot, &pair->nodes[2], pair);
+    pair->shapeBRef = AddNode(pair->shapeB->ContactListRoot, &pair->nodes[3], pair);
 }
 
 void CollisionPairMap::RemoveContact(CollisionPair* pair) {
@@ -105,8 +105,7 @@ void CollisionPairMap::RemoveContact(CollisionPair* pair) {
     pair->activeRef = pair->activeHashRef = pair->shapeARef = pair->shapeBRef = nullptr;
 }
 
-CollisionPairNode* CollisionPairMap::AddNode(CollisionPairNode*& root, CollisionPair* pair) {
-    CollisionPairNode* node = GetNode();
+CollisionPairNode* CollisionPairMap::AddNode(CollisionPairNode*& root, CollisionPairNode* node, CollisionPair* pair) {
     node->value = pair;
     node->prev = nullptr;
     node->next = root;
@@ -119,23 +118,8 @@ void CollisionPairMap::RemoveNode(CollisionPairNode*& root, CollisionPairNode* n
     if (!node) return;
     if (node->prev) node->prev->next = node->next; else root = node->next;
     if (node->next) node->next->prev = node->prev;
-    ReturnNode(node);
-}
-
-CollisionPairNode* CollisionPairMap::GetNode() {
-    if (!freeNodes.empty()) {
-        CollisionPairNode* node = freeNodes.back();
-        freeNodes.pop_back();
-        return node;
-    }
-    nodeStorage.push_back(std::make_unique<CollisionPairNode>());
-    return nodeStorage.back().get();
-}
-
-void CollisionPairMap::ReturnNode(CollisionPairNode* node) {
     node->value = nullptr;
     node->next = node->prev = nullptr;
-    freeNodes.push_back(node);
 }
 
 CollisionPair* CollisionPairMap::GetPair() {
@@ -144,8 +128,7 @@ CollisionPair* CollisionPairMap::GetPair() {
         freePairs.pop_back();
         return pair;
     }
-    pairStorage.push_back(std::make_unique<CollisionPair>());
-    return pairStorage.back().get();
+    return pairStorage.Make();
 }
 
 void CollisionPairMap::ReturnPair(CollisionPair* pair) {

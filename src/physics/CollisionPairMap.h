@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
+#include "physics/BlockPool.h"
 #include "physics/CollisionPair.h"
 #include "physics/Constants.h"
 
@@ -37,10 +37,8 @@ public:
     void RemoveContact(CollisionPair* pair);
 
 private:
-    CollisionPairNode* AddNode(CollisionPairNode*& root, CollisionPair* pair);
-    void RemoveNode(CollisionPairNode*& root, CollisionPairNode* node);
-    CollisionPairNode* GetNode();
-    void ReturnNode(CollisionPairNode* node);
+    static CollisionPairNode* AddNode(CollisionPairNode*& root, CollisionPairNode* node, CollisionPair* pair);
+    static void RemoveNode(CollisionPairNode*& root, CollisionPairNode* node);
     CollisionPair* GetPair();
     void ReturnPair(CollisionPair* pair);
     // Ends a pair: end callbacks, out of its lists, back to the free stack.
@@ -48,11 +46,9 @@ private:
 
     CollisionPairNode* table[TABLE_SIZE];
     CollisionPairNode* activeRoot = nullptr;
-    std::vector<CollisionPairNode*> freeNodes;
     std::vector<CollisionPair*> freePairs;
     int frameId = 0;
-    std::vector<std::unique_ptr<CollisionPairNode>> nodeStorage;
-    std::vector<std::unique_ptr<CollisionPair>> pairStorage;
+    BlockPool<CollisionPair> pairStorage;
 };
 
 }  // namespace physics

@@ -177,13 +177,11 @@ bool IsSensorContact(const Shape* a, const Shape* b, const Body* bodyA, const Bo
 }
 
 // True when the two shapes are so far apart, even after this step's relative motion,
-// that the full test could only answer "no contact and no cut of the step". The margin
-// is far above the rounding of the full test, so skipping it changes no outcome.
+// that the full test could only answer "no contact and no cut of the step".
 bool ClearlyApart(const Shape* a, const Shape* b, float reach, float motion) {
-    constexpr float MARGIN = 0.01f;
     float gap = std::max(std::max(b->pointsMin.x - a->pointsMax.x, a->pointsMin.x - b->pointsMax.x),
                          std::max(b->pointsMin.y - a->pointsMax.y, a->pointsMin.y - b->pointsMax.y));
-    return gap > reach + motion + MARGIN;
+    return gap > reach + motion + World::CONTACT_MARGIN;
 }
 
 // One-way lines stop only what lies in front of them or at most a little behind.

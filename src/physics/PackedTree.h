@@ -1,0 +1,237 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "physics/AABB.h"
+#include "physics/AABBTree.h"
+#include "physics/Constants.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
+namespace physics {
+
+// A packed copy of a box tree, made once per step for the step's pair walks: nodes in
+// depth-first order (a node's left child right after it), each with the tree's fat box
+// and a tight box, the union of the current boxes of the objects below it.
+//
+// The walks visit pairs in exactly the order of the tree's own pair queries and report
+// a subset of their pairs: a pair of nodes is dropped as soon as the fat boxes miss (as
+// in the tree) or the tight boxes lie more than a margin apart. Fat boxes are fattened
+// and stretched by twice the motion of a step, so in a dense pile of moving bodies they
+// overlap many neighbours whose shapes are far apart; the tight boxes drop those early,
+// whole subtrees at once. A leaf can opt out of the tight test (a body with continuous
+// collision, whose contacts depend on motion as well), and then every node above it
+// does too.
+template <typename T>
+class PackedTree {
+public:
+    // Boxes are kept in the form their tests compare, four lanes at once: "high" lanes
+    // are (max.x, max.y, -min.x, -min.y), so one box lies beyond another on some side
+    // exactly when some high lane of the first is below the matching "low" lane
+    // (min.x, min.y, -max.x, -max.y) of the second.
+    struct Node {
+        alignas(16) float fatLow[4];  // the tree's box with its tolerance, as the first of a pair
+        alignas(16) float fatHigh[4];  // the tree's box as the second of a pair
+        // The tight box grown by half the margin on every side; endless above a leaf that
+        // opted out, so that it meets everything.
+        alignas(16) float tightHigh[4];
+        int right = -1;  // index of the right child; -1 for a leaf
+        T userData{};
+        bool IsLeaf() const { return right < 0; }
+    };
+
+    // leafBox(userData, box) writes the tight box of a leaf's object and answers whether
+    // the tight test may drop its pairs. The layout is copied again only when the tree
+    // has changed since the last build (a static tree seldom does); the tight boxes are
+    // made afresh every time.
+    template <typename LeafBox>
+    void Build(const AABBTree<T>& tree, float margin, LeafBox&& leafBox) {
+        if (&tree != builtFrom || tree.GetVersion() != builtVersion) CopyLayout(tree);
+        const float half = margin * 0.5f;
+        constexpr float inf = std::numeric_limits<float>::infinity();
+        // Children come after their parent: one backward pass makes every tight box.
+        AABB box;
+        for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i) {
+            Node& n = nodes[i];
+            if (n.IsLeaf()) {
+                if (leafBox(n.userData, box)) {
+                    box.ExpandBound(half);
+                    SetHigh(n.tightHigh, box);
+                } else {
+                    for (float& lane : n.tightHigh) lane = inf;
+                }
+            } else {
+                const float* l = nodes[i + 1].tightHigh;
+                const float* r = nodes[n.right].tightHigh;
+                for (int k = 0; k < 4; ++k) n.tightHigh[k] = l[k] > r[k] ? l[k] : r[k];
+            }
+        }
+    }
+
+    bool Empty() const { return nodes.empty(); }
+
+    // An empty box: apart from everything, and no part of any union.
+    static AABB EmptyBox() {
+        constexpr float inf = std::numeric_limits<float>::infinity();
+        return AABB(Vector2(inf, inf), Vector2(-inf, -inf));
+    }
+
+    // Every pair of distinct leaves of this tree whose boxes meet, in the tree's order.
+    template <typename Callback>
+    void QueryAllPairs(Callback&& callback) {
+        if (nodes.empty()) return;
+        Walk(*this, *this, callback, true);
+    }
+
+    // Every pair (leaf of this tree, leaf of the other) whose boxes meet, in the order of
+    // the tree's cross query.
+    template <typename Callback>
+    void QueryAllPairsWithOther(PackedTree& other, Callback&& callback) {
+        if (nodes.empty() || other.nodes.empty()) return;
+        Walk(*this, other, callback, false);
+    }
+
+private:
+    static void SetHigh(float* lanes, const AABB& box) {
+        lanes[0] = box.max.x;
+        lanes[1] = box.max.y;
+        lanes[2] = -box.min.x;
+        lanes[3] = -box.min.y;
+    }
+
+    void CopyLayout(const AABBTree<T>& tree) {
+        builtFrom = &tree;
+        builtVersion = tree.GetVersion();
+        depth = tree.GetHeight() + 1;
+        nodes.clear();
+        const auto* root = tree.GetRoot();
+        if (!root) return;
+        constexpr float EPS = Constants::EPSILON;
+        // Pre-order: the right child is pushed first so that the left one comes next.
+        buildStack.clear();
+        buildStack.push_back({root, -1});
+        while (!buildStack.empty()) {
+            PendingNode p = buildStack.back();
+            buildStack.pop_back();
+            int index = static_cast<int>(nodes.size());
+            // A left child directly follows its parent; a right child's index is filled in.
+            if (p.parent >= 0 && p.parent != index - 1) nodes[p.parent].right = index;
+            Node& n = nodes.emplace_back();
+            const AABB& fat = p.node->aabb;
+            // The same sums as the tree's own test, which puts its tolerance on this side.
+            n.fatLow[0] = fat.min.x - EPS;
+            n.fatLow[1] = fat.min.y - EPS;
+            n.fatLow[2] = -(fat.max.x + EPS);
+            n.fatLow[3] = -(fat.max.y + EPS);
+            SetHigh(n.fatHigh, fat);
+            if (p.node->IsLeaf()) {
+                n.userData = p.node->userData;
+            } else {
+                n.right = 0;
+                buildStack.push_back({p.node->right, index});
+                buildStack.push_back({p.node->left, index});
+            }
+        }
+    }
+
+    // True when some lane of high is below the same lane of low.
+    static bool AnyBelow(const float* high, const float* low) {
+#if defined(__SSE2__) || defined(_M_X64)
+        return _mm_movemask_ps(_mm_cmplt_ps(_mm_load_ps(high), _mm_load_ps(low))) != 0;
+#else
+        return high[0] < low[0] || high[1] < low[1] || high[2] < low[2] || high[3] < low[3];
+#endif
+    }
+    // The low lanes of a box from its high ones.
+    static bool TightApart(const float* a, const float* b) {
+#if defined(__SSE2__) || defined(_M_X64)
+        __m128 hb = _mm_load_ps(b);
+        __m128 lowB = _mm_xor_ps(_mm_shuffle_ps(hb, hb, _MM_SHUFFLE(1, 0, 3, 2)), _mm_set1_ps(-0.0f));
+        return _mm_movemask_ps(_mm_cmplt_ps(_mm_load_ps(a), lowB)) != 0;
+#else
+        return a[0] < -b[2] || a[1] < -b[3] || a[2] < -b[0] || a[3] < -b[1];
+#endif
+    }
+
+    // The tree's own box test, then the tight one.
+    static bool Meet(const Node& a, const Node& b) {
+        return !AnyBelow(b.fatHigh, a.fatLow) && !TightApart(a.tightHigh, b.tightHigh);
+    }
+
+    // The tree's stack walk, with each pair tested before it is pushed instead of after
+    // it is popped: pairs that would be dropped never reach the stack, and the order of
+    // the rest is unchanged. A node paired with itself is never tested.
+    template <typename Callback>
+    void Walk(PackedTree& first, PackedTree& second, Callback& callback, bool self) {
+        const Node* a = first.nodes.data();
+        const Node* b = second.nodes.data();
+        if (self ? a[0].IsLeaf() : !Meet(a[0], b[0])) return;
+        // Depth first: at most three pairs wait per level of the two trees.
+        size_t need = 3 * (first.Depth() + second.Depth()) + 4;
+        if (walkStack.size() < need) walkStack.resize(need);
+        Pair* stack = walkStack.data();
+        size_t top = 0;
+        stack[top++] = {0, 0};
+        while (top > 0) {
+            Pair p = stack[--top];
+            const int i = p.first;
+            const int j = p.second;
+            const Node& na = a[i];
+            const Node& nb = b[j];
+            if (self && i == j) {
+                // Internal only: leaves never pair with themselves.
+                const int l = i + 1;
+                const int r = na.right;
+                if (!a[r].IsLeaf()) stack[top++] = {r, r};
+                if (!a[l].IsLeaf()) stack[top++] = {l, l};
+                if (Meet(a[l], a[r])) stack[top++] = {l, r};
+                continue;
+            }
+            const bool aLeaf = na.IsLeaf();
+            const bool bLeaf = nb.IsLeaf();
+            if (aLeaf && bLeaf) {
+                callback(na.userData, nb.userData);
+            } else if (aLeaf) {
+                if (Meet(na, b[nb.right])) stack[top++] = {i, nb.right};
+                if (Meet(na, b[j + 1])) stack[top++] = {i, j + 1};
+            } else if (bLeaf) {
+                if (Meet(a[na.right], nb)) stack[top++] = {na.right, j};
+                if (Meet(a[i + 1], nb)) stack[top++] = {i + 1, j};
+            } else {
+                const Node& ar = a[na.right];
+                const Node& al = a[i + 1];
+                const Node& br = b[nb.right];
+                const Node& bl = b[j + 1];
+                if (Meet(ar, br)) stack[top++] = {na.right, nb.right};
+                if (Meet(ar, bl)) stack[top++] = {na.right, j + 1};
+                if (Meet(al, br)) stack[top++] = {i + 1, nb.right};
+                if (Meet(al, bl)) stack[top++] = {i + 1, j + 1};
+            }
+        }
+    }
+
+    size_t Depth() const { return static_cast<size_t>(depth); }
+
+    struct Pair {
+        int first;
+        int second;
+    };
+    struct PendingNode {
+        const typename AABBTree<T>::Node* node;
+        int parent;
+    };
+
+    std::vector<Node> nodes;
+    const AABBTree<T>* builtFrom = nullptr;
+    uint64_t builtVersion = 0;
+    int depth = 0;
+    std::vector<Pair> walkStack;
+    std::vector<PendingNode> buildStack;
+};
+
+}  // namespace physics
