@@ -206,15 +206,16 @@ private:
             return;
         }
 
-        // Choose the sibling by the perimeter cost of the grown boxes.
-        const AABB& box = leaf->aabb;
+        // Choose the sibling by the perimeter cost of the grown boxes. The sums are the
+        // box operations' own, worked on locals (this runs for every moved leaf).
+        const AABB box = leaf->aabb;
         Node* sibling = root;
         while (!sibling->IsLeaf()) {
             Node* l = sibling->left;
             Node* r = sibling->right;
-            float area = sibling->aabb.GetPerimeter();
-            tmpAABB.Combine(sibling->aabb, box);
-            float combined = tmpAABB.GetPerimeter();
+            const AABB& s = sibling->aabb;
+            float area = s.GetPerimeter();
+            float combined = UnionPerimeter(s, box);
             float cost = 2.0f * combined;
             float inheritance = 2.0f * (combined - area);
             float costLeft = ChildCost(l, box) + inheritance;
@@ -242,10 +243,17 @@ private:
         Refit(parent);
     }
 
-    float ChildCost(Node* child, const AABB& box) {
-        tmpAABB.Combine(box, child->aabb);
-        if (child->IsLeaf()) return tmpAABB.GetPerimeter();
-        return tmpAABB.GetPerimeter() - child->aabb.GetPerimeter();
+    // Perimeter of the box enclosing both, as Combine(a, b) then GetPerimeter give it.
+    static float UnionPerimeter(const AABB& a, const AABB& b) {
+        Vector2 lo = Min(a.min, b.min);
+        Vector2 hi = Max(a.max, b.max);
+        return 2.0f * ((hi.x - lo.x) + (hi.y - lo.y));
+    }
+
+    static float ChildCost(const Node* child, const AABB& box) {
+        float grown = UnionPerimeter(box, child->aabb);
+        if (child->IsLeaf()) return grown;
+        return grown - child->aabb.GetPerimeter();
     }
 
     void RemoveLeaf(Node* leaf) {

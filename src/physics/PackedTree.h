@@ -139,28 +139,23 @@ private:
         }
     }
 
-    // True when some lane of high is below the same lane of low.
-    static bool AnyBelow(const float* high, const float* low) {
-#if defined(__SSE2__) || defined(_M_X64)
-        return _mm_movemask_ps(_mm_cmplt_ps(_mm_load_ps(high), _mm_load_ps(low))) != 0;
-#else
-        return high[0] < low[0] || high[1] < low[1] || high[2] < low[2] || high[3] < low[3];
-#endif
-    }
-    // The low lanes of a box from its high ones.
-    static bool TightApart(const float* a, const float* b) {
-#if defined(__SSE2__) || defined(_M_X64)
-        __m128 hb = _mm_load_ps(b);
-        __m128 lowB = _mm_xor_ps(_mm_shuffle_ps(hb, hb, _MM_SHUFFLE(1, 0, 3, 2)), _mm_set1_ps(-0.0f));
-        return _mm_movemask_ps(_mm_cmplt_ps(_mm_load_ps(a), lowB)) != 0;
-#else
-        return a[0] < -b[2] || a[1] < -b[3] || a[2] < -b[0] || a[3] < -b[1];
-#endif
-    }
-
-    // The tree's own box test, then the tight one.
+    // The tree's own box test (its tolerance on the first node's side), then the tight
+    // one: they meet unless some high lane of one box is below the low lane of the other.
     static bool Meet(const Node& a, const Node& b) {
-        return !AnyBelow(b.fatHigh, a.fatLow) && !TightApart(a.tightHigh, b.tightHigh);
+#if defined(__SSE2__) || defined(_M_X64)
+        __m128 fatMiss = _mm_cmplt_ps(_mm_load_ps(b.fatHigh), _mm_load_ps(a.fatLow));
+        __m128 hb = _mm_load_ps(b.tightHigh);
+        __m128 lowB = _mm_xor_ps(_mm_shuffle_ps(hb, hb, _MM_SHUFFLE(1, 0, 3, 2)), _mm_set1_ps(-0.0f));
+        __m128 tightMiss = _mm_cmplt_ps(_mm_load_ps(a.tightHigh), lowB);
+        return _mm_movemask_ps(_mm_or_ps(fatMiss, tightMiss)) == 0;
+#else
+        const float* f = b.fatHigh;
+        const float* g = a.fatLow;
+        if (f[0] < g[0] || f[1] < g[1] || f[2] < g[2] || f[3] < g[3]) return false;
+        const float* t = a.tightHigh;
+        const float* u = b.tightHigh;
+        return !(t[0] < -u[2] || t[1] < -u[3] || t[2] < -u[0] || t[3] < -u[1]);
+#endif
     }
 
     // The tree's stack walk, with each pair tested before it is pushed instead of after

@@ -207,6 +207,12 @@ void World::ProcessContact(Body* a, Body* b) {
     const int numB = std::min(b->GetNumShapes(), static_cast<int>(b->GetShapes().size()));
     Shape* const* shapesA = a->GetShapes().data();
     Shape* const* shapesB = b->GetShapes().data();
+    // Two bodies of one shape each without continuous collision: the step's pair walk
+    // has already dropped them when their shapes are far apart.
+    if (numA == 1 && numB == 1 && !a->UseCCD() && !b->UseCCD()) {
+        if (shapesA[0]->IsEnabled() && shapesB[0]->IsEnabled()) ProcessContact(shapesA[0], shapesB[0]);
+        return;
+    }
     // The fat boxes of moving bodies overlap many neighbours; most shape pairs are far
     // apart and skip the full test. The motion bound uses the step length as it is now;
     // a cut later in this loop only makes it more generous.
