@@ -171,6 +171,13 @@ private:
         if (walkStack.size() < need) walkStack.resize(need);
         Pair* stack = walkStack.data();
         size_t top = 0;
+        // Pairs are written to the stack whether they meet or not and kept only when they
+        // do: whether a pair meets is hard to foresee, a branch on it costs more than the
+        // write.
+        auto push = [&](int x, int y, bool keep) {
+            stack[top] = {x, y};
+            top += keep ? 1 : 0;
+        };
         stack[top++] = {0, 0};
         while (top > 0) {
             Pair p = stack[--top];
@@ -182,9 +189,9 @@ private:
                 // Internal only: leaves never pair with themselves.
                 const int l = i + 1;
                 const int r = na.right;
-                if (!a[r].IsLeaf()) stack[top++] = {r, r};
-                if (!a[l].IsLeaf()) stack[top++] = {l, l};
-                if (Meet(a[l], a[r])) stack[top++] = {l, r};
+                push(r, r, !a[r].IsLeaf());
+                push(l, l, !a[l].IsLeaf());
+                push(l, r, Meet(a[l], a[r]));
                 continue;
             }
             const bool aLeaf = na.IsLeaf();
@@ -192,20 +199,20 @@ private:
             if (aLeaf && bLeaf) {
                 callback(na.userData, nb.userData);
             } else if (aLeaf) {
-                if (Meet(na, b[nb.right])) stack[top++] = {i, nb.right};
-                if (Meet(na, b[j + 1])) stack[top++] = {i, j + 1};
+                push(i, nb.right, Meet(na, b[nb.right]));
+                push(i, j + 1, Meet(na, b[j + 1]));
             } else if (bLeaf) {
-                if (Meet(a[na.right], nb)) stack[top++] = {na.right, j};
-                if (Meet(a[i + 1], nb)) stack[top++] = {i + 1, j};
+                push(na.right, j, Meet(a[na.right], nb));
+                push(i + 1, j, Meet(a[i + 1], nb));
             } else {
                 const Node& ar = a[na.right];
                 const Node& al = a[i + 1];
                 const Node& br = b[nb.right];
                 const Node& bl = b[j + 1];
-                if (Meet(ar, br)) stack[top++] = {na.right, nb.right};
-                if (Meet(ar, bl)) stack[top++] = {na.right, j + 1};
-                if (Meet(al, br)) stack[top++] = {i + 1, nb.right};
-                if (Meet(al, bl)) stack[top++] = {i + 1, j + 1};
+                push(na.right, nb.right, Meet(ar, br));
+                push(na.right, j + 1, Meet(ar, bl));
+                push(i + 1, nb.right, Meet(al, br));
+                push(i + 1, j + 1, Meet(al, bl));
             }
         }
     }
