@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -51,7 +52,7 @@ public:
     // made afresh every time.
     template <typename LeafBox>
     void Build(const AABBTree<T>& tree, float margin, LeafBox&& leafBox) {
-        if (&tree != builtFrom || tree.GetVersion() != builtVersion) CopyLayout(tree);
+        Refresh(tree);
         const float half = margin * 0.5f;
         constexpr float inf = std::numeric_limits<float>::infinity();
         // Children come after their parent: one backward pass makes every tight box.
@@ -96,7 +97,147 @@ public:
         Walk(*this, other, callback, false);
     }
 
+    // The same visits as the tree's Query and RayCast, on this copy of it: answered only
+    // while the copy still matches the tree (false otherwise, and then nothing was
+    // called). Each child is tested before it is pushed rather than after it is popped,
+    // so a node that misses never reaches the stack.
+    template <typename Callback>
+    bool Query(const AABBTree<T>& tree, const AABB& box, Callback&& callback) {
+        if (!Matches(tree)) return false;
+        if (nodes.empty()) return true;
+        alignas(16) float high[4];
+        SetHigh(high, box);
+        if (Below(high, nodes[0].fatLow)) return true;
+        ReserveStack(2 * Depth() + 2);
+        int* stack = queryStack.data();
+        size_t top = 0;
+        stack[top++] = 0;
+        while (top > 0) {
+            const int i = stack[--top];
+            const Node& n = nodes[i];
+            if (n.IsLeaf()) {
+                callback(n.userData);
+                continue;
+            }
+            // Left, then right: the right subtree is searched first.
+            stack[top] = i + 1;
+            top += Below(high, nodes[i + 1].fatLow) ? 0 : 1;
+            stack[top] = n.right;
+            top += Below(high, nodes[n.right].fatLow) ? 0 : 1;
+        }
+        return true;
+    }
+
+    // The callback returns 0 to stop, a positive fraction no greater than the one it was
+    // given to clip the ray, or a negative value to ignore the leaf.
+    template <typename Callback>
+    bool RayCast(const AABBTree<T>& tree, const Vector2& p0, const Vector2& p1, float fraction, Callback&& callback) {
+        if (!Matches(tree)) return false;
+        if (nodes.empty()) return true;
+        if (rays.size() != nodes.size()) MakeRayData();
+        Vector2 d = p1 - p0;
+        Vector2 n = d.Normalized();
+        Vector2 v(-n.y, n.x);
+        Vector2 absV(std::fabs(v.x), std::fabs(v.y));
+        alignas(16) float high[4];
+        AABB segment;
+        auto clip = [&](float f) {
+            segment.Set(p0);
+            segment.Union(p0 + d * f);
+            SetHigh(high, segment);
+        };
+        // The segment's line misses the node's box.
+        auto offLine = [&](int i) {
+            const RayData& r = rays[i];
+            return std::fabs(Dot(v, p0 - r.center)) - Dot(absV, r.extents) > 0.0f;
+        };
+        clip(fraction);
+        if (Below(high, nodes[0].fatLow) || offLine(0)) return true;
+        // A node pushed before the segment was last clipped is tested again on the new
+        // segment when popped; the line test does not depend on the clip.
+        ReserveStack(2 * Depth() + 2);
+        int* stack = queryStack.data();
+        uint32_t* pushedAt = clipStack.data();
+        uint32_t clips = 0;
+        size_t top = 0;
+        stack[top] = 0;
+        pushedAt[top++] = clips;
+        while (top > 0) {
+            --top;
+            const int i = stack[top];
+            const Node& node = nodes[i];
+            if (pushedAt[top] != clips && Below(high, node.fatLow)) continue;
+            if (node.IsLeaf()) {
+                float value = callback(node.userData);
+                if (value == 0.0f) return true;
+                if (value > 0.0f) {
+                    clip(value);
+                    ++clips;
+                }
+                continue;
+            }
+            const int l = i + 1;
+            const int r = node.right;
+            stack[top] = l;
+            pushedAt[top] = clips;
+            top += (Below(high, nodes[l].fatLow) || offLine(l)) ? 0 : 1;
+            stack[top] = r;
+            pushedAt[top] = clips;
+            top += (Below(high, nodes[r].fatLow) || offLine(r)) ? 0 : 1;
+        }
+        return true;
+    }
+
+    // Copies the tree's layout unless this copy already matches it.
+    void Refresh(const AABBTree<T>& tree) {
+        if (!Matches(tree)) CopyLayout(tree);
+    }
+
+    // For queries between steps: true when this copy matches the tree, copying it first
+    // once the tree has had enough queries since it last changed to pay for the copy.
+    bool ReadyFor(const AABBTree<T>& tree) {
+        if (Matches(tree)) return true;
+        if (&tree != staleFrom || tree.GetVersion() != staleVersion) {
+            staleFrom = &tree;
+            staleVersion = tree.GetVersion();
+            staleQueries = 0;
+        }
+        if (++staleQueries * 32 < tree.GetNumNodes()) return false;
+        CopyLayout(tree);
+        return true;
+    }
+
 private:
+    bool Matches(const AABBTree<T>& tree) const { return &tree == builtFrom && tree.GetVersion() == builtVersion; }
+
+    // Centre and half sizes of a node's box, as the tree's ray test works them out.
+    struct RayData {
+        Vector2 center;
+        Vector2 extents;
+    };
+    void MakeRayData() {
+        rays.resize(nodes.size());
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const Node& n = nodes[i];
+            AABB box(Vector2(-n.fatHigh[2], -n.fatHigh[3]), Vector2(n.fatHigh[0], n.fatHigh[1]));
+            rays[i] = {box.GetCenter(), box.GetExtents()};
+        }
+    }
+    void ReserveStack(size_t need) {
+        if (queryStack.size() < need) {
+            queryStack.resize(need);
+            clipStack.resize(need);
+        }
+    }
+    // True when some lane of high is below the same lane of low: the boxes miss.
+    static bool Below(const float* high, const float* low) {
+#if defined(__SSE2__) || defined(_M_X64)
+        return _mm_movemask_ps(_mm_cmplt_ps(_mm_load_ps(high), _mm_load_ps(low))) != 0;
+#else
+        return high[0] < low[0] || high[1] < low[1] || high[2] < low[2] || high[3] < low[3];
+#endif
+    }
+
     static void SetHigh(float* lanes, const AABB& box) {
         lanes[0] = box.max.x;
         lanes[1] = box.max.y;
@@ -109,6 +250,7 @@ private:
         builtVersion = tree.GetVersion();
         depth = tree.GetHeight() + 1;
         nodes.clear();
+        rays.clear();
         const auto* root = tree.GetRoot();
         if (!root) return;
         constexpr float EPS = Constants::EPSILON;
@@ -233,6 +375,12 @@ private:
     uint64_t builtVersion = 0;
     int depth = 0;
     std::vector<Pair> walkStack;
+    std::vector<RayData> rays;  // made by the first ray cast after a copy
+    const AABBTree<T>* staleFrom = nullptr;  // the tree version queries found unmatched
+    uint64_t staleVersion = 0;
+    int staleQueries = 0;
+    std::vector<int> queryStack;
+    std::vector<uint32_t> clipStack;
     std::vector<PendingNode> buildStack;
 };
 
