@@ -31,6 +31,42 @@
 
 #include "physics/World.h"
 
+// Every heap allocation of the process, ours and the peers' libraries alike, is counted
+// while a scene asks for it (glibc's own allocator does the work).
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+}
+namespace {
+bool countingHeap = false;
+long heapCalls = 0;
+}  // namespace
+extern "C" {
+void* malloc(size_t n) {
+    heapCalls += countingHeap;
+    return __libc_malloc(n);
+}
+void* calloc(size_t n, size_t size) {
+    heapCalls += countingHeap;
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, size_t n) {
+    heapCalls += countingHeap;
+    return __libc_realloc(p, n);
+}
+void* aligned_alloc(size_t alignment, size_t n) {
+    heapCalls += countingHeap;
+    return __libc_memalign(alignment, n);
+}
+int posix_memalign(void** out, size_t alignment, size_t n) {
+    heapCalls += countingHeap;
+    *out = __libc_memalign(alignment, n);
+    return *out ? 0 : 12;  // ENOMEM
+}
+}
+
 namespace {
 
 constexpr float DT = 1.0f / 30.0f;
@@ -426,6 +462,9 @@ struct SceneResult {
     int total = 0;
     double meanHeight = 0;
     int touching = 0;
+    // Heap allocations in the first 100 steps and in the rest.
+    long heapFirst = -1;
+    long heapLater = 0;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -471,9 +510,19 @@ SceneResult Rain(Engine& e, int count) {
     }
     SceneResult r;
     r.units = 300;
+    heapCalls = 0;
     r.seconds = Timed([&] {
-        for (int s = 0; s < r.units; ++s) e.Step();
+        countingHeap = true;
+        for (int s = 0; s < r.units; ++s) {
+            if (s == 100) {
+                r.heapFirst = heapCalls;
+                heapCalls = 0;
+            }
+            e.Step();
+        }
+        countingHeap = false;
     });
+    r.heapLater = heapCalls;
     Census(e, bodies, r);
     r.checksum = r.meanHeight;
     return r;
@@ -688,7 +737,7 @@ int main(int argc, char** argv) {
     }
 
     std::printf("%-9s %-8s %-9s %14s %12s %12s   %s\n", "profile", "scene", "engine", "median", "checksum", "ours/engine",
-                "sanity: bodies kept, mean height, touching pairs");
+                "sanity: bodies kept, mean height, touching pairs; heap calls in steps 1-100 + later");
     for (const char* profile : PROFILES) {
         if (!onlyProfile.empty() && onlyProfile != profile) continue;
         for (const Scene& scene : Scenes()) {
@@ -707,10 +756,14 @@ int main(int argc, char** argv) {
                 if (std::strcmp(engineName, "ours") == 0) ours = median;
                 char ratio[32] = "";
                 if (std::strcmp(engineName, "ours") != 0) std::snprintf(ratio, sizeof ratio, "%.2f", ours / median);
-                char sanity[96] = "";
+                char sanity[128] = "";
                 if (last.kept >= 0) {
-                    std::snprintf(sanity, sizeof sanity, "%d/%d, %.3f, %d", last.kept, last.total, last.meanHeight,
-                                  last.touching);
+                    int n = std::snprintf(sanity, sizeof sanity, "%d/%d, %.3f, %d", last.kept, last.total,
+                                          last.meanHeight, last.touching);
+                    if (last.heapFirst >= 0) {
+                        std::snprintf(sanity + n, sizeof sanity - n, "; heap calls %ld + %ld", last.heapFirst,
+                                      last.heapLater);
+                    }
                 }
                 std::printf("%-9s %-8s %-9s %9.2f us/%s %12.3f %12s   %s\n", profile, scene.name, engineName,
                             median * 1e6, scene.unit, last.checksum, ratio, sanity);

@@ -105,25 +105,26 @@ public:
     bool Query(const AABBTree<T>& tree, const AABB& box, Callback&& callback) {
         if (!Matches(tree)) return false;
         if (nodes.empty()) return true;
+        const QueryNode* q = QueryNodes();
         alignas(16) float high[4];
         SetHigh(high, box);
-        if (Below(high, nodes[0].fatLow)) return true;
+        if (Below(high, q[0].fatLow)) return true;
         ReserveStack(2 * Depth() + 2);
         int* stack = queryStack.data();
         size_t top = 0;
         stack[top++] = 0;
         while (top > 0) {
             const int i = stack[--top];
-            const Node& n = nodes[i];
-            if (n.IsLeaf()) {
+            const QueryNode& n = q[i];
+            if (n.right < 0) {
                 callback(n.userData);
                 continue;
             }
             // Left, then right: the right subtree is searched first.
             stack[top] = i + 1;
-            top += Below(high, nodes[i + 1].fatLow) ? 0 : 1;
+            top += Below(high, q[i + 1].fatLow) ? 0 : 1;
             stack[top] = n.right;
-            top += Below(high, nodes[n.right].fatLow) ? 0 : 1;
+            top += Below(high, q[n.right].fatLow) ? 0 : 1;
         }
         return true;
     }
@@ -134,7 +135,7 @@ public:
     bool RayCast(const AABBTree<T>& tree, const Vector2& p0, const Vector2& p1, float fraction, Callback&& callback) {
         if (!Matches(tree)) return false;
         if (nodes.empty()) return true;
-        if (rays.size() != nodes.size()) MakeRayData();
+        const QueryNode* q = QueryNodes();
         Vector2 d = p1 - p0;
         Vector2 n = d.Normalized();
         Vector2 v(-n.y, n.x);
@@ -146,13 +147,12 @@ public:
             segment.Union(p0 + d * f);
             SetHigh(high, segment);
         };
-        // The segment's line misses the node's box.
-        auto offLine = [&](int i) {
-            const RayData& r = rays[i];
-            return std::fabs(Dot(v, p0 - r.center)) - Dot(absV, r.extents) > 0.0f;
+        // The segment's box misses the node's, or its line misses the node's box.
+        auto misses = [&](const QueryNode& node) {
+            return Below(high, node.fatLow) || std::fabs(Dot(v, p0 - node.center)) - Dot(absV, node.extents) > 0.0f;
         };
         clip(fraction);
-        if (Below(high, nodes[0].fatLow) || offLine(0)) return true;
+        if (misses(q[0])) return true;
         // A node pushed before the segment was last clipped is tested again on the new
         // segment when popped; the line test does not depend on the clip.
         ReserveStack(2 * Depth() + 2);
@@ -165,9 +165,9 @@ public:
         while (top > 0) {
             --top;
             const int i = stack[top];
-            const Node& node = nodes[i];
+            const QueryNode& node = q[i];
             if (pushedAt[top] != clips && Below(high, node.fatLow)) continue;
-            if (node.IsLeaf()) {
+            if (node.right < 0) {
                 float value = callback(node.userData);
                 if (value == 0.0f) return true;
                 if (value > 0.0f) {
@@ -180,10 +180,10 @@ public:
             const int r = node.right;
             stack[top] = l;
             pushedAt[top] = clips;
-            top += (Below(high, nodes[l].fatLow) || offLine(l)) ? 0 : 1;
+            top += misses(q[l]) ? 0 : 1;
             stack[top] = r;
             pushedAt[top] = clips;
-            top += (Below(high, nodes[r].fatLow) || offLine(r)) ? 0 : 1;
+            top += misses(q[r]) ? 0 : 1;
         }
         return true;
     }
@@ -210,18 +210,32 @@ public:
 private:
     bool Matches(const AABBTree<T>& tree) const { return &tree == builtFrom && tree.GetVersion() == builtVersion; }
 
-    // Centre and half sizes of a node's box, as the tree's ray test works them out.
-    struct RayData {
+    // What the queries read of a node, apart from what the pair walks read: its box with
+    // the tree's tolerance, and its centre and half sizes as the tree's ray test works
+    // them out.
+    struct QueryNode {
+        alignas(16) float fatLow[4];
         Vector2 center;
         Vector2 extents;
+        int right;
+        T userData;
     };
-    void MakeRayData() {
-        rays.resize(nodes.size());
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            const Node& n = nodes[i];
-            AABB box(Vector2(-n.fatHigh[2], -n.fatHigh[3]), Vector2(n.fatHigh[0], n.fatHigh[1]));
-            rays[i] = {box.GetCenter(), box.GetExtents()};
+    // Made by the first query after a copy of the layout.
+    const QueryNode* QueryNodes() {
+        if (queryNodes.size() != nodes.size()) {
+            queryNodes.resize(nodes.size());
+            for (size_t i = 0; i < nodes.size(); ++i) {
+                const Node& n = nodes[i];
+                QueryNode& q = queryNodes[i];
+                for (int k = 0; k < 4; ++k) q.fatLow[k] = n.fatLow[k];
+                AABB box(Vector2(-n.fatHigh[2], -n.fatHigh[3]), Vector2(n.fatHigh[0], n.fatHigh[1]));
+                q.center = box.GetCenter();
+                q.extents = box.GetExtents();
+                q.right = n.right;
+                q.userData = n.userData;
+            }
         }
+        return queryNodes.data();
     }
     void ReserveStack(size_t need) {
         if (queryStack.size() < need) {
@@ -250,7 +264,7 @@ private:
         builtVersion = tree.GetVersion();
         depth = tree.GetHeight() + 1;
         nodes.clear();
-        rays.clear();
+        queryNodes.clear();
         const auto* root = tree.GetRoot();
         if (!root) return;
         constexpr float EPS = Constants::EPSILON;
@@ -375,7 +389,7 @@ private:
     uint64_t builtVersion = 0;
     int depth = 0;
     std::vector<Pair> walkStack;
-    std::vector<RayData> rays;  // made by the first ray cast after a copy
+    std::vector<QueryNode> queryNodes;
     const AABBTree<T>* staleFrom = nullptr;  // the tree version queries found unmatched
     uint64_t staleVersion = 0;
     int staleQueries = 0;
