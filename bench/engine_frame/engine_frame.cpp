@@ -4,26 +4,11 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Engine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-
-// Counts heap allocations, to show that a frame in steady state makes none. GCC cannot see that these
-// replacements pair malloc with free, hence the pragma.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-std::atomic<long> allocations{0};
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationHook.h"
 
 namespace {
 

@@ -1,25 +1,68 @@
 #include "CommandLine.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
 
 namespace {
 
-// Numbers are read with from_chars so that they mean the same whatever the locale.
+// Whole decimal text only: no "0x10", no octal "010" read as 8, no "1e3", and the same in every locale.
 template <class T>
-bool ReadNumber(std::string_view text, T& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+std::optional<T> ReadDecimal(std::string_view text) {
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// An option whose text is read by `read`; `read` says why a text is refused, or stores its value and says nothing.
+CLI::Option* AddRead(CLI::App& app, const std::string& name, const std::string& description, const char* typeName,
+                     std::function<std::string(const std::string&)> read) {
+    return app
+        .add_option_function<std::string>(name, [](const std::string&) {}, description)
+        ->type_name(typeName)
+        ->check(CLI::Validator([read](std::string& text) { return read(text); }, "", ""));
+}
+
+CLI::Option* AddWholeNumber(CLI::App& app, const std::string& name, const std::string& description, int min,
+                            int max, std::function<void(int)> store) {
+    return AddRead(app, name, description, "N", [=](const std::string& text) -> std::string {
+        const auto value = ReadDecimal<long long>(text);
+        if (!value || *value < min || *value > max) {
+            return Quoted(text) + " is not a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+        }
+        store(static_cast<int>(*value));
+        return {};
+    });
+}
+
+CLI::Option* AddText(CLI::App& app, const std::string& name, const std::string& description, const char* typeName,
+                     std::string& into) {
+    return AddRead(app, name, description, typeName, [&into, typeName](const std::string& text) -> std::string {
+        if (text.empty()) return std::string("\"\" is not a ") + typeName;
+        into = text;
+        return {};
+    });
+}
+
+// The parser's words for a value missing or given twice ("--frames: 1 required N missing"), in plain words.
+std::string SayMismatch(const std::string& what) {
+    const std::size_t colon = what.find(": ");
+    if (colon == std::string::npos) return what;
+    const std::string option = what.substr(0, colon);
+    if (what.find("missing", colon) != std::string::npos) return option + " needs a value";
+    if (what.find("received", colon) != std::string::npos) return option + " is given more than once";
+    return what;
 }
 
 }  // namespace
-
-const char* CommandLine::Usage() {
-    return "usage: gromble [--data DIR] [--save-dir DIR] [--headless] [--seed N] [--frames N | --seconds S]\n"
-           "               [--script FILE] [--log] [--screenshot FILE --at-frame N] [--width W --height H]\n"
-           "               [--device-model NAME]\n";
-}
 
 std::string CommandLine::DefaultSaveDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
@@ -31,82 +74,75 @@ std::string CommandLine::DefaultSaveDir() {
     return "gromble-save";
 }
 
-bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        auto value = [&](std::string_view& into) {
-            if (i + 1 >= argc) {
-                error = std::string(option) + " needs a value";
-                return false;
-            }
-            into = argv[++i];
-            return true;
-        };
-        auto number = [&](auto& into, auto min) {
-            std::string_view text;
-            if (!value(text)) return false;
-            std::remove_reference_t<decltype(into)> parsed{};
-            if (!ReadNumber(text, parsed) || parsed < min) {
-                error = std::string(option) + ": \"" + std::string(text) + "\" is not a valid number";
-                return false;
-            }
-            into = parsed;
-            return true;
-        };
-        std::string_view text;
-        if (option == "--help" || option == "-h") {
-            out.help = true;
-        } else if (option == "--headless") {
-            out.headless = true;
-        } else if (option == "--log") {
-            out.log = true;
-        } else if (option == "--data") {
-            if (!value(text)) return false;
-            out.dataDir = text;
-        } else if (option == "--save-dir") {
-            if (!value(text)) return false;
-            out.saveDir = text;
-        } else if (option == "--script") {
-            if (!value(text)) return false;
-            out.scriptFile = text;
-        } else if (option == "--screenshot") {
-            if (!value(text)) return false;
-            out.screenshotFile = text;
-        } else if (option == "--device-model") {
-            if (!value(text)) return false;
-            out.deviceModel = text;
-        } else if (option == "--seed") {
-            unsigned seed = 0;
-            if (!number(seed, 0u)) return false;
-            out.seed = seed;
-        } else if (option == "--frames") {
-            int frames = 0;
-            if (!number(frames, 0)) return false;
-            out.frames = frames;
-        } else if (option == "--seconds") {
-            double seconds = 0;
-            if (!number(seconds, 0.0)) return false;
-            out.seconds = seconds;
-        } else if (option == "--at-frame") {
-            int frame = 0;
-            if (!number(frame, 0)) return false;
-            out.screenshotFrame = frame;
-        } else if (option == "--width") {
-            if (!number(out.width, 1)) return false;
-        } else if (option == "--height") {
-            if (!number(out.height, 1)) return false;
+std::uint32_t CommandLine::RandomSeed(std::uint64_t seed) {
+    return static_cast<std::uint32_t>(seed ^ (seed >> 32));
+}
+
+CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std::string& message) {
+    CLI::App app("Gromble: a side-scrolling endless runner. Without options it opens a 1280x720 window; the mouse\n"
+                 "is the touch screen, Escape the back key, F1 the menu key, and Space, Down and Right a tap, a\n"
+                 "swipe down and a swipe right.",
+                 "gromble");
+    app.footer(
+        "A script holds timed inputs, one a line, with seconds counted from the start of the run:\n"
+        "  <seconds> tap | swipe <up|down|left|right> | drag <up|down> | back | press <UI object path> | quit\n"
+        "Blank lines and lines starting with '#' are skipped.\n"
+        "Exit codes: 0 after a normal quit, 1 when the run fails (a screenshot that cannot be written),\n"
+        "2 for a refused option, script or data folder.");
+    app.get_formatter()->column_width(34);
+
+    AddText(app, "--data", "The game's data folder (default: the data/ folder of this checkout)", "DIR", out.dataDir);
+    AddText(app, "--save-dir", "Where the save and the stored preferences live\n"
+            "(default: $XDG_DATA_HOME/gromble, else ~/.local/share/gromble)", "DIR", out.saveDir);
+    app.add_flag("--headless", out.headless, "No window and no sound device; every frame lasts 1/60 s");
+    AddRead(app, "--seed", "Seeds the game's one random generator (any 64-bit number),\n"
+            "so a headless run repeats frame by frame", "N", [&out](const std::string& text) -> std::string {
+        if (const auto value = ReadDecimal<std::uint64_t>(text)) {
+            out.seed = *value;
+        } else if (const auto negative = ReadDecimal<std::int64_t>(text); negative && *negative < 0) {
+            out.seed = static_cast<std::uint64_t>(*negative);
         } else {
-            error = "unknown option " + std::string(option);
-            return false;
+            return Quoted(text) + " is not a whole number that fits 64 bits";
         }
+        return {};
+    });
+    CLI::Option* frames = AddWholeNumber(app, "--frames", "Quit after N frames", 1, INT_MAX,
+                                         [&out](int value) { out.frames = value; });
+    CLI::Option* seconds = AddRead(app, "--seconds", "Quit after S seconds of game time", "S",
+                                   [&out](const std::string& text) -> std::string {
+        const auto value = ReadDecimal<double>(text);
+        if (!value || !std::isfinite(*value) || *value <= 0.0) {
+            return Quoted(text) + " is not a number of seconds above 0";
+        }
+        out.seconds = *value;
+        return {};
+    });
+    frames->excludes(seconds);
+    AddText(app, "--script", "Plays the timed inputs of FILE (see below)", "FILE", out.scriptFile);
+    app.add_flag("--log", out.log, "Prints the whole log, not only warnings and errors\n(also GROMBLE_LOG=1)");
+    CLI::Option* screenshot = AddText(app, "--screenshot", "Writes the picture of the frame --at-frame names\n"
+                                      "to FILE as PNG, then quits", "FILE", out.screenshotFile);
+    CLI::Option* atFrame = AddWholeNumber(app, "--at-frame", "The frame --screenshot takes", 1, INT_MAX,
+                                          [&out](int value) { out.screenshotFrame = value; });
+    screenshot->needs(atFrame);
+    atFrame->needs(screenshot);
+    AddWholeNumber(app, "--width", "The screen's width in pixels (default 1280);\n"
+                   "a window larger than the display is fitted to it", 1, MAX_WINDOW_SIDE, [&out](int value) { out.width = value; });
+    AddWholeNumber(app, "--height", "The screen's height in pixels (default 720)", 1, MAX_WINDOW_SIDE,
+                   [&out](int value) { out.height = value; });
+    AddText(app, "--device-model", "The device model the quality profile is looked up for", "NAME", out.deviceModel);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        message = app.help();
+        return Outcome::HELP;
+    } catch (const CLI::ArgumentMismatch& error) {
+        message = SayMismatch(error.what());
+        return Outcome::REFUSED;
+    } catch (const CLI::ParseError& error) {
+        message = error.what();
+        return Outcome::REFUSED;
     }
-    if (out.frames && out.seconds) {
-        error = "--frames and --seconds cannot be used together";
-        return false;
-    }
-    if (out.screenshotFile.empty() != !out.screenshotFrame) {
-        error = "--screenshot and --at-frame go together";
-        return false;
-    }
-    return true;
+    return Outcome::RUN;
 }

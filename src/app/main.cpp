@@ -1,4 +1,5 @@
-#include <chrono>
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -9,31 +10,46 @@
 
 #include "CommandLine.h"
 #include "GameScenes.h"
-#include "engine/platform/Device.h"
-#include "engine/scene/Engine.h"
-#include "engine/platform/InputScript.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Prefs.h"
-#include "engine/platform/Random.h"
-#include "engine/resources/Resources.h"
-#include "engine/platform/Screen.h"
-#include "engine/scene/Time.h"
+#include "core/GraphicProfiler.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/OffscreenPicture.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/resources/DataFolder.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
+constexpr int EXIT_RUN_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 
-// A folder we can list: anything less and the game could not load a single asset.
-bool IsReadableFolder(const std::filesystem::path& folder) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return false;
-    std::filesystem::directory_iterator it(folder, ec);
-    return !ec;
+// Every message of the program itself is one line on standard error, as the log's errors are.
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "gromble: %s\n", message.c_str());
+    return code;
+}
+
+// Why a picture could not be written to this file, found before the run rather than after minutes of play;
+// empty when it can.
+std::string ScreenshotProblem(const fs::path& file) {
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return "the folder \"" + folder.string() + "\" does not exist";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return "the folder \"" + folder.string() + "\" is not writable";
+    if (fs::is_directory(file, error)) return "\"" + file.string() + "\" is a folder";
+    return {};
 }
 
 std::unique_ptr<engine::Backend> ChooseBackend(const CommandLine& options) {
@@ -43,7 +59,7 @@ std::unique_ptr<engine::Backend> ChooseBackend(const CommandLine& options) {
         window.height = options.height;
         window.screenshotPath = options.screenshotFile;
         window.screenshotFrame = options.screenshotFrame.value_or(-1);
-        // Without a display the window backend says why in one line, and the game plays headless.
+        // Without a display the window backend warns in one line, and the game plays headless.
         if (auto sdl = engine::SdlBackend::Create(window)) return sdl;
     }
     return std::make_unique<engine::HeadlessBackend>();
@@ -57,52 +73,69 @@ bool ReachedEnd(const CommandLine& options) {
     return false;
 }
 
+// After the run: the picture asked for is on disk, or the run says why not. The window writes its own as the frame
+// is shown; headless, the picture is the last frame's draw list drawn in memory.
+bool WriteScreenshot(const CommandLine& options, engine::Backend& backend) {
+    const int frame = engine::Time::FrameCount();
+    if (frame < *options.screenshotFrame) {
+        Fail(EXIT_RUN_FAILED, "the run ended at frame " + std::to_string(frame) + ", before frame " +
+                                  std::to_string(*options.screenshotFrame) + " of the screenshot");
+        return false;
+    }
+    if (auto* window = dynamic_cast<engine::SdlBackend*>(&backend)) return window->ScreenshotWritten();
+    const engine::RenderPipeline& pipeline = engine::RenderPipeline::Instance();
+    return engine::OffscreenPicture::WritePng(pipeline.Frame(), pipeline.ScreenWidth(), pipeline.ScreenHeight(),
+                                              options.screenshotFile);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CommandLine options;
-    std::string error;
-    if (!CommandLine::Parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "gromble: %s\n%s", error.c_str(), CommandLine::Usage());
-        return EXIT_USAGE;
-    }
-    if (options.help) {
-        std::printf("%s", CommandLine::Usage());
-        return 0;
+    std::string message;
+    switch (CommandLine::Parse(argc, argv, options, message)) {
+        case CommandLine::Outcome::HELP: std::printf("%s", message.c_str()); return 0;
+        case CommandLine::Outcome::REFUSED: return Fail(EXIT_USAGE, message + " (gromble --help lists the options)");
+        case CommandLine::Outcome::RUN: break;
     }
     if (options.log) engine::Log::SetEnabled(true);
 
     const std::string dataDir = options.dataDir.empty() ? std::string(GROMBLE_DEFAULT_DATA_DIR) : options.dataDir;
-    if (!IsReadableFolder(dataDir) || !engine::Resources::SetDataRoot(dataDir)) {
-        std::fprintf(stderr, "gromble: the data folder \"%s\" is missing or unreadable (give it with --data DIR)\n",
-                     dataDir.c_str());
-        return EXIT_USAGE;
+    if (const std::string problem = engine::DataFolder::Problem(dataDir); !problem.empty()) {
+        return Fail(EXIT_USAGE, problem + " (give the game's data folder with --data DIR)");
+    }
+    if (!engine::Resources::SetDataRoot(dataDir)) return Fail(EXIT_USAGE, "cannot open the data folder \"" + dataDir + "\"");
+
+    if (!options.screenshotFile.empty()) {
+        if (const std::string problem = ScreenshotProblem(options.screenshotFile); !problem.empty()) {
+            return Fail(EXIT_RUN_FAILED, "cannot write the screenshot \"" + options.screenshotFile + "\": " + problem);
+        }
+    }
+
+    std::string error;
+    std::optional<engine::InputScript> script;
+    if (!options.scriptFile.empty()) {
+        script = engine::InputScript::Load(options.scriptFile, error);
+        if (!script) return Fail(EXIT_USAGE, error);
     }
 
     const std::string saveDir = options.saveDir.empty() ? CommandLine::DefaultSaveDir() : options.saveDir;
     std::error_code ec;
-    std::filesystem::create_directories(saveDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "gromble: cannot create the save folder \"%s\": %s\n", saveDir.c_str(),
-                     ec.message().c_str());
-        return EXIT_USAGE;
+    fs::create_directories(saveDir, ec);
+    if (ec || !fs::is_directory(saveDir, ec)) {
+        return Fail(EXIT_USAGE, "cannot make the save folder \"" + saveDir + "\"" + (ec ? ": " + ec.message() : ""));
     }
     engine::Prefs::OpenSaveFolder(saveDir);
     engine::Files::SetSaveFolder(saveDir);
     engine::Files::SetDataFolder(dataDir);
 
-    if (!options.scriptFile.empty()) {
-        auto script = engine::InputScript::Load(options.scriptFile, error);
-        if (!script) {
-            std::fprintf(stderr, "gromble: %s\n", error.c_str());
-            return EXIT_USAGE;
-        }
-        engine::InputScript::Play(std::move(*script));
-    }
-
-    engine::Random::InitState(options.seed ? *options.seed : std::random_device{}());
+    engine::Random::InitState(CommandLine::RandomSeed(options.seed ? *options.seed : std::random_device{}()));
     engine::Screen::SetResolution(options.width, options.height, false);
-    if (!options.deviceModel.empty()) engine::Device::SetModel(options.deviceModel);
+    if (!options.deviceModel.empty()) {
+        engine::Device::SetModel(options.deviceModel);
+        // The stored answer may be for the model of an earlier run: the one named now is looked up afresh.
+        engine::Prefs::DeleteKey(GraphicProfiler::OVERRIDE_PROFILE_CACHE);
+    }
 
     std::unique_ptr<engine::Backend> backend = ChooseBackend(options);
     engine::Engine& engine = engine::Engine::Instance();
@@ -110,6 +143,7 @@ int main(int argc, char** argv) {
     engine::Log::Info(std::string("[App] Backend ") + backend->Name() + ", data " + dataDir + ", saves " + saveDir);
     engine::Log::Info("[App] Screen " + std::to_string(engine::Screen::Width()) + "x" +
                       std::to_string(engine::Screen::Height()) + ", device model \"" + engine::Device::Model() + "\"");
+    if (script) engine::InputScript::Play(std::move(*script));
 
     RegisterGameScenes();
     engine::SceneManager::Instance().LoadScene("boot");
@@ -118,19 +152,11 @@ int main(int argc, char** argv) {
         while (!engine.IsQuitRequested() && !ReachedEnd(options)) engine.RunFrame();
         engine.SendApplicationQuit();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "gromble: stopped by an error: %s\n", e.what());
-        return 1;
+        return Fail(EXIT_RUN_FAILED, std::string("stopped by an error: ") + e.what());
     }
-    // Headless, the picture is the last frame's draw list drawn in memory; the window wrote its own.
-    if (!options.screenshotFile.empty() && dynamic_cast<engine::HeadlessBackend*>(backend.get()) != nullptr) {
-        const engine::RenderPipeline& pipeline = engine::RenderPipeline::Instance();
-        if (!engine::OffscreenPicture::WritePng(pipeline.Frame(), pipeline.ScreenWidth(), pipeline.ScreenHeight(),
-                                                options.screenshotFile)) {
-            std::fprintf(stderr, "gromble: cannot write the screenshot \"%s\"\n", options.screenshotFile.c_str());
-        }
-    }
+    const bool pictureWritten = options.screenshotFile.empty() || WriteScreenshot(options, *backend);
     engine::Prefs::Save();
     engine.SetBackend(nullptr);
     engine::Log::Info("[App] Quit after " + std::to_string(engine::Time::FrameCount()) + " frames");
-    return 0;
+    return pictureWritten ? 0 : EXIT_RUN_FAILED;
 }

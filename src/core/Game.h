@@ -1,13 +1,57 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
 
-// The run orchestrator's services that the screens and the online layer rely on: the counted pause. Menus and
-// full-screen ads pause in pairs from wherever they are; the frame applies what is left pending, so a pause and
-// an unpause within one frame cancel out and never flicker the time scale.
-class Game {
+#include "actors/Player.h"
+#include "actors/RewardResult.h"
+#include "core/GameCamera.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
+#include "online/framework/SkerraWrapper.h"
+#include "physics/Vector2.h"
+#include "physics/World.h"
+#include "ui/RescueEffect.h"
+
+class Background;
+class FacebookFriendTargetReceiver;
+class GameInputManager;
+class PlayerMenuController;
+class PlayerSpeedController;
+class TutorialManager;
+
+namespace engine {
+class SceneObject;
+class Transform;
+}  // namespace engine
+
+namespace physics {
+struct CollisionInfo;
+struct RayCastInfo;
+}  // namespace physics
+
+// The run orchestrator, one behaviour of the game scene, reached by everyone through Instance. It is built in
+// stages during start-up; then each frame it adds the frame time to a run clock and steps the physics world in
+// fixed steps until the world has caught up, stepping the hero and the dynamic level objects around each step
+// and placing them for display between the last two steps. It keeps a counted pause that the next frame
+// applies, answers the application's pause, resume and quit, and is the facade through which actors, spawners,
+// the camera and the screens reach the physics world, the screen bounds and the current hero.
+//
+// The pause lives with the process rather than the scene: menus and full-screen ads pause and unpause in pairs
+// from wherever they are (ads possibly from the online library's own threads), also before the game scene
+// exists, and the first frame of the game applies whatever is left pending.
+class Game : public engine::Behaviour {
 public:
-    enum class PendingAction { NONE, PAUSE, RESUME };
+    enum class PendingAction : int { NONE = -1, PAUSE = 0, RESUME = 1 };
 
     // Collision categories of bodies, shared by every level object; two bodies meet when each one's mask holds
     // the other's category.
@@ -25,33 +69,353 @@ public:
         BACKGROUND = 512,
     };
 
+    // Input actions the tutorial script locks, as bits of keyMask.
+    enum class KeyType : int { NONE = 0, JUMP = 1, DOWN = 2, DASH = 4, ALL = 7 };
+
+    // Tutorial steps completed, as bits of tutorialStep (and of the stored preference).
+    enum class TutorialStep : int {
+        NONE = 0,
+        BASIC_TUTORIAL = 1,
+        CAGE_TUTORIAL = 2,
+        AIRSTRIKE_TUTORIAL = 4,
+        FRENZY_TUTORIAL = 8,
+        ALL = 15,
+    };
+
+    enum class SequenceType : int {
+        NONE = -1,
+        BOOSTER = 0,
+        TUTORIAL_START = 100,
+        TUTORIAL_MAIN = 100,
+        TUTORIAL_CAGE = 101,
+        TUTORIAL_AIRSTRIKE = 102,
+        TUTORIAL_FRENZY = 103,
+        TUTORIAL_END = 104,
+    };
+
+    // A named override of what an enemy drops.
+    struct OverrideRewardData {
+        std::string name;
+        std::vector<RewardResult> rewardList;
+    };
+
+    static constexpr float SECTION_SPAWN_OFFSET = 35.0f;
+    static constexpr float MAGNET_MEDAL_LOCK_SPEED = 20.0f;
+    static constexpr float ROCKET_BOOST_TIME = 3.0f;
+    static constexpr float AIR_STRIKE_TIME = 3.5f;
+    static constexpr int MAX_REVIVE_PER_RUN = 3;
+    static constexpr float ENV_TRANSITION_TIME = 0.8f;
+    static constexpr int FIREWORK_COUNT = 15;
+    static constexpr float FIREWORK_MIN_SCREEN_RATIO = 0.4f;
+    static constexpr float FIREWORK_MAX_SCREEN_RATIO = 0.9f;
+    static constexpr float FIREWORK_MIN_WAIT_TIME = 0.2f;
+    static constexpr float FIREWORK_MAX_WAIT_TIME = 0.3f;
+    static constexpr float FIREWORK_MIN_HEIGHT = 12.0f;
+    static constexpr float FIREWORK_MAX_HEIGHT = 18.0f;
+    static constexpr float SECTION_LENGTH = 35.0f;
+    static constexpr float GROUND_MOVE_ANGLE_LIMIT = 60.0f;
+    static constexpr float OBJECT_SPAWN_OFFSET = 5.0f;
+    static constexpr float OBJECT_UNSPAWN_OFFSET = 10.0f;
+    static constexpr float GROUND_BOUND_OFFSET = 5.0f;
+    static constexpr float NOTICE_ARROW_MAX_DISTANCE = 35.0f;
+    static constexpr int UNLOCKED_MOTHERSHIP_RUN_COUNT = 2;
+    static constexpr float GRAVITY = 40.0f;
+    // A longer frame advances the clock by this much only: the simulation lags instead of taking more steps.
+    static constexpr float MAX_FRAME_TIME = 0.1f;
+
+    // Whether the run counts towards the records: off when the process starts, during the basic tutorial and
+    // from a restart until the booster offer; the lifetime counters read it too.
+    static inline bool EnableRecord = false;
+
+    Game();
+    ~Game() override;
+
+    // None outside the game scene.
+    static Game* Instance() { return instance.Get(); }
+
+    // Fields: "environmentNameList", "sectionGeneratorNameList" (arrays of names), "playerStartPosition" ([x, y]).
+    void ReadFields(const nlohmann::json& fields) override;
+    void Awake() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+    // --- start-up, one stage a frame ---
+    // progressCallback (may be empty) hears 0.2, 0.4, 0.6, 0.8 and 1 as the five stages finish.
+    engine::Routine Init(std::function<void(float)> progressCallback);
+    engine::Routine StartGame();
+    engine::Routine DelayInit();
+    void FinishBootLoader() { isInBootLoader = false; }
+    bool IsInBootLoader() const { return isInBootLoader; }
+    bool HasStarted() const { return hasStarted; }
+
+    // --- the counted pause and the time scale; callable from any thread ---
     // One more holder of the pause; the first one leaves a pause pending (or cancels a resume still pending).
     static void Pause();
     // One holder fewer (nothing at 0); the last one leaves a resume pending (or cancels a pause still pending).
     static void Unpause();
-
+    static bool IsPause() { return GetPauseCount() > 0; }
     static int GetPauseCount();
     static PendingAction GetPendingAction();
 
-    // The frame's step: a pending pause sets the time scale to 0, a pending resume restores the scale that was
-    // in force before the pause.
-    static void ApplyPendingAction();
-    static float GetTimeScale();
+    // --- main thread only ---
+    // Applies what the holders left pending to the engine's time scale and answers what it applied (NONE when
+    // nothing changed). The frame calls it first; the screens around a pause follow from Update.
+    static PendingAction ApplyPendingAction();
+    // The scale the game wants: the engine runs at it unless a pause is applied (then at 0, and the scale comes
+    // back on resume).
     static void SetTimeScale(float scale);
-
+    // The engine's scale now (0 under an applied pause).
+    static float GetTimeScale();
+    static float GetDesiredTimeScale() { return desiredTimeScale; }
     static void ResetForTests();
 
-    // Whether the run counts towards the records: off during the basic tutorial and from a restart until the
-    // booster offer; the lifetime counters read it too.
-    static inline bool EnableRecord = true;
+    // No restart pending or running, a hero exists and the game is not paused.
+    bool IsPlaying() const;
+    bool IsInGameTransition() const { return isInEnvTransition || isInPlayerTransition; }
+    // Saves, stops the music and leaves the application at the next frame.
+    void Quit();
+
+    // --- run state ---
+    float GetRunDistance() const { return runDist; }
+    float GetNormalRunDistance() const { return normalDist; }
+    float GetRunTime() const { return runTime; }
+    float GetTotalRunTime() const { return totalRunTime; }
+    int GetBestDistance() const { return bestDist; }
+    engine::Transform* GetEnvironmentNode() const;
+    const std::string& GetEnvironmentName() const { return curEnvironmentName; }
+    physics::Vector2 GetPlayerStartPosition() const { return playerStartPosition; }
+    const std::vector<std::string>& GetEnvironmentNameList() const { return environmentNameList; }
+    const std::vector<std::string>& GetSectionGeneratorNameList() const { return sectionGeneratorNameList; }
+    void SetUserAction(std::string name) { actionName = std::move(name); }
+    const std::string& GetUserAction() const { return actionName; }
+    void ResetUserAction() { actionName.clear(); }
+    void ReceiveFriendTargetList();
+    bool IsShowingFirework() const { return isShowingFirework; }
+    RescueEffect* GetRescueEffect() const { return rescueEffect.Get(); }
+
+    // --- one physics step with the hero and the dynamic objects around it ---
+    void Run();
+
+    // --- physics: each forwards to the world ---
+    physics::Body* GetBody();
+    void ReturnBody(physics::Body* body);
+    physics::Shape* GetShape();
+    void ReturnShape(physics::Shape* shape);
+    void AddBody(physics::Body* body);
+    void RemoveBody(physics::Body* body);
+    void SwitchBodyTree(physics::Body* body);
+    void RefreshBody(physics::Body* body);
+    void QueryRect(physics::Vector2 min, physics::Vector2 max, const physics::World::QueryDelegate& callback);
+    void QueryMovingRect(physics::Vector2 min, physics::Vector2 max, physics::Vector2 velocity, float t,
+                         const physics::World::QueryTimeDelegate& callback);
+    void QueryCircle(physics::Vector2 center, float radius, const physics::World::QueryDelegate& callback);
+    bool RayCast(physics::Vector2 p0, physics::Vector2 p1, int mask, physics::RayCastInfo& rayCastInfo);
+    float GetJumpSpeed(const physics::Body* body, float maxHeight) const;
+    float GetGravity() const;
+    // False when no hero exists.
+    bool CollidePlayerWithCircle(physics::Vector2 center, float radius) const;
+
+    // --- screen bounds in world units, written by the camera once a frame; all 0 before its first display ---
+    void UpdateBound(float left, float right, float top, float bottom);
+    float GetScreenLeft() const { return screenLeft; }
+    float GetScreenRight() const { return screenRight; }
+    float GetScreenTop() const { return screenTop; }
+    float GetScreenBottom() const { return screenBottom; }
+    float GetScreenVerticalCenter() const { return (screenTop + screenBottom) * 0.5f; }
+    // Edges included.
+    bool IsInScreen(physics::Vector2 pos) const;
+    bool IsOutOfLeftBound(float x) const { return x < screenLeft; }
+    bool IsOutOfRightBound(float x) const { return x > screenRight; }
+
+    // --- the current hero; each answers the neutral value when there is none ---
+    Player* GetPlayer() const { return player.Get(); }
+    bool HasPlayer() const { return GetPlayer() != nullptr; }
+    bool IsPlayerAlive() const;
+    bool IsPlayerInvincible() const;
+    bool IsPlayerPlaying() const;
+    bool IsPlayerDashing() const;
+    bool IsPlayerRunning() const;
+    bool IsPlayerJumping() const;
+    physics::Vector2 GetPlayerPosition() const;
+    engine::Vector3 GetPlayerDisplayPosition() const;
+    physics::Vector2 GetPlayerCenterPosition() const;
+    physics::Vector2 GetPlayerCenterOffset() const;
+    physics::Vector2 GetPlayerVelocity() const;
+    float GetPlayerTargetSpeed() const;
+    std::string GetPlayerStateName() const;
+    float GetPlayerHeight() const;
+    float GetPlayerWidth() const;
+    engine::Transform* GetPlayerTransform() const;
+    float GetPlayerDashPercentage() const;
+    // These two also answer outside a run.
+    const std::string& GetPlayerName() const { return curPlayerName; }
+    const std::string& GetStartPlayName() const { return startPlayerName; }
+    void MakePlayerJump();
+
+    // --- the camera ---
+    GameCamera* GetGameCamera() const { return gameCamera.Get(); }
+    void SetGameCameraState(CameraState state, float extra);
+    physics::Vector2 GetCameraFollowTargetOffset() const;
+    void SetCameraFollowTargetOffset(physics::Vector2 offset);
+    void SetTargetZoom(float zoom);
+    void ShakeCamera(float amount, float time);
+    void AttachToCamera(engine::Transform* transform);
+    // The named effect hung on the camera's left or right edge at its local origin; none when it cannot be made.
+    engine::Transform* AddCameraLeftBoundArrow(std::string_view templateName);
+    engine::Transform* AddCameraRightBoundArrow(std::string_view templateName);
+    // A debugging aid, never called in play: the tutorial markers as short diagonal lines.
+    void DrawDebug();
+
+    // --- the online framework's callbacks; they only count a pause or set flags the next frame reads ---
+    void OnAdPauseUserMusic();
+    void OnAdResumeUserMusic();
+    void OnFullscreenAdOnScreen();
+    void OnFullScreenAdHide(bool is3rdPartyAd);
+    void OnInternetStatusChanged(SkerraWrapper::INTERNET_STATUS status);
+
+    // --- the hero stack ---
+    void CreatePlayerMenuController(const std::string& name);
+    PlayerMenuController* GetPlayerMenuController() const { return playerMenuController; }
+    void ClearAllPlayerDefs();
+    void StartRun();
+    void UnspawnPlayer();
+    void UpdatePlayer(float dt);
+    bool CanRevive() const { return reviveNumber < MAX_REVIVE_PER_RUN; }
+    int GetReviveNumber() const { return reviveNumber; }
+
+    // --- sequences, restart and environments ---
+    void CheckStartSequence();
+    void CheckTutorialSequence();
+    SequenceType GetCurrentSequenceType() const { return curSequenceType; }
+    bool FinishBasicTutorial() const { return HasTutorialStep(TutorialStep::BASIC_TUTORIAL); }
+    bool FinishCageTutorial() const { return HasTutorialStep(TutorialStep::CAGE_TUTORIAL); }
+    bool FinishAirStrikeTutorial() const { return HasTutorialStep(TutorialStep::AIRSTRIKE_TUTORIAL); }
+    bool FinishFrenzyTutorial() const { return HasTutorialStep(TutorialStep::FRENZY_TUTORIAL); }
+    bool FinishAllTutorial() const { return HasTutorialStep(TutorialStep::ALL); }
+    int GetTutorialStep() const { return tutorialStep; }
+    // Asks for a restart, carried out at the first quiet frame: to the main menu when selectPlayer, else a new
+    // run with the hero who started this one.
+    void RestartGame(bool selectPlayer);
+    bool IsRestarting() const { return isRestarting; }
+    bool IsChangingEnvironment() const { return isInEnvTransition; }
+    std::string GetNextEnvironmentName();
+    void InitEnvironmentData(const std::string& name);
+    void ReplaceBackground(Background* newBackground);
+    void PostSetEnvironment(const std::string& name);
+    void AddMarker(const std::string& key, physics::Vector2 value);
+    physics::Vector2 GetMarker(const std::string& key) const;
+    void ClearMarkers() { markers.clear(); }
+    // The background's water sensors call it on their contacts.
+    virtual void WaterCollisionCheck(const physics::CollisionInfo& info);
+
+    // --- run events ---
+    bool IsInAirStrike() const { return isInAirStrike; }
+    void UpdateAirStrike(float dt);
+    void AddCameraBloodSplatter(int mask);
+    const std::map<std::string, OverrideRewardData>& GetOverrideRewardCollection() const {
+        return overrideRewardCollection;
+    }
 
 private:
-    static inline std::mutex pauseLock;
-    static inline int pauseCount = 0;
-    static inline PendingAction pendingAction = PendingAction::NONE;
+    friend struct GameTestPeer;
 
-    // Main-thread state: only the frame touches the time scale.
-    static inline float timeScale = 1.0f;
-    static inline float timeScaleBeforePause = 1.0f;
-    static inline bool timePaused = false;
+    bool HasTutorialStep(TutorialStep step) const {
+        const int bits = static_cast<int>(step);
+        return (tutorialStep & bits) == bits;
+    }
+
+    // The frame's distance, panels and records (steps 13 to 15 of the frame).
+    void UpdateDistance();
+    void UpdatePanels(bool panelsAllowed);
+    // Calls fn on every enabled object of the spawner's dynamic list, in list order; the next node is taken
+    // before the call, so an object may leave the list in its own call.
+    template <class F>
+    void ForEachEnabledDynamicObject(F&& fn);
+    void ApplyPauseToScreen(PendingAction applied);
+    engine::Transform* AddCameraBoundArrow(std::string_view templateName, bool rightBound);
+    void RegisterOnlineCallbacks();
+    void UnregisterOnlineCallbacks();
+    engine::Routine Restart_Routine();
+    engine::Routine ShowFirework_Routine();
+
+    inline static engine::Ref<Game> instance;
+
+    // The pause, shared by the process. Count and pending action change only together, under the lock.
+    inline static std::mutex pauseLock;
+    inline static int pauseCount = 0;
+    inline static PendingAction pauseAction = PendingAction::NONE;
+    // Main thread only: the scale the game wants, and whether a pause holds the engine at 0.
+    inline static float desiredTimeScale = 1.0f;
+    inline static bool pauseApplied = false;
+
+    int keyMask = 0;
+    int tutorialStep = 0;
+    std::map<std::string, OverrideRewardData> overrideRewardCollection;
+    std::string overrideRewardName;
+    std::unique_ptr<FacebookFriendTargetReceiver> facebookFriendTargetReceiver;
+    std::string startPlayerName;
+    std::string curPlayerName;
+    bool isInPlayerTransition = false;
+    std::string curEnvironmentName;
+    bool isInEnvTransition = false;
+    bool needRestart = false;
+    std::string restartEnvironment;
+    bool isRestarting = false;
+    bool isInAirStrike = false;
+    float airStrikeTimer = 0.0f;
+    float airStrikeWaitTimer = 0.0f;
+    int airStrikeBombCount = 0;
+    std::vector<std::string> environmentNameList;
+    std::vector<std::string> sectionGeneratorNameList;
+    physics::Vector2 playerStartPosition;
+    engine::Ref<engine::SceneObject> environmentNode;
+    std::unique_ptr<physics::World> world;
+    engine::Ref<GameCamera> gameCamera;
+    float screenLeft = 0.0f;
+    float screenRight = 0.0f;
+    float screenTop = 0.0f;
+    float screenBottom = 0.0f;
+    std::unique_ptr<GameInputManager> inputManager;
+    engine::Ref<Background> background;
+    bool hasStarted = false;
+    float runTime = 0.0f;
+    float totalRunTime = 0.0f;
+    float tutorialWaitTime = 0.0f;
+    float runDist = 0.0f;
+    float normalDist = 0.0f;
+    int bestDist = 0;
+    float prevTime = 0.0f;
+    float lastTimeStep = 0.0f;
+    engine::Ref<Player> player;
+    PlayerMenuController* playerMenuController = nullptr;
+    engine::Ref<engine::SceneObject> nextPlayerSceneNode;
+    bool isWaitingForPlayerSpeedRecovery = false;
+    bool isShowingFirework = false;
+    std::unique_ptr<PlayerSpeedController> playerSpeedController;
+    int revivableStatus = -1;
+    int reviveStep = 0;
+    int reviveNumber = 0;
+    bool isFirstRun = true;
+    std::vector<std::string> playerOriginalNameList;
+    std::vector<std::string> playerNameStack;  // the back is the top: the current hero
+    std::vector<std::string> playerNameList;
+    engine::Ref<RescueEffect> rescueEffect;
+    engine::Ref<LevelObject> lastAirStrikeBomb;
+    bool isQuitting = false;
+    bool isInBootLoader = true;
+    SequenceType curSequenceType = SequenceType::NONE;
+    int environmentRunCount = 0;
+    int bloodSplatterMask = 0;
+    std::unique_ptr<TutorialManager> tutorialManager;
+    std::string actionName;
+    std::map<std::string, physics::Vector2> markers;
+    // Set by the online framework's callbacks, read by the frame.
+    std::atomic<bool> isAdPauseUserMusic{false};
+    std::atomic<bool> isAdOnScreen{false};
+    std::atomic<bool> isResumeFrom3rdPartyAd{true};
 };
+
+REGISTER_COMPONENT(Game);

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "core/Game.h"
-#include "core/LevelObjectHost.h"
 #include "core/ObjectDef.h"
 #include "core/TemplatePoolObject.h"
 #include "engine/platform/Invariant.h"
@@ -29,8 +28,6 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(LevelObject::Poo
     "FRENZY_BOOSTER",     "DESTROYABLE_OBSTACLE", "COMMANDO",         "JEDI",              "KILL_BILL",
     "ROBO_COP",           "AGENT",                "SPARTAN_WARRIOR",  "WHEEL_STATIC",
 };
-
-LevelObjectHost* Host() { return LevelObjectHost::Current(); }
 
 }  // namespace
 
@@ -123,10 +120,10 @@ void LevelObject::Update(float dt) { (void)dt; }
 
 void LevelObject::PostUpdate() {
     if (!arrow) return;
-    const LevelObjectHost* host = Host();
-    if (host == nullptr) return;
+    const Game* game = Game::Instance();
+    if (game == nullptr) return;
     // How far the actor's left edge still is beyond the screen's right edge.
-    const float distance = leftOffset + displayPosition.x - host->GetScreenRight();
+    const float distance = leftOffset + displayPosition.x - game->GetScreenRight();
     if (distance > 0.0f) {
         arrow->UpdateDisplayY(displayPosition.y + (bottomOffset + topOffset) * 0.5f);
         arrow->SetVisible(distance < arrow->GetMaxDisplayDistance());
@@ -150,8 +147,8 @@ void LevelObject::InitObjectDef(const ObjectDef& definition) {
 
 void LevelObject::CreateBody(const ObjectDef& definition) {
     if (definition.shapes.empty()) return;
-    LevelObjectHost* host = Host();
-    physics::Body* made = host != nullptr ? host->GetBody() : nullptr;
+    Game* game = Game::Instance();
+    physics::Body* made = game != nullptr ? game->GetBody() : nullptr;
     if (made == nullptr) {
         engine::Log::Error("[LevelObject] No body for " + name + ": the physics world is missing or full");
         return;
@@ -163,7 +160,7 @@ void LevelObject::CreateBody(const ObjectDef& definition) {
     }
     // A body none of whose shapes could be made would sit in the world without a box.
     if (made->GetNumShapes() == 0) {
-        host->ReturnBody(made);
+        game->ReturnBody(made);
         return;
     }
     SetBody(made);
@@ -209,7 +206,7 @@ void LevelObject::Unspawn() {
     DestroyArrow();
 
     if (body != nullptr) {
-        if (LevelObjectHost* host = Host()) host->RemoveBody(body);
+        if (Game* game = Game::Instance()) game->RemoveBody(body);
         body = nullptr;
     }
 
@@ -238,8 +235,8 @@ physics::Shape* LevelObject::CreateShape(const physics::ShapeDef& shapeDef) {
     using Type = physics::ShapeDef::ShapeType;
     const Type type = shapeDef.GetShapeType();
     if (type == Type::UNKNOWN || type == Type::COUNT) return nullptr;
-    LevelObjectHost* host = Host();
-    physics::Shape* shape = host != nullptr ? host->GetShape() : nullptr;
+    Game* game = Game::Instance();
+    physics::Shape* shape = game != nullptr ? game->GetShape() : nullptr;
     if (shape == nullptr) return nullptr;
 
     bool made = false;
@@ -253,7 +250,7 @@ physics::Shape* LevelObject::CreateShape(const physics::ShapeDef& shapeDef) {
     }
     if (!made) {
         engine::Log::Error("[LevelObject] " + name + " has a shape the physics engine cannot use");
-        host->ReturnShape(shape);
+        game->ReturnShape(shape);
         return nullptr;
     }
     return shape;
@@ -306,7 +303,7 @@ void LevelObject::SetBody(physics::Body* newBody) {
     body = newBody;
     if (body == nullptr) return;
     SetupBody();
-    if (LevelObjectHost* host = Host()) host->AddBody(body);
+    if (Game* game = Game::Instance()) game->AddBody(body);
     // The box edges relative to the position, as they are when the body joins the world.
     const physics::AABB& box = body->GetAABB();
     leftOffset = box.min.x - position.x;
@@ -351,8 +348,8 @@ void LevelObject::SetParent(engine::Transform* parent) {
 
 void LevelObject::SpawnNoticeArrow(std::string_view templateName, float maxDisplayDistance) {
     if (arrow) return;
-    LevelObjectHost* host = Host();
-    engine::Transform* arrowTransform = host != nullptr ? host->AddCameraRightBoundArrow(templateName) : nullptr;
+    Game* game = Game::Instance();
+    engine::Transform* arrowTransform = game != nullptr ? game->AddCameraRightBoundArrow(templateName) : nullptr;
     if (arrowTransform == nullptr) return;
     arrow = std::make_unique<NoticeArrow>(arrowTransform, position.x);
     arrow->SetVisible(false);

@@ -1,6 +1,6 @@
 #include "core/NoticeArrow.h"
 
-#include "core/LevelObjectHost.h"
+#include "generation/ObjectSpawner.h"
 
 NoticeArrow::NoticeArrow(engine::Transform* transform, float x)
     : transform(transform), sceneNode(transform != nullptr ? &transform->Owner() : nullptr) {
@@ -21,8 +21,8 @@ void NoticeArrow::SetVisible(bool visible) {
 
 void NoticeArrow::Unspawn() {
     if (engine::SceneObject* node = sceneNode.Get()) {
-        if (LevelObjectHost* host = LevelObjectHost::Current()) {
-            host->UnspawnSceneNode(*node);
+        if (ObjectSpawner* objects = ObjectSpawner::Instance()) {
+            objects->DestroySceneNode(node);
         } else {
             node->Destroy();
         }

@@ -42,6 +42,9 @@ template <typename T>
 class SceneSingleton : public engine::Behaviour {
 public:
     static T& Instance() {
+        // The instance being made wakes inside the making, and its Awake may ask for itself: on this thread the
+        // answer is that instance, not a wait for a lock this thread holds.
+        if (T* making = _making) return *making;
         // Handlers of the online library may ask from their own threads.
         std::lock_guard<std::mutex> guard(_lock);
         if (T* live = _instance.Get()) return *live;
@@ -57,7 +60,12 @@ public:
         if (found.empty()) {
             auto* holder = engine::SceneManager::Instance().CreatePersistentObject("Singleton." +
                                                                                   detail::FullTypeName(typeid(T)));
-            T* made = holder->AddComponent<T>();
+            T* made = new T();
+            struct Making {
+                explicit Making(T* instance) { _making = instance; }
+                ~Making() { _making = nullptr; }
+            } making(made);
+            holder->AddComponent(std::unique_ptr<engine::Component>(made));
             _instance = made;
             return *made;
         }
@@ -67,6 +75,7 @@ public:
     }
 
     static bool HasInstance() {
+        if (_making) return true;
         std::lock_guard<std::mutex> guard(_lock);
         return static_cast<bool>(_instance);
     }
@@ -77,4 +86,6 @@ protected:
 private:
     inline static engine::Ref<T> _instance;
     inline static std::mutex _lock;
+    // The instance this thread is making, while its Awake runs.
+    inline static thread_local T* _making = nullptr;
 };

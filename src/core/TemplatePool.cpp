@@ -47,8 +47,10 @@ TemplatePool::Entry TemplatePool::GetObject() {
         availableObjects.pop_front();
         --numAvailableObjects;
         entry->idle = false;
-        // An idle instance can go with its scene (root unloaded); such an entry has nothing left to give.
-        if (entry->GetSceneNode() == nullptr) {
+        // An idle instance can go with its scene (root unloaded) or be on its way out at the end of this frame;
+        // such an entry has nothing left to give.
+        const engine::SceneObject* node = entry->GetSceneNode();
+        if (node == nullptr || node->IsBeingDestroyed()) {
             entry->Destroy();
             continue;
         }
@@ -64,7 +66,9 @@ TemplatePool::Entry TemplatePool::GetObject() {
 void TemplatePool::ReturnObject(const Entry& entry) {
     if (!entry || entry->idle) return;  // already back: queueing it twice would hand one instance to two users
     engine::SceneObject* node = entry->GetSceneNode();
-    const bool keep = activeRefCount > 0 && (maxSize == -1 || numAvailableObjects < maxSize) && node != nullptr;
+    // An instance destroyed before it came back vanishes at the end of the frame, whoever took it by then.
+    const bool keep = activeRefCount > 0 && (maxSize == -1 || numAvailableObjects < maxSize) && node != nullptr &&
+                      !node->IsBeingDestroyed();
     if (!keep) {
         entry->Destroy();
         return;

@@ -1,11 +1,17 @@
 #include "generation/GrombleDatabase.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #include "actors/MedalType.h"
+#include "progression/GameSettingMgr.h"
 #include "engine/platform/Log.h"
 #include "engine/resources/Resources.h"
 #include "progression/RecordElement.h"
@@ -24,12 +30,46 @@ std::unique_ptr<GrombleDatabase>& Slot() {
 
 void LogError(const std::string& line) { engine::Log::Error("[GrombleDatabase] " + line); }
 
+// A number must fit the field it is read into: json's own conversion would wrap it silently (1e300 reads as
+// -2147483648, 4294967297 as 1).
+template <class T>
+T Number(const json& value, const char* key) {
+    using Limits = std::numeric_limits<T>;
+    bool fits = true;
+    if constexpr (std::is_floating_point_v<T>) {
+        // Every whole number fits a float's range; a double may not.
+        if (value.is_number_float()) {
+            const double number = value.get<double>();
+            fits = std::isfinite(number) && std::fabs(number) <= static_cast<double>(Limits::max());
+        }
+    } else if (value.is_number_unsigned()) {
+        fits = value.get<uint64_t>() <= static_cast<uint64_t>(Limits::max());
+    } else if (value.is_number_integer()) {
+        const int64_t number = value.get<int64_t>();
+        fits = number >= static_cast<int64_t>(Limits::lowest()) && number <= static_cast<int64_t>(Limits::max());
+    } else if (value.is_number_float()) {
+        const double number = value.get<double>();
+        // Fractions of whole-number fields are cut off as before; only the range is checked.
+        fits = std::isfinite(number) && number >= static_cast<double>(Limits::lowest()) &&
+               number <= static_cast<double>(Limits::max());
+    }
+    if (!fits) {
+        throw std::out_of_range(std::string("column \"") + key + "\" holds " + value.dump() + ", outside its range");
+    }
+    return value.get<T>();  // text, lists and objects throw here
+}
+
 // A column that is there must hold the column's kind of value (json throws otherwise); one that is not there
 // keeps the field's default.
 template <class T>
 void Column(const json& row, const char* key, T& field) {
     const auto found = row.find(key);
-    if (found != row.end()) field = found->get<T>();
+    if (found == row.end()) return;
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        field = Number<T>(*found, key);
+    } else {
+        field = found->get<T>();
+    }
 }
 
 void ReadRow(const json& row, Database::EnemyMedalRewardItem& item) {
@@ -158,6 +198,13 @@ GrombleDatabase* GrombleDatabase::Instance() {
     std::unique_ptr<GrombleDatabase>& instance = Slot();
     if (!instance) instance.reset(new GrombleDatabase());
     return instance.get();
+}
+
+void GrombleDatabase::Init() {
+    if (Instance() == nullptr) return;
+    // The shop first: the run's hero order and the save's starting heroes come from it.
+    ShopMgr::Instance().Load();
+    GameSettingMgr::Instance().Load();
 }
 
 void GrombleDatabase::Destroy() {

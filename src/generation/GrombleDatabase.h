@@ -122,6 +122,8 @@ public:
 
     // Null once the game is quitting.
     static GrombleDatabase* Instance();
+    // Start-up: makes the instance and loads the tables the shop and the game settings keep.
+    static void Init();
     // Drops the instance; from then on Instance reads null.
     static void Destroy();
     static void ResetForTests();

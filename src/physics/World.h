@@ -47,6 +47,8 @@ public:
     float GetGravity() const { return gravity; }
     float GetTimeStep() const { return timeStep; }
     float GetRunTime() const { return runTime; }
+    // Sets the world's clock, as if it had run that long: tools and tests start late hours of play with it.
+    void SetRunTime(float time) { runTime = time; }
 
     // Pools. GetBody/GetShape answer null when all 1024 items are in use.
     Body* GetBody() { return bodyCache.GetItem(); }

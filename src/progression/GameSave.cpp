@@ -10,6 +10,8 @@
 #include "engine/platform/Prefs.h"
 #include "generation/GrombleDatabase.h"
 #include "online/framework/SkerraWrapper.h"
+#include "progression/RunRecord.h"
+#include "progression/Saturating.h"
 #include "progression/SaveMgr.h"
 
 namespace {
@@ -17,14 +19,6 @@ namespace {
 std::unique_ptr<GameSave>& Slot() {
     static std::unique_ptr<GameSave> instance;
     return instance;
-}
-
-// Balances and counts are summed in 64 bits and pinned to the 32-bit range, so a huge reward can never wrap a
-// rich player's balance round to a negative one.
-int32_t SaturatingAdd(int32_t value, int64_t amount) {
-    const int64_t sum = static_cast<int64_t>(value) + amount;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
 }
 
 // The keys whose values other managers keep; the model only places them in the save text.
@@ -64,8 +58,8 @@ GameSave::Services GameSave::DefaultServices() {
     Services defaults;
     defaults.initialMedal = InitialMedalFromTable;
     defaults.unlockDefaultCharacters = UnlockDefaultCharactersFromTable;
-    defaults.countMedals = [](int32_t) {};
-    defaults.countCharacterUnlock = [] {};
+    defaults.countMedals = [](int32_t amount) { RunRecord::Instance().Add(RecordElement::MEDAL, amount); };
+    defaults.countCharacterUnlock = [] { RunRecord::Instance().Increase(RecordElement::CHARACTER_UNLOCK); };
     defaults.deviceLanguage = [] { return static_cast<int32_t>(SkerraWrapper::Instance().GetDeviceLanguage()); };
     defaults.setLanguage = [](int32_t code) {
         SkerraWrapper::Instance().SetLanguage(static_cast<SkerraWrapper::Language::LanguageCode>(code));
@@ -136,6 +130,17 @@ void GameSave::Init() {
     const int32_t storedMedals = save.GetInt(KEY_MEDAL_AMOUNT);
     medalAmount = std::max(0, storedMedals == -1 ? services.initialMedal() : storedMedals);
 
+    // Medals still owed when the game last stopped: their coins never landed, so they are paid now. The balance
+    // and the owed medals are always stored together, so however often the game is killed before the next save,
+    // each launch starts again from the same stored pair and pays them once.
+    owedMedals = 0;
+    const int32_t storedOwed = save.GetInt(KEY_OWED_MEDALS);
+    if (storedOwed > 0) {
+        medalAmount = SaturatingAdd(medalAmount, storedOwed);
+        engine::Log::Info("[GameSave] " + engine::Invariant::FormatInt(storedOwed) +
+                          " medals owed by an unfinished claim are paid");
+    }
+
     // Boosters.
     boosterDoubleMedalAmount = std::max(0, save.GetInt(KEY_BOOSTER_DOUBLE_MEDALS));
     boosterHelicopterAmount = std::max(0, save.GetInt(KEY_BOOSTER_HELICOPTER));
@@ -200,6 +205,8 @@ bool GameSave::Save() {
     StoreWritten(save, KEY_FREE_REWARD_TIMER_INDEX);
     StoreWritten(save, KEY_FREE_REWARD_TIME);
     save.SaveInt(KEY_WATCHED_INTRO, shouldWatchIntroStory ? -1 : 0);
+    // Once stored, the key stays and goes back to 0 when the medals are paid.
+    if (owedMedals > 0 || save.HasKey(KEY_OWED_MEDALS)) save.SaveInt(KEY_OWED_MEDALS, owedMedals);
     return save.SaveGame();
 }
 
@@ -212,6 +219,17 @@ void GameSave::SetMedalAmount(int32_t value) {
 }
 
 void GameSave::AddMedalAmount(int32_t amount) { SetMedalAmount(std::max(0, SaturatingAdd(medalAmount, amount))); }
+
+void GameSave::AddOwedMedals(int32_t amount) {
+    if (amount > 0) owedMedals = SaturatingAdd(owedMedals, amount);
+}
+
+int32_t GameSave::CollectOwedMedals(int32_t amount) {
+    const int32_t paid = std::clamp(amount, 0, owedMedals);
+    owedMedals -= paid;
+    AddMedalAmount(paid);
+    return paid;
+}
 
 int32_t GameSave::IsCompletedStepTutorial() const { return engine::Prefs::GetInt(PREF_COMPLETED_STEP_TUTORIAL, 0); }
 

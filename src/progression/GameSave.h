@@ -38,6 +38,8 @@ public:
     static constexpr const char* KEY_FREE_REWARD_TIMER_INDEX = "FreeRewardTimerIndex";
     static constexpr const char* KEY_FREE_REWARD_TIME = "FreeRewardTime";
     static constexpr const char* KEY_WATCHED_INTRO = "watchedIntro";
+    // Stored only once a claim has owed medals, so a save without claims keeps the keys above alone.
+    static constexpr const char* KEY_OWED_MEDALS = "OwedMedals";
 
     // The stored preference beside the save text.
     static constexpr const char* PREF_COMPLETED_STEP_TUTORIAL = "IsCompletedStepTutorial";
@@ -96,6 +98,13 @@ public:
     void SetCurrentDay(int32_t value) { currentDay = value; }
     float LastStartTime() const { return lastStartTime; }
     void SetLastStartTime(float value) { lastStartTime = value; }
+    // Medals a claim has granted whose coins are still flying to the balance. They are saved with the claim, so a
+    // game killed mid-flight still pays them: Init credits whatever a launch finds owed.
+    int32_t OwedMedals() const { return owedMedals; }
+    void AddOwedMedals(int32_t amount);
+    // The coins have landed: up to amount of the owed medals move into the balance (counted as earned, as any
+    // rise of the balance). Returns how many moved.
+    int32_t CollectOwedMedals(int32_t amount);
     bool IsDoneAllMission() const { return isDoneAllMission; }
     void SetIsDoneAllMission(bool value) { isDoneAllMission = value; }
 
@@ -134,6 +143,7 @@ private:
     std::vector<std::pair<std::string, KeyWriter>> keyWriters;
 
     int32_t medalAmount = 0;
+    int32_t owedMedals = 0;
     int32_t lastmedalAmount = 0;
     int32_t boosterDoubleMedalAmount = 0;
     int32_t boosterHelicopterAmount = 0;

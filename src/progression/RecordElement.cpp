@@ -42,3 +42,9 @@ bool TryParseRecordElement(std::string_view name, RecordElement& element) {
     element = static_cast<RecordElement>(found - std::begin(NAMES));
     return true;
 }
+
+std::string_view RecordElementName(RecordElement element) {
+    const auto index = static_cast<int32_t>(element);
+    if (index < 0 || index >= static_cast<int32_t>(RecordElement::NUM_ELEMENT)) return "NONE";
+    return NAMES[index];
+}

@@ -51,3 +51,7 @@ enum class RecordElement : int32_t {
 // The counter named by its enumerator name in any letter case ("enemy_kill"). False for any other text, and for
 // the two markers NONE and NUM_ELEMENT, which name no counter; element is then left alone.
 bool TryParseRecordElement(std::string_view name, RecordElement& element);
+
+// The enumerator name of a counter ("ENEMY_KILL"), the part after the prefix of the texts keyed by counter
+// (titles, descriptions, analytics criteria); "NONE" for anything that is not a counter.
+std::string_view RecordElementName(RecordElement element);

@@ -16,9 +16,10 @@ std::unique_ptr<SaveMgr>& Slot() {
     return instance;
 }
 
+// A zero byte counts as one too: the save text travels to the library as a C string, which ends there.
 bool HoldsSeparator(std::string_view text) {
     return text.find(ENTRY_SEPARATOR) != std::string_view::npos ||
-           text.find(KEY_VALUE_SEPARATOR) != std::string_view::npos;
+           text.find(KEY_VALUE_SEPARATOR) != std::string_view::npos || text.find('\0') != std::string_view::npos;
 }
 
 }  // namespace
@@ -72,8 +73,8 @@ void SaveMgr::SaveFloat(std::string_view key, float value) {
 
 void SaveMgr::SaveString(std::string_view key, std::string_view value) {
     if (key.empty() || HoldsSeparator(key) || HoldsSeparator(value)) {
-        engine::Log::Error("[SaveMgr] Refused to store \"" + std::string(key) + "\": a key or value with ';' or '=' "
-                           "would break the save text");
+        engine::Log::Error("[SaveMgr] Refused to store \"" + std::string(key) + "\": a key or value with ';', '=' or a "
+                           "zero byte would break the save text");
         return;
     }
     saveDict.Set(std::string(key), std::string(value));
@@ -180,6 +181,8 @@ std::string SaveMgr::ConvertDictToString(const SaveDict* dict) {
 SaveMgr::SaveDict SaveMgr::ConvertStringToDict(std::string_view text) {
     SaveDict dict;
     for (const std::string& piece : SplitList(text, ENTRY_SEPARATOR)) {
+        // A zero byte is never written, so an entry holding one is damage (a disk that lost its data) and goes.
+        if (piece.find('\0') != std::string::npos) continue;
         const size_t firstEquals = piece.find(KEY_VALUE_SEPARATOR);
         if (firstEquals == std::string::npos || firstEquals == 0) continue;  // no key: nothing to read
         const size_t secondEquals = piece.find(KEY_VALUE_SEPARATOR, firstEquals + 1);

@@ -50,7 +50,8 @@ public:
 
     void SaveInt(std::string_view key, int value);
     void SaveFloat(std::string_view key, float value);
-    // Refused (and logged) when the key or the value holds ";" or "=": either would cut every later entry.
+    // Refused (and logged) when the key or the value holds ";", "=" or a zero byte: each would cut every later
+    // entry.
     void SaveString(std::string_view key, std::string_view value);
     // ISO 8601 in UTC, so a change of region or of daylight saving never misreads it.
     void SaveDateTime(std::string_view key, std::chrono::system_clock::time_point time);
@@ -87,7 +88,8 @@ public:
 
     static std::string ConvertDictToString(const SaveDict* dict);
     // Reads entry by entry, so a damaged text loses only its damaged entries: an entry without "=" is skipped, a
-    // repeated key keeps its last value, and anything after a second "=" is dropped.
+    // repeated key keeps its last value, anything after a second "=" is dropped, and an entry holding a zero byte
+    // is skipped.
     static SaveDict ConvertStringToDict(std::string_view text);
     // The pieces of a list value; an empty value is an empty list.
     static std::vector<std::string> SplitList(std::string_view value, char separator);

@@ -105,6 +105,17 @@ public:
     // The environment whose sounds the run uses (footsteps, falls, special crates, and later its music).
     void SetBackgroundMusicPack(std::string_view environmentName);
 
+    // --- music and ambience: the players of these come with the music tracks; until then they are silent ---
+    void PlaySharedEnvironmentSound(SoundDefine::ENVIRONMENT_SHARED track, float fadeTime) {
+        (void)track;
+        (void)fadeTime;
+    }
+    void PlayEnvironmentSound(float fadeTime) { (void)fadeTime; }
+    void StopEnvironmentSound(float time) { (void)time; }
+    void FadeOutEnvironmentSound(float time) { (void)time; }
+    void StopMusic() {}
+    void StopMusicAMB() {}
+
     // --- channels ---
     engine::AudioSource* GetFreeSFXChannel();
     // A source of the caller's own, in no list of the manager.

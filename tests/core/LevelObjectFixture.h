@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "CoreFixture.h"
+#include "support/GameSession.h"
 #include "core/LevelObject.h"
-#include "core/LevelObjectHost.h"
 #include "core/ObjectDef.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
@@ -18,34 +18,27 @@
 
 namespace gromble::test {
 
-// The run as a level object sees it: a real physics world, a screen edge the test moves, and arrows hung on a
-// stand-in for the camera's right bound.
-class WorldHost : public LevelObjectHost {
+// The run as a level object sees it: the game scene's own Game with its physics world, screen edges the test
+// moves, and arrows hung on the camera's right edge.
+class GameHost {
 public:
-    physics::Body* GetBody() override { return world.GetBody(); }
-    physics::Shape* GetShape() override {
-        ++shapesTaken;
-        return world.GetShape();
-    }
-    void ReturnShape(physics::Shape* shape) override {
-        ++shapesReturned;
-        world.ReturnShape(shape);
-    }
-    void ReturnBody(physics::Body* body) override { world.ReturnBody(body); }
-    void AddBody(physics::Body* body) override { world.AddBody(body); }
-    void RemoveBody(physics::Body* body) override { world.RemoveBody(body); }
-    float GetScreenRight() const override { return screenRight; }
-    engine::Transform* AddCameraRightBoundArrow(std::string_view templateName) override {
-        ++arrowsMade;
-        return &engine::SceneObject::Create(std::string(templateName), rightBound)->GetTransform();
+    explicit GameHost(HeadlessHarness& harness) : session(harness) { game = session.Build(); }
+
+    physics::World& World() const { return GameTestPeer::World(*game); }
+    void SetScreenRight(float right) { game->UpdateBound(game->GetScreenLeft(), right, 0.0f, 0.0f); }
+    engine::SceneObject* RightBound() const { return engine::SceneObject::Find("GameCamera/RightBound"); }
+    int ArrowsMade() const { return static_cast<int>(RightBound()->ChildCount()); }
+
+    // How many more shapes the world's pool can hand out: what an actor took is what this lost.
+    int FreeShapes() const {
+        std::vector<physics::Shape*> taken;
+        while (physics::Shape* shape = World().GetShape()) taken.push_back(shape);
+        for (physics::Shape* shape : taken) World().ReturnShape(shape);
+        return static_cast<int>(taken.size());
     }
 
-    physics::World world;
-    float screenRight = 0.0f;
-    engine::SceneObject* rightBound = nullptr;
-    int shapesTaken = 0;
-    int shapesReturned = 0;
-    int arrowsMade = 0;
+    GameSession session;
+    Game* game = nullptr;
 };
 
 // A moving kind: the base is static until a kind's Reset says otherwise.
@@ -57,14 +50,10 @@ public:
     }
 };
 
-// Level objects over the game's own data/ folder, with the world host installed.
+// Level objects over the game's own data/ folder, in the game scene.
 class LevelObjectFixture : public CoreFixture {
 protected:
-    LevelObjectFixture() {
-        harness.UseResourceFolder(GROMBLE_DATA_DIR);
-        previousHost = LevelObjectHost::SetCurrent(&host);
-    }
-    ~LevelObjectFixture() override { LevelObjectHost::SetCurrent(previousHost); }
+    void SetUp() override { ASSERT_NE(host.game, nullptr) << "the game scene did not build"; }
 
     static std::shared_ptr<ObjectDef> LoadDef(std::string_view name) {
         return engine::Resources::Load<ObjectDef>("LevelObjects/" + std::string(name));
@@ -95,10 +84,7 @@ protected:
     // Destruction takes effect at the end of a frame.
     void EndFrame() { harness.RunFrames(1); }
 
-    WorldHost host;
-
-private:
-    LevelObjectHost* previousHost = nullptr;
+    GameHost host{harness};
 };
 
 }  // namespace gromble::test

@@ -37,7 +37,7 @@ TEST_F(LevelObjectLifecycleTest, OneStepRunsSetUpRunPhysicsPostRunThenShowsTheBl
                 nullptr);
     physics::Body* body = actor->GetBody();
     ASSERT_NE(body, nullptr);
-    EXPECT_TRUE(host.world.Contains(body));
+    EXPECT_TRUE(host.World().Contains(body));
     EXPECT_EQ(body->GetUserData(), actor.get());
     EXPECT_EQ(body->GetCategory(), Game::ENVIRONMENT);
     EXPECT_EQ(body->GetMask(), Game::PLAYER | Game::ENEMY | Game::PICKUP | Game::OBSTACLE);
@@ -55,7 +55,7 @@ TEST_F(LevelObjectLifecycleTest, OneStepRunsSetUpRunPhysicsPostRunThenShowsTheBl
     ExpectNear(actor->GetOldPosition(), {3, 4}, "old after Run");
 
     // Physics: the body moves, the actor does not know yet.
-    const float step = host.world.Run();
+    const float step = host.World().Run();
     EXPECT_FLOAT_EQ(step, physics::Constants::TIME_STEP);
     ExpectNear(body->GetPosition(), {5, 4}, "body after the step");
     ExpectNear(actor->GetPosition(), {3, 4}, "actor before PostRun");
@@ -104,7 +104,7 @@ TEST_F(LevelObjectLifecycleTest, AKindWithoutShapesHasNoBodyAndStepsSafely) {
     withBounds->Reset();
     withBounds->Init(MakeNode(*definition), definition.get(), {-1, -2}, {1, 2}, {3, 4}, 45.0f, {2, 2}, 0, nullptr);
     EXPECT_EQ(withBounds->GetBody(), nullptr);
-    EXPECT_EQ(host.world.GetDynamicBodyList().GetCount(), 0);
+    EXPECT_EQ(host.World().GetDynamicBodyList().GetCount(), 0);
 
     // Without a body the bounds are the local ones shifted by the position; rotation and scale stay out.
     ExpectNear(withBounds->GetMinBound(), {2, 2}, "min");
@@ -142,11 +142,11 @@ TEST_F(LevelObjectLifecycleTest, ShapesFollowTheDefinitionAndUnknownKindsTakeNot
         {"kind": 2, "center": [0, 0], "radius": 0.4}]})");
     ASSERT_EQ(mixed->shapes.size(), 4u);
     EXPECT_EQ(mixed->shapes[1]->GetShapeType(), physics::ShapeDef::ShapeType::UNKNOWN);
-    host.shapesTaken = 0;
+    const int freeBeforeMixed = host.FreeShapes();
     auto mixedActor = Spawn(mixed.get(), {0, 0});
     ASSERT_NE(mixedActor->GetBody(), nullptr);
     EXPECT_EQ(mixedActor->GetBody()->GetNumShapes(), 3);
-    EXPECT_EQ(host.shapesTaken, 3);
+    EXPECT_EQ(freeBeforeMixed - host.FreeShapes(), 3);
     EXPECT_EQ(mixedActor->GetBody()->GetShape(0)->GetShapeType(), physics::Shape::ShapeType::POLYGON);
     EXPECT_EQ(mixedActor->GetBody()->GetShape(2)->GetShapeType(), physics::Shape::ShapeType::CIRCLE);
 
@@ -158,10 +158,10 @@ TEST_F(LevelObjectLifecycleTest, ShapesFollowTheDefinitionAndUnknownKindsTakeNot
     // A definition none of whose shapes can be made leaves the actor without a body, and its shapes go back.
     auto broken = DefFromJson(R"({"$type": "ObjectDef", "templatePath": "Dummy", "shapes": [
         {"kind": "OCTAGON"}, {"kind": "BOX", "min": [1, 1], "max": [0, 0], "radius": 0}]})");
-    host.shapesReturned = 0;
+    const int freeBeforeBroken = host.FreeShapes();
     auto brokenActor = Spawn(broken.get(), {0, 0});
     EXPECT_EQ(brokenActor->GetBody(), nullptr);
-    EXPECT_EQ(host.shapesReturned, 1);
+    EXPECT_EQ(host.FreeShapes(), freeBeforeBroken) << "the shape taken for the flat box went back";
 }
 
 TEST_F(LevelObjectLifecycleTest, LockedDisplayKeepsTheTransformUntilUnlocked) {

@@ -66,8 +66,8 @@ TEST_F(LevelObjectRetireTest, UnspawnLeavesEveryListReleasesTheBodyAndReturnsThe
     EXPECT_EQ(actor->GetLinkItem().GetLinkCount(), 0);
 
     EXPECT_EQ(actor->GetBody(), nullptr);
-    EXPECT_FALSE(host.world.Contains(body));
-    EXPECT_EQ(host.world.GetBody(), body) << "the body went back to the world's pool";
+    EXPECT_FALSE(host.World().Contains(body));
+    EXPECT_EQ(host.World().GetBody(), body) << "the body went back to the world's pool";
 
     EXPECT_EQ(actor->GetSceneNode(), nullptr);
     EXPECT_EQ(actor->GetTransform(), nullptr);
@@ -150,15 +150,14 @@ TEST_F(LevelObjectRetireTest, SwapHandsThePlacementToTheNewSceneObjectWhileTheOl
 }
 
 TEST_F(LevelObjectRetireTest, NoticeArrowShowsWithinItsDistanceAndGoesWhenTheActorArrives) {
-    host.screenRight = 10.0f;
-    host.rightBound = engine::SceneObject::Create("RightBound");
+    host.SetScreenRight(10.0f);
     auto actor = Spawn(LoadDef("BoxObstacle").get(), {0, 2});
 
     // Left edge (offset -0.5) 40 beyond the screen's right edge, with an arrow that shows within 35.
     actor->SetPosition({50.5f, 2});
     actor->SpawnNoticeArrow("NoticeArrow", 35.0f);
     actor->SpawnNoticeArrow("NoticeArrow", 35.0f);
-    EXPECT_EQ(host.arrowsMade, 1);
+    EXPECT_EQ(host.ArrowsMade(), 1);
     ASSERT_NE(actor->GetArrow(), nullptr);
     engine::Ref<engine::SceneObject> arrowNode = actor->GetArrow()->GetSceneNode();
     actor->PostUpdate();

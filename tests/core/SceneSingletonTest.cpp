@@ -7,6 +7,17 @@
 
 class AppHost : public SceneSingleton<AppHost> {};
 
+// Asks for itself while it wakes, as managers that register themselves do.
+class SelfAware : public SceneSingleton<SelfAware> {
+public:
+    void Awake() override {
+        seenInAwake = &Instance();
+        knownInAwake = HasInstance();
+    }
+    SelfAware* seenInAwake = nullptr;
+    bool knownInAwake = false;
+};
+
 namespace game_services {
 class Tracker : public SceneSingleton<Tracker> {};
 }  // namespace game_services
@@ -49,6 +60,14 @@ TEST_F(SceneSingletonTest, UsesTheOneInTheSceneAndComplainsAboutTwo) {
     EXPECT_EQ(&AppHost::Instance(), a);
     EXPECT_TRUE(Logged("[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
                        "Reopening the scene might fix it."));
+}
+
+TEST_F(SceneSingletonTest, AnAwakeAskingForItsOwnInstanceGetsTheOneBeingMade) {
+    SelfAware& made = SelfAware::Instance();
+    EXPECT_EQ(made.seenInAwake, &made);
+    EXPECT_TRUE(made.knownInAwake);
+    EXPECT_EQ(&SelfAware::Instance(), &made);
+    EXPECT_EQ(engine::Engine::Instance().FindObjectsOfType<SelfAware>().size(), 1u);
 }
 
 }  // namespace

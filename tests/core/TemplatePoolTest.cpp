@@ -80,6 +80,32 @@ TEST_F(TemplatePoolTest, IdleEntriesComeOutOldestFirstAndFreshOnesStayActive) {
     EXPECT_TRUE(fresh->GetSceneNode()->ActiveSelf());
 }
 
+// Destruction takes effect at the end of the frame: an instance on its way out must not reach a new user, who
+// would see it vanish.
+TEST_F(TemplatePoolTest, AnInstanceOnItsWayOutIsNeverHandedOutAgain) {
+    struct Case {
+        const char* name;
+        bool destroyedBeforeReturn;  // otherwise destroyed while it waits idle
+    };
+    for (const Case c : {Case{"destroyed, then returned", true}, Case{"destroyed while idle", false}}) {
+        SCOPED_TRACE(c.name);
+        auto pool = MakePool(0, -1, 1);
+        Entry first = pool->GetObject();
+        engine::Ref<engine::SceneObject> doomed = first->GetSceneNode();
+        if (c.destroyedBeforeReturn) doomed->Destroy();
+        first->Return();
+        if (!c.destroyedBeforeReturn) doomed->Destroy();
+
+        Entry next = pool->GetObject();
+        engine::Ref<engine::SceneObject> handedOut = next->GetSceneNode();
+        EXPECT_NE(handedOut.Get(), doomed.Get());
+        EndFrame();
+        EXPECT_FALSE(doomed);
+        EXPECT_TRUE(handedOut) << "the instance handed out survives the frame";
+        EXPECT_EQ(pool->GetAvailableObjects(), 0);
+    }
+}
+
 TEST_F(TemplatePoolTest, MaximumSizeDecidesWhatIsKept) {
     struct Case {
         int maxSize;

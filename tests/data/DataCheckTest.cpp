@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <regex>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -11,6 +15,7 @@
 
 #include "core/ObjectDef.h"
 #include "engine/platform/Log.h"
+#include "engine/resources/DataFolder.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
@@ -20,7 +25,10 @@
 #include "online/framework/ContentDescriptorSettings.h"
 #include "online/framework/GameConfig.h"
 #include "online/framework/OnlineEndpoints.h"
+#include "online/framework/SkerraWrapper.h"
+#include "progression/FontHeaderSettingDef.h"
 #include "progression/SoundpackDef.h"
+#include "engine/render/Font.h"
 #include "engine/audio/AudioClip.h"
 #include "support/HeadlessHarness.h"
 #include "support/TestPaths.h"
@@ -56,6 +64,20 @@ const std::map<std::string, Check>& Checks() {
              engine::SceneObject* copy = templ->Instantiate();
              if (!copy) return "does not instantiate";
              copy->Destroy();
+             return "";
+         }},
+        {"Scene",
+         [](const std::string&, const nlohmann::json& document) -> std::string {
+             // Each root is a template node; they are read, not made, since a scene's behaviours start a game.
+             const auto roots = document.find("roots");
+             if (roots == document.end() || !roots->is_array() || roots->empty()) return "has no roots";
+             for (const auto& root : *roots) {
+                 try {
+                     engine::Template::FromJson(nlohmann::json{{"$type", "Template"}, {"root", root}});
+                 } catch (const std::exception& e) {
+                     return std::string("has a malformed root: ") + e.what();
+                 }
+             }
              return "";
          }},
         {"ObjectDef",
@@ -98,6 +120,36 @@ const std::map<std::string, Check>& Checks() {
         {"OnlineEndpoints",
          [](const std::string&, const nlohmann::json& document) -> std::string {
              return OnlineEndpoints::FromJson(document).reachabilityUrl.empty() ? "has no reachability address" : "";
+         }},
+        {"Font", LoadsAs<engine::Font>("a font")},
+        {"FontHeaderSettingDef",
+         [](const std::string& path, const nlohmann::json&) -> std::string {
+             auto def = engine::Resources::Load<FontHeaderSettingDef>(path);
+             if (!def) return "does not load as font settings";
+             // Every group, each with every header: a style missing in one language would fall back to another.
+             std::set<std::pair<int, int>> styles;
+             for (const SettingLanguage& setting : def->Settings) {
+                 for (const HeaderStyleSetting& header : setting.headers) {
+                     styles.emplace(static_cast<int>(setting.fontModular), static_cast<int>(header.fontHeader));
+                 }
+                 if (!setting.fontName.empty() && !engine::Resources::Load<engine::Font>("Fonts/" + setting.fontName)) {
+                     return "names the missing font Fonts/" + setting.fontName;
+                 }
+             }
+             if (styles.size() != 7 * font_style::COUNT) return "does not give every group all its header styles";
+             return "";
+         }},
+        {"PointcutsList",
+         [](const std::string& path, const nlohmann::json&) -> std::string {
+             auto table = engine::Resources::Load<SkerraWrapper::PointcutsList>(path);
+             if (!table) return "does not load as a pointcut table";
+             for (const auto& pointcut : table->Pointcuts)
+                 if (pointcut.Name.empty() || pointcut.Location.empty()) return "has a pointcut without name or location";
+             return "";
+         }},
+        {"GameDataFolder",
+         [](const std::string&, const nlohmann::json&) -> std::string {
+             return engine::DataFolder::Problem(gromble::test::DataDir());
          }},
         {"ContentDescriptorSettings",
          [](const std::string&, const nlohmann::json& document) -> std::string {
@@ -171,6 +223,24 @@ TEST_F(DataCheck, EveryAssetLoadsThroughItsOwnReader) {
     harness.RunFrames(1);  // lets the instantiated copies go
     EXPECT_GT(checked, 0);
     for (const auto& failure : failures) ADD_FAILURE() << failure;
+}
+
+TEST_F(DataCheck, ThePointcutTableNamesEveryPointcutTheGameTriggers) {
+    // The names are the string constants of the ad-location header, so a new one cannot be forgotten here.
+    const std::string header = ReadFile(fs::path(gromble::test::SourceDir()) / "src/online/framework/AdsLocation.h");
+    const std::regex constant(R"re(constexpr\s+const\s+char\*\s+\w+\s*=\s*"([^"]+)")re");
+    std::vector<std::string> names;
+    for (auto it = std::sregex_iterator(header.begin(), header.end(), constant); it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[1]);
+    ASSERT_GE(names.size(), 18u);
+
+    const auto table = engine::Resources::Load<SkerraWrapper::PointcutsList>(SkerraWrapper::PointcutsList::PATH);
+    ASSERT_TRUE(table);
+    for (const std::string& name : names) {
+        const bool listed = std::any_of(table->Pointcuts.begin(), table->Pointcuts.end(),
+                                        [&](const auto& pointcut) { return pointcut.Name == name; });
+        EXPECT_TRUE(listed) << name << " is not in the pointcut table";
+    }
 }
 
 }  // namespace

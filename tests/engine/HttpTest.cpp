@@ -1,79 +1,46 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <condition_variable>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 #include "ServiceFixtures.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Invariant.h"
+#include "support/LoopbackServer.h"
 
 namespace {
 
 using engine::Http;
 using gromble::test::CapturedLog;
+using gromble::test::LoopbackServer;
 
-// A real HTTP server on the loopback interface, on a port the system picks.
-class LoopbackServer {
-public:
-    LoopbackServer() {
-        server.Get("/hello", [](const httplib::Request&, httplib::Response& response) {
-            response.status = 201;
-            response.set_header("X-Game", "gromble");
-            response.set_header("Date", "Sun, 06 Nov 1994 08:49:37 GMT");
-            response.set_content("hello body", "text/plain");
-        });
-        server.Get("/picture", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "image/png");
-        });
-        server.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
-            response.set_redirect("/hello");
-        });
-        server.Post("/form", [](const httplib::Request& request, httplib::Response& response) {
-            std::string parsed;
-            for (const auto& [name, value] : request.params) parsed += "[" + name + "|" + value + "]";
-            response.set_content(request.get_header_value("Content-Type") + "\n" + request.body + "\n" + parsed,
-                                 "text/plain");
-        });
-        server.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
-            std::unique_lock lock(mutex);
-            released.wait_for(lock, std::chrono::seconds(10), [this] { return stopping; });
-            response.set_content("too late", "text/plain");
-        });
-        // One request a connection: a kept-alive connection would hold the server's stop for seconds.
-        server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::yield();
-    }
-
-    ~LoopbackServer() {
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-        }
-        released.notify_all();
-        server.stop();
-        thread.join();
-    }
-
-    std::string Url(std::string_view path) const { return "http://127.0.0.1:" + std::to_string(port) + std::string(path); }
-
-private:
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    std::mutex mutex;
-    std::condition_variable released;
-    bool stopping = false;
-};
+// The server's own pages for these tests; any other path gets the loopback server's scripted reply.
+void AddPages(httplib::Server& server) {
+    server.Get("/hello", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 201;
+        response.set_header("X-Game", "gromble");
+        response.set_header("Date", "Sun, 06 Nov 1994 08:49:37 GMT");
+        response.set_content("hello body", "text/plain");
+    });
+    server.Get("/picture", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "image/png");
+    });
+    server.Get("/sized", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(std::string(std::stoul(request.get_param_value("bytes")), 'x'), "text/plain");
+    });
+    server.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect("/hello");
+    });
+    server.Post("/form", [](const httplib::Request& request, httplib::Response& response) {
+        std::string parsed;
+        for (const auto& [name, value] : request.params) parsed += "[" + name + "|" + value + "]";
+        response.set_content(request.get_header_value("Content-Type") + "\n" + request.body + "\n" + parsed,
+                             "text/plain");
+    });
+}
 
 // An HTTPS server whose certificate nobody vouches for, as a machine in the middle would present.
 class SelfSignedServer {
@@ -119,19 +86,6 @@ private:
     int port = 0;
 };
 
-// A loopback port that nothing listens on.
-int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 // Polls as the frame loop does until the request completes (the bound only guards against a hang).
 bool RunUntilDone(const std::shared_ptr<Http::Request>& request) {
     for (int frame = 0; frame < 20000 && !request->IsDone(); ++frame) {
@@ -144,7 +98,7 @@ bool RunUntilDone(const std::shared_ptr<Http::Request>& request) {
 class HttpTest : public ::testing::Test {
 protected:
     void TearDown() override { Http::CancelAll(); }
-    LoopbackServer server;
+    LoopbackServer server{AddPages};
 };
 
 TEST_F(HttpTest, AGetReturnsStatusHeadersAndBody) {
@@ -164,6 +118,7 @@ TEST_F(HttpTest, AGetReturnsStatusHeadersAndBody) {
 }
 
 TEST_F(HttpTest, HttpErrorsAndRedirectsAreResponsesNotFailures) {
+    server.SetReply(LoopbackServer::Reply::Answer(404, std::nullopt));
     auto missing = Http::Get(server.Url("/nothing-here"), 5.0f);
     auto moved = Http::Get(server.Url("/moved"), 5.0f);
     ASSERT_TRUE(RunUntilDone(missing));
@@ -173,6 +128,30 @@ TEST_F(HttpTest, HttpErrorsAndRedirectsAreResponsesNotFailures) {
     EXPECT_EQ(moved->GetResponse().status, 201);
     EXPECT_EQ(moved->GetResponse().body, "hello body");
     EXPECT_FALSE(moved->GetResponse().GetHeader("location"));  // the headers are the final response's
+}
+
+// An answer of any size would otherwise be held whole: past the cap the request fails, whatever its status.
+TEST_F(HttpTest, ABodyPastTheCapFailsTheRequest) {
+    struct Cap {
+        Cap() { Http::SetMaxBodyBytes(1000); }
+        ~Cap() { Http::SetMaxBodyBytes(Http::DEFAULT_MAX_BODY_BYTES); }
+    } cap;
+    const struct {
+        int bytes;
+        bool kept;
+    } cases[] = {{0, true}, {1000, true}, {1001, false}, {300000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        auto request = Http::Get(server.Url("/sized?bytes=" + std::to_string(c.bytes)), 5.0f);
+        ASSERT_TRUE(RunUntilDone(request));
+        const Http::Response& response = request->GetResponse();
+        EXPECT_EQ(response.IsNetworkError(), !c.kept);
+        EXPECT_EQ(response.status, c.kept ? 200 : 0);
+        EXPECT_EQ(response.body.size(), c.kept ? static_cast<size_t>(c.bytes) : 0u);
+        if (!c.kept) {
+            EXPECT_NE(response.error.find("larger than 1000 bytes"), std::string::npos) << response.error;
+        }
+    }
 }
 
 TEST_F(HttpTest, PicturesArriveAsExactBytes) {
@@ -202,6 +181,7 @@ TEST(HttpEscapeTest, EscapesAllButUnreservedCharacters) {
 }
 
 TEST_F(HttpTest, ATimeOutCompletesWithAnErrorAndStatusZero) {
+    server.Hold(true);  // the server sits on the request
     auto request = Http::Get(server.Url("/slow"), 0.2f);
     Http::Update();
     EXPECT_FALSE(request->IsDone());  // the frame went on while the server sat on the request
@@ -214,7 +194,7 @@ TEST_F(HttpTest, ATimeOutCompletesWithAnErrorAndStatusZero) {
 }
 
 TEST(HttpRefusedTest, ARefusedConnectionCompletesWithAnErrorAndStatusZero) {
-    auto request = Http::Get("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", 5.0f);
+    auto request = Http::Get(LoopbackServer::RefusedUrl(), 5.0f);
     ASSERT_TRUE(RunUntilDone(request));
     EXPECT_EQ(request->GetResponse().status, 0);
     EXPECT_FALSE(request->GetResponse().timedOut);
@@ -255,6 +235,7 @@ TEST_F(HttpTest, CompletionHandlersRunInsideUpdateAndAThrowingOneIsContained) {
 }
 
 TEST_F(HttpTest, ACancelledRequestCompletesAtOnce) {
+    server.Hold(true);
     auto request = Http::Get(server.Url("/slow"), 5.0f);
     Http::Update();
     bool called = false;

@@ -76,6 +76,13 @@ TEST(InputScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
         {"1 swipe sideways", "direction"}, {"1 drag left", "up or down"},
         {"1 press", "path"},             {"-1 tap", "not a time"},
         {"2", "command must follow"},
+        {"inf tap", "not a time"},       {"nan tap", "not a time"},
+        {"1e999 tap", "not a time"},     {"0x10 tap", "not a time"},
+        {"1 tap now", "line 1: \"now\" after tap is one word too many"},
+        {"1 swipe up left", "\"left\" after swipe"},
+        {"1 drag down twice", "\"twice\" after drag"},
+        {"0.5 tap\n1 back home", "line 2: \"home\" after back"},
+        {"1 quit now", "\"now\" after quit"},
     };
     for (const auto& [text, why] : bad) {
         std::string error;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <locale>
+#include <optional>
 #include <sstream>
 
 #include "engine/platform/Invariant.h"
@@ -118,12 +119,53 @@ TEST(InvariantTest, DateTimesAreIsoInUtc) {
     EXPECT_EQ(Invariant::ParseUtc(Invariant::FormatUtc(now, true)), now);
 }
 
-TEST(InvariantTest, HttpDatesAreRead) {
-    EXPECT_EQ(Invariant::ParseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT"),
-              sys_days{1994y / November / 6} + 8h + 49min + 37s);
-    for (const char* bad : {"", "Sunday, 06-Nov-94 08:49:37 GMT", "Sun, 06 Nov 1994 08:49:37 UTC",
-                            "Sun, 31 Feb 1994 08:49:37 GMT", "Sun, 06 Foo 1994 08:49:37 GMT"}) {
+TEST(InvariantTest, HttpDatesAreReadInEveryFormServersSend) {
+    const sys_seconds expected = sys_days{1994y / November / 6} + 8h + 49min + 37s;
+    for (const char* form : {"Sun, 06 Nov 1994 08:49:37 GMT", "Sunday, 06-Nov-94 08:49:37 GMT",
+                             "Sun Nov  6 08:49:37 1994", "  Sun, 06 Nov 1994 08:49:37 GMT\r\n"}) {
+        EXPECT_EQ(Invariant::ParseHttpDate(form), expected) << form;
+    }
+    // The clock's own edges still read.
+    EXPECT_EQ(Invariant::ParseHttpDate("Thu, 01 Jan 1970 00:00:00 GMT"), sys_days{1970y / January / 1});
+    EXPECT_EQ(Invariant::ParseHttpDate("Sat, 01 Jan 2262 00:00:00 GMT"), sys_days{2262y / January / 1});
+}
+
+TEST(InvariantTest, UnreadableHttpDatesAreNone) {
+    for (const char* bad : {"", "garbage", "Sun, 06 Foo 1994 08:49:37 GMT", "Sun, 06 Nov 1994 25:49:37 GMT",
+                            // Before what the clock holds, in the older form too.
+                            "Wed, 01 Jan 1677 00:00:00 GMT", "Wednesday, 01-Jan-1677 00:00:00 GMT"}) {
         EXPECT_FALSE(Invariant::ParseHttpDate(bad)) << bad;
+    }
+}
+
+// The clock counts nanoseconds in 64 bits (about 1677-09-21T00:12:43.145 to 2262-04-11T23:47:16.854): a date
+// past either end would wrap round to a wrong one, so it does not read at all.
+TEST(InvariantTest, DatesBeyondWhatTheClockHoldsDoNotRead) {
+    const sys_seconds lastSecond = sys_days{2262y / April / 11} + 23h + 47min + 16s;
+    const sys_seconds firstSecond = sys_days{1677y / September / 21} + 0h + 12min + 44s;
+    const struct {
+        const char* text;
+        std::optional<system_clock::time_point> expected;
+    } cases[] = {
+        {"2262-04-11T23:47:16Z", lastSecond},
+        {"2262-04-11T23:47:16.854775Z", lastSecond + 854775us},
+        {"2262-04-12T01:00:00+02:00", lastSecond - 47min - 16s},  // the zone brings it back
+        {"1677-09-21T00:12:44Z", firstSecond},
+        {"2262-04-11T23:47:17Z", std::nullopt},
+        {"2262-04-11T23:47:16.9Z", std::nullopt},
+        {"2262-04-11T23:00:00-02:00", std::nullopt},
+        {"2262-04-12", std::nullopt},
+        {"1677-09-21T00:12:43Z", std::nullopt},
+        {"1677-09-21T00:12:44+01:00", std::nullopt},
+        {"9999-12-31T23:59:59Z", std::nullopt},
+        {"0000-01-01", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(Invariant::ParseUtc(text), expected) << text;
+
+    EXPECT_EQ(Invariant::ParseHttpDate("Fri, 11 Apr 2262 23:47:16 GMT"), lastSecond);
+    for (const char* beyond : {"Fri, 11 Apr 2262 23:47:17 GMT", "Mon, 01 Jan 2300 00:00:00 GMT",
+                               "Fri, 31 Dec 9999 23:59:59 GMT", "Sat, 01 Jan 1600 00:00:00 GMT"}) {
+        EXPECT_FALSE(Invariant::ParseHttpDate(beyond)) << beyond;
     }
 }
 

@@ -140,7 +140,7 @@ TEST_F(PrefsTest, AFailedSaveKeepsTheChangesForTheNextTry) {
     EXPECT_EQ(Prefs::GetInt("coins"), 5);
 }
 
-TEST_F(PrefsTest, ADamagedFileIsReportedAndReadAsEmpty) {
+TEST_F(PrefsTest, ADamagedFileIsKeptAsideAndTheGameStartsWithDefaults) {
     const std::pair<const char*, std::string> cases[] = {
         {"empty file", ""},
         {"cut short", "{\"version\":1,\"int\":{\"coins\":1"},
@@ -148,24 +148,60 @@ TEST_F(PrefsTest, ADamagedFileIsReportedAndReadAsEmpty) {
         {"section of the wrong kind", "{\"int\": 5}"},
         {"int that is text", "{\"int\": {\"coins\": \"many\"}}"},
         {"int out of range", "{\"int\": {\"coins\": 3000000000}}"},
+        {"int above the signed 64-bit range", "{\"int\": {\"coins\": 18446744073709551615}}"},
+        {"int too large for a double", "{\"int\": {\"coins\": 9E999}}"},
         {"float that is text", "{\"float\": {\"SFXVolume\": \"loud\"}}"},
+        {"float too large for a double", "{\"float\": {\"SFXVolume\": 1e400}}"},
+        {"float too large for a float", "{\"float\": {\"SFXVolume\": 1e300}}"},
         {"string that is a number", "{\"string\": {\"name\": 3}}"},
         {"bytes that are not Base64", "{\"bytes\": {\"name\": \"%%%\"}}"},
         {"binary noise", std::string("\x00\xff\x13{\"int\"", 8)},
     };
+    const std::filesystem::path aside = File().string() + ".bad";
     for (const auto& [label, text] : cases) {
         SCOPED_TRACE(label);
         WriteText(File(), text);
         CapturedLog log;
         Prefs::OpenSaveFolder(folder.path);
         EXPECT_TRUE(Prefs::CurrentStore().All().empty());
-        EXPECT_TRUE(log.HasLineWith({"[Prefs]", "Damaged", File().string()}));
-        // The game goes on and can store new values over the damaged file.
+        EXPECT_TRUE(log.HasLineWith({"[Prefs]", "Damaged", File().string(), aside.string()}));
+        // The damaged text is kept, the newest in place of the one before.
+        const DiskFile::ReadResult kept = DiskFile::Read(aside);
+        ASSERT_TRUE(kept.Ok());
+        EXPECT_EQ(kept.data, text);
+        // The game goes on and stores new values in a fresh file.
         Prefs::SetInt("coins", 1);
         EXPECT_TRUE(Prefs::Save());
         Prefs::OpenSaveFolder(folder.path);
         EXPECT_EQ(Prefs::GetInt("coins"), 1);
+        EXPECT_EQ(DiskFile::Read(aside).data, text);
     }
+}
+
+TEST_F(PrefsTest, AFileThatCannotBeReadIsKeptAsideToo) {
+    std::filesystem::create_directory(File());
+    std::ofstream(File() / "inside") << "kept";
+    CapturedLog log;
+    Prefs::OpenSaveFolder(folder.path);
+    EXPECT_TRUE(log.HasLineWith({"[Prefs]", "Cannot read", File().string()}));
+    EXPECT_TRUE(std::filesystem::exists(File().string() + ".bad/inside"));
+    Prefs::SetInt("coins", 2);
+    EXPECT_TRUE(Prefs::Save());
+    Prefs::OpenSaveFolder(folder.path);
+    EXPECT_EQ(Prefs::GetInt("coins"), 2);
+}
+
+TEST_F(PrefsTest, ADamagedFileThatCannotBeMovedIsNeverWrittenOver) {
+    WriteText(File(), "{\"int\": {\"coins\": 1e400}}");
+    // Something in the way of the backup name: the damaged file has nowhere to go.
+    std::filesystem::create_directories(File().string() + ".bad/full");
+    CapturedLog log;
+    Prefs::OpenSaveFolder(folder.path);
+    EXPECT_TRUE(log.HasLineWith({"[Prefs]", "Damaged", "not saved"}));
+    Prefs::SetInt("coins", 3);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(DiskFile::Read(File()).data, "{\"int\": {\"coins\": 1e400}}");
+    EXPECT_EQ(Prefs::GetInt("coins"), 3);  // the session still has its values
 }
 
 TEST_F(PrefsTest, AnInMemoryStoreIsSeededAndReadBackAndWritesAreReported) {

@@ -248,6 +248,25 @@ TEST_F(ResourcesTest, FieldsOfTheWrongKindAreReportedAndReadAsNone) {
     EXPECT_TRUE(log.HasLineWith({"[Resources]", "MedalDef", "LevelObjects/Broken"}));
 }
 
+// A number that no double holds is well-formed JSON that cannot be read; like a malformed file it is damage,
+// named with its file, and never an exception out of the load.
+TEST_F(ResourcesTest, NumbersBeyondADoubleMakeTheFileDamagedNotTheGameStop) {
+    const char* texts[] = {
+        R"({"$type": "MedalDef", "amount": 1e400})",
+        R"({"$type": "MedalDef", "amount": 5, "curve": [0, [1, -9E999]]})",
+        "1e400",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        Resources::Release("LevelObjects/Huge");
+        store->Put("LevelObjects/Huge.json", text);
+        CapturedLog log;
+        EXPECT_EQ(Resources::LoadJson("LevelObjects/Huge", ""), nullptr);
+        EXPECT_EQ(Resources::Load<MedalDef>("LevelObjects/Huge"), nullptr);
+        EXPECT_TRUE(log.HasLineWith({"[Resources]", "Damaged JSON", "LevelObjects/Huge.json"}));
+    }
+}
+
 class ResourcesFolderTest : public ResourcesTest {
 protected:
     void SetUp() override {

@@ -1,14 +1,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "ServiceFixtures.h"
 #include "support/HeadlessHarness.h"
 #include "engine/resources/AsyncOperation.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Time.h"
 
 using namespace engine;
+using gromble::test::CapturedLog;
 using gromble::test::HeadlessHarness;
 using ::testing::ElementsAre;
 
@@ -66,7 +71,116 @@ Routine ParentOfImmediate(std::vector<std::string>& trace) {
     trace.push_back("parent after immediate");
 }
 
+// A routine whose frame reads its behaviour as it goes, as a local holding a member of it would.
+class Keeper : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::string name = "keeper";
+    ~Keeper() override { log->push_back(name + " freed"); }
+
+    Routine Hold() {
+        struct Guard {
+            Keeper* keeper;
+            ~Guard() { keeper->log->push_back("frame of " + keeper->name + " freed"); }
+        } guard{this};
+        while (true) co_await NextFrame{};
+    }
+};
+
+// Destroys another object as it goes.
+class Cascade : public Behaviour {
+public:
+    Ref<SceneObject> next;
+    void OnDestroy() override {
+        if (SceneObject* o = next.Get()) o->Destroy();
+    }
+};
+
+Routine WaitOn(std::function<bool()> predicate, bool whileWait, std::vector<std::string>& trace) {
+    trace.push_back("waits");
+    if (whileWait) {
+        co_await WaitWhile{std::move(predicate)};
+    } else {
+        co_await WaitUntil{std::move(predicate)};
+    }
+    trace.push_back("never");
+}
+
+Routine ParentOfWait(std::function<bool()> predicate, bool whileWait, std::vector<std::string>& trace) {
+    co_await WaitOn(std::move(predicate), whileWait, trace);
+    trace.push_back("parent goes on");
+}
+
 }  // namespace
+
+// However a behaviour goes, the frames of its routines go first: they may still refer to it.
+TEST_F(RoutineTest, ARoutineFrameIsFreedBeforeItsBehaviour) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& keeper)> act;
+    };
+    SceneManager& scenes = SceneManager::Instance();
+    const Case cases[] = {
+        {"object destroyed", [](SceneObject& o) { o.Destroy(); }},
+        {"behaviour destroyed alone", [](SceneObject& o) { o.GetComponent<Keeper>()->Destroy(); }},
+        {"destroyed from another object's OnDestroy",
+         [](SceneObject& o) {
+             SceneObject* first = SceneObject::Create("First");
+             first->AddComponent<Cascade>()->next = &o;
+             first->Destroy();
+         }},
+        {"scene replaced", [&scenes](SceneObject&) { scenes.LoadScene("other"); }},
+    };
+    scenes.RegisterBuilder("other", [](Scene&) { SceneObject::Create("Other"); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        SceneObject* object = SceneObject::Create("Keeper");
+        Keeper* keeper = object->AddComponent<Keeper>();
+        keeper->log = &log;
+        ASSERT_TRUE(keeper->StartRoutine(keeper->Hold()));
+        harness.RunFrames(1);
+        c.act(*object);
+        harness.RunFrames(2);
+        EXPECT_THAT(log, ElementsAre("frame of keeper freed", "keeper freed"));
+    }
+}
+
+// A predicate that throws ends the routine that waits on it, as an exception in a routine's body does; a
+// routine waiting for that one goes on, and so does the frame.
+TEST_F(RoutineTest, APredicateThatThrowsEndsItsRoutineAndTheFrameGoesOn) {
+    struct Case {
+        const char* name;
+        bool whileWait;
+        bool nested;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"WaitUntil", false, false, {"waits"}},
+        {"WaitWhile", true, false, {"waits"}},
+        {"WaitUntil inside another routine", false, true, {"waits", "parent goes on"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> waiting, steps;
+        bool fail = false;
+        auto predicate = [&fail, whileWait = c.whileWait] {
+            if (fail) throw std::runtime_error("the predicate broke");
+            return whileWait;
+        };
+        const RoutineHandle handle = host->StartRoutine(c.nested ? ParentOfWait(predicate, c.whileWait, waiting)
+                                                                 : WaitOn(predicate, c.whileWait, waiting));
+        host->StartRoutine(Steps(steps));
+        CapturedLog log;
+        harness.RunFrames(1);
+        fail = true;
+        EXPECT_NO_THROW(harness.RunFrames(3));
+        EXPECT_EQ(waiting, c.expected);
+        EXPECT_FALSE(host->IsRoutineRunning(handle));
+        EXPECT_EQ(steps.size(), 3u) << "other routines go on";
+        EXPECT_TRUE(log.HasLineWith({"[Routine]", "the predicate broke"}));
+    }
+}
 
 TEST_F(RoutineTest, StartingRunsInlineUpToTheFirstWaitThenOncePerFrame) {
     RoutineHandle handle = host->StartRoutine(Steps(trace));

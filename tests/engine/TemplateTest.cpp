@@ -122,10 +122,39 @@ TEST_F(TemplateTest, MissingOrMalformedTemplatesGiveNone) {
     EXPECT_EQ(Template::Instantiate("Templates/Nothing"), nullptr);
     harness.Resources().Put("Templates/Bad.json", R"({"$type": "Template", "root": {"name": "B", "position": "left"}})");
     EXPECT_EQ(Resources::Load<Template>("Templates/Bad"), nullptr);
+    harness.Resources().Put("Templates/Far.json", R"({"$type": "Template", "root": {"position": [1e300, 0]}})");
+    EXPECT_EQ(Resources::Load<Template>("Templates/Far"), nullptr) << "beyond a float";
     harness.Resources().Put("Templates/NotOne.json", R"({"$type": "SectionDef", "width": 3})");
     EXPECT_EQ(Resources::Load<Template>("Templates/NotOne"), nullptr);
     EXPECT_TRUE(log.HasLineWith({"Templates/Nothing"}));
     EXPECT_EQ(Engine::Instance().FindObjectsOfType<Mover>(true).size(), 0u);
+}
+
+// Reading and building a template recurse per level: a runaway nesting is refused as bad data, named with its
+// path, before it can overflow the stack.
+TEST_F(TemplateTest, TemplatesNestedBeyondTheLimitAreRefusedWithTheirPath) {
+    const auto nested = [](int depth) {
+        std::string text = R"({"$type": "Template", "root": )";
+        for (int i = 1; i < depth; ++i) text += R"({"name": "N", "children": [)";
+        text += R"({"name": "Leaf"})";
+        for (int i = 1; i < depth; ++i) text += "]}";
+        return text + "}";
+    };
+    const struct {
+        int depth;
+        bool loads;
+    } cases[] = {{1, true}, {64, true}, {65, false}, {20000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        const std::string path = "Templates/Deep" + std::to_string(c.depth);
+        harness.Resources().Put(path + ".json", nested(c.depth));
+        CapturedLog log;
+        const std::shared_ptr<Template> loaded = Resources::Load<Template>(path);
+        EXPECT_EQ(loaded != nullptr, c.loads);
+        if (!c.loads) {
+            EXPECT_TRUE(log.HasLineWith({"[Resources]", path, "nested deeper than 64"}));
+        }
+    }
 }
 
 namespace {

@@ -144,6 +144,24 @@ TEST_F(AdsTest, CrmAdActionsShowAtTheirLocationAndNativeAdsTakeThePercentRectang
     EXPECT_EQ(CountCalls("OLCB_VXAds_OnBackPressed"), 1);
 }
 
+// Exact shares stay exact: in floats 162 / 1080 * 100 comes out a hair above 15 and would round up to 16.
+TEST_F(AdsTest, NativeAdPercentagesAreExactSharesRoundedUpToWholePercents) {
+    engine::Screen::SetResolution(1080, 1920);
+    const struct {
+        float pixels;
+        uint32_t percent;
+    } cases[] = {{162, 15}, {216, 20}, {324, 30}, {756, 70}, {1, 1}, {540, 50}, {1079, 100}, {1080, 100},
+                 {1081, 101}, {0, 0}, {-5, 0}, {0.25f, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pixels);
+        Facade().SetNativeAdsSize(c.pixels, c.pixels * 1920 / 1080, c.pixels, 0);
+        const SkerraWrapper::NativeAdsSize& size = Facade().GetNativeAdsSize();
+        EXPECT_EQ(size.X(), c.percent);
+        EXPECT_EQ(size.Y(), c.percent);
+        EXPECT_EQ(size.Size_X(), c.percent);
+    }
+}
+
 TEST(AdsBeforeStart, TheNativeRectangleKeepsItsDefaultUntilTheServiceStarts) {
     SkerraWrapper::ResetForTests();
     SkerraWrapper::Instance().SetNativeAdsSize(10.0f, 10.0f, 10.0f, 10.0f);

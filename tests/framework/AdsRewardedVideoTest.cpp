@@ -82,6 +82,35 @@ TEST_F(AdsTest, ARewardAfterTheVideoGoesToItsRequestWhenItWaitsOtherwiseItIsKept
     EXPECT_TRUE(HeardAny(std::string("reward:1:late:3:") + REVIVE));
 }
 
+// A revive video whose reward never came leaves its delivery check waiting; the medals video after it must get
+// its own reward, and the revive's check still takes only a reward for the revive.
+TEST_F(AdsTest, ALateRewardGoesOnlyToTheRequestItWasGivenFor) {
+    constexpr const char* MEDALS = SkerraFramework::AdsLocation::ENTER_SECTION_MAIN_MENU_MEDALS;
+    nlohmann::json script = Inventory({{"rewardAfterFinish", true}, {"rewardDelayMs", 1 << 30}});
+    script["ads"]["locations"][MEDALS] = {{"status", 2}, {"rewardName", "medals"}, {"rewardAmount", 50}};
+    StandInControl::LoadScript(script);
+
+    Facade().TriggerIVPointcut(Recorded(REVIVE, true));
+    ASSERT_TRUE(TickUntil([&] { return HeardAny("finished:1"); }));
+    heard.clear();
+
+    Facade().TriggerIVPointcut(Recorded(MEDALS, false));
+    ASSERT_TRUE(TickUntil([&] { return HeardAny("finished:0"); }));
+    EXPECT_TRUE(HeardAny(std::string("reward:1:medals:50:") + MEDALS));
+    EXPECT_FALSE(HeardAny(std::string("reward:1:medals:50:") + REVIVE)) << "the medals paid for a revive";
+
+    heard.clear();
+    StandInControl::ScheduleCallback({{"callback", "OnIncentivizedAdReward"},
+                                      {"adType", 3},
+                                      {"location", REVIVE},
+                                      {"rewardDelivered", true},
+                                      {"rewardAmount", 1},
+                                      {"rewardName", "revive"}});
+    Tick(2);
+    EXPECT_EQ(heard, std::vector<std::string>{std::string("reward:1:revive:1:") + REVIVE});
+    EXPECT_FALSE(Facade().GetPendingReward());
+}
+
 TEST_F(AdsTest, OnlyOneVideoRunsAndARefusedOrFailedOneEndsAtOnce) {
     StandInControl::LoadScript(Inventory());
 

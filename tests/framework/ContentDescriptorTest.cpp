@@ -38,6 +38,13 @@ TEST(ContentDescriptorParse, LinesKeysAndValues) {
         {"later line wins", "GAME-QGI: a\nGAME-QGI: b", true, with(&Data::qgi, "b")},
         {"unknown keys ignored", "X: 1\nMIDlet-Version: 2.0\n", true, with(&Data::version, "2.0")},
         {"address keeps its colon", "FACEBOOK-PAGE: http://x/y", true, with(&Data::facebook_page, "http://x/y")},
+        // The values end up in JSON, which holds UTF-8 only.
+        {"UTF-8 kept", "GAME-OPERATOR: Zoë 勇者", true, with(&Data::game_operator, "Zoë 勇者")},
+        {"stray byte", "GAME-OPERATOR: FV\xFFX\nGAME-QGI: q", true, with(&Data::qgi, "q")},
+        {"cut character", "GAME-OPERATOR: FV\xC3", false, Data{}},
+        {"overlong form", "GAME-OPERATOR: \xC0\xAF", false, Data{}},
+        {"surrogate", "GAME-OPERATOR: \xED\xA0\x80", false, Data{}},
+        {"past U+10FFFF", "GAME-OPERATOR: \xF4\x90\x80\x80", false, Data{}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,6 +123,17 @@ TEST_F(ContentDescriptorStart, ABadOrMissingDescriptorLeavesTheRecordAlone) {
         EXPECT_EQ(Facade().IsUseZEKO(), c.used);
         EXPECT_FALSE(Facade().IsVantrixShop());
     }
+}
+
+TEST_F(ContentDescriptorStart, TextThatIsNotUtf8IsLeftOutAndTheLibraryStillStarts) {
+    WriteEncrypted("GAME-OPERATOR: FV\xFF\xFEX\nGAME-PRODUCT-ID: 7777\n", Password());
+    const GameConfig record = GameConfig::Load("SkerraFramework/AndroidConfig");
+    Facade().Start();
+
+    ASSERT_FALSE(StandInControl::Calls("OLCB_OnInit").empty());
+    const GameConfig sent = CreationSettings();
+    EXPECT_EQ(sent.game_operator, record.game_operator);
+    EXPECT_EQ(sent.pid, "7777");
 }
 
 TEST_F(ContentDescriptorStart, TheShippedDescriptorOpensWithTheShippedPassword) {

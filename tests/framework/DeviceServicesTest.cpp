@@ -44,7 +44,9 @@ TEST_F(DeviceServicesTest, AWriteKilledBeforeTheRenameKeepsTheOldSave) {
     StandInControl::FailNextSaveRename();
     Facade().Save("gromble.sav", "SaveVersion=38;Medal=2");
     EXPECT_EQ(Facade().Load("gromble.sav"), "SaveVersion=38;Medal=1");
-    EXPECT_FALSE(std::filesystem::exists(saveFolder / "gromble.sav.tmp")) << "no torn leftovers";
+    for (const auto& entry : std::filesystem::directory_iterator(saveFolder))
+        EXPECT_EQ(entry.path().filename().string().rfind("gromble.sav.", 0), std::string::npos)
+            << "torn leftover " << entry.path();
     Facade().Save("gromble.sav", "SaveVersion=38;Medal=3");
     EXPECT_EQ(Facade().Load("gromble.sav"), "SaveVersion=38;Medal=3");
 }
@@ -59,6 +61,40 @@ TEST_F(DeviceServicesTest, AnUnreadableSaveIsAReadErrorNotAMissingOne) {
     std::filesystem::remove(SaveFile());
     std::ofstream(SaveFile()).flush();  // an empty file reads as no save
     EXPECT_EQ(Facade().LoadWithStatus("gromble.sav").status, SkerraWrapper::LoadStatus::MISSING);
+}
+
+// The library's interface counts a save's size in characters; our stand-in counts bytes. Either way the text is
+// what was kept, and a text shorter than its size (a zero byte in the file) is unreadable, never absent.
+TEST_F(DeviceServicesTest, ALoadedSaveIsCutAtItsSizeInCharactersAndZeroBytesMakeItUnreadable) {
+    using namespace std::string_literals;
+    using LS = SkerraWrapper::LoadStatus;
+    const std::string nonAscii = "SaveVersion=38;PlayerName=Zoë 勇者;Medal=120";
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool sizeInCharacters;
+        LS status;
+        std::string text;
+    } cases[] = {
+        {"non-ASCII, size in bytes", nonAscii, false, LS::LOADED, nonAscii},
+        {"non-ASCII, size in characters", nonAscii, true, LS::LOADED, nonAscii},
+        {"leading zero byte", "\0SaveVersion=38;Medal=500"s, false, LS::READ_ERROR, ""},
+        {"leading zero byte, size in characters", "\0SaveVersion=38;Medal=500"s, true, LS::READ_ERROR, ""},
+        {"zero byte inside", "SaveVersion=38\0;Medal=500"s, false, LS::READ_ERROR, ""},
+        // More bytes before the zero than the size in characters, but fewer characters.
+        {"zero byte after multi-byte text, size in characters", "勇者勇者勇者勇者\0;M=1"s, true, LS::READ_ERROR, ""},
+        {"nothing but zero bytes", std::string(32, '\0'), false, LS::READ_ERROR, ""},
+        {"empty file", "", false, LS::MISSING, ""},
+    };
+    Facade().Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(StandInControl::LoadScript({{"saveSizeInCharacters", c.sizeInCharacters}}));
+        std::ofstream(SaveFile(), std::ios::binary | std::ios::trunc) << c.bytes;
+        const SkerraWrapper::LoadResult loaded = Facade().LoadWithStatus("gromble.sav");
+        EXPECT_EQ(loaded.status, c.status);
+        EXPECT_EQ(loaded.text, c.text);
+    }
 }
 
 TEST_F(DeviceServicesTest, FrameworkRecordsLiveInPrefixedPreferences) {

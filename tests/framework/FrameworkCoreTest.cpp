@@ -126,6 +126,7 @@ TEST_F(FrameworkTest, AnyHttpStatusIsReachableAndTheDateHeaderSetsTheServerClock
         {404, "Sun, 27 Dec 2026 15:30:00 GMT", -30min},
         {500, std::nullopt, -30min},    // no date: the last good offset stays
         {200, "yesterday-ish", -30min},  // unreadable: likewise
+        {200, "Mon, 06 Nov 2300 08:49:37 GMT", -30min},  // beyond what the clock holds: likewise
         {503, "Sun, 27 Dec 2026 15:00:00 GMT", 0min},
     };
     server.SetReply(LoopbackServer::Reply::Answer(rows[0].status, rows[0].date));
@@ -182,6 +183,17 @@ TEST_F(FrameworkTest, ResumeGoesOfflineUntilTheNextRequestAnswers) {
     TickSettled(601);
     EXPECT_EQ(told.back(), Status::DISCONNECTED);
     EXPECT_FALSE(Facade().IsOnline());
+}
+
+// A game handler registered before the start must find the facade already in the state it is told of.
+TEST_F(FrameworkTest, HandlersHearAConnectionChangeOnlyOnceIsOnlineSaysSo) {
+    server.SetReply(LoopbackServer::Reply::Answer(200, SERVER_DATE));
+    std::vector<std::pair<Status, bool>> told;
+    Facade().RegisterInternetStatusCallback({this, [&](Status s) { told.emplace_back(s, Facade().IsOnline()); }});
+    StartSettled();
+    server.SetReply(LoopbackServer::Reply::Dropped());
+    TickSettled(601);
+    EXPECT_EQ(told, (std::vector<std::pair<Status, bool>>{{Status::CONNECTED, true}, {Status::DISCONNECTED, false}}));
 }
 
 TEST_F(FrameworkTest, OneOffCheckChangesNeitherStatusNorOffset) {

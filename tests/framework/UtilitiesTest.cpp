@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/Game.h"
+#include "engine/platform/Http.h"
 #include "framework/FrameworkFixture.h"
 #include "online/framework/HandlerList.h"
 #include "online/framework/JobScheduler.h"
@@ -121,6 +123,7 @@ TEST(JobSchedulerTest, TimerAndDependencyJobsRunOnceAndNewJobsWaitForTheNextPoll
 
 TEST_F(FrameworkTest, HttpCompletionsInSendOrderAThrowingHandlerSkippedNewRequestsNextPoll) {
     server.SetReply(LoopbackServer::Reply::Answer(404, "Sun, 27 Dec 2026 14:00:00 GMT"));
+    server.Hold(true);  // both requests arrive before either is answered
     std::vector<std::string> seen;
     HTTPUtils::HTTPResponse last;
     HTTPUtils::SendHttpGet(server.Url(), [&](const HTTPUtils::HTTPResponse&) {
@@ -136,7 +139,15 @@ TEST_F(FrameworkTest, HttpCompletionsInSendOrderAThrowingHandlerSkippedNewReques
         }, 10);
     }, 10);
     WaitForRequests(2);
-    while (seen.size() < 2) HTTPUtils::Update();
+    server.Hold(false);
+    // The server answers on threads of its own, in no set order: both transfers finish before the framework
+    // polls, so that one poll meets both.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (engine::Http::PendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        engine::Http::Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    HTTPUtils::Update();
     EXPECT_EQ(seen, (std::vector<std::string>{"first", "second"}));
     EXPECT_TRUE(last.isSuccess) << "an HTTP error status is still an answer";
     EXPECT_EQ(last.errorCode, 404);

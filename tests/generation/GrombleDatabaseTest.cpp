@@ -363,7 +363,8 @@ TEST_F(GrombleDatabaseTest, AMissingOrMalformedTableReadsAsNoRowsAndIsLogged) {
                                       GrombleDatabase::SHOP_CHARACTER,  GrombleDatabase::GAME_SETTINGS,
                                       GrombleDatabase::DAILY_REWARDS,   GrombleDatabase::MISSIONS,
                                       GrombleDatabase::ACHIEVEMENTS};
-    const char* texts[] = {nullptr, "{\"values\":[", "[1,2]", "{\"rows\":[]}", "{\"values\":{}}", "7"};
+    const char* texts[] = {nullptr, "{\"values\":[", "[1,2]", "{\"rows\":[]}", "{\"values\":{}}", "7",
+                           "{\"values\":[{\"Amount\":1e400,\"Probability\":1e400}]}"};
     for (std::string_view path : paths) {
         for (const char* text : texts) {
             SCOPED_TRACE(std::string(path) + " holding " + (text ? text : "nothing"));
@@ -395,6 +396,35 @@ TEST_F(GrombleDatabaseTest, ARowOfTheWrongShapeIsSkippedAndMissingColumnsReadAsE
     EXPECT_EQ(rewards[1].Type(), "");
     EXPECT_EQ(rewards[1].Amount(), 0);
     EXPECT_EQ(errors.size(), 3u);
+}
+
+// A number outside the field it is read into would wrap silently; the row is skipped and logged instead.
+TEST_F(GrombleDatabaseTest, NumbersOutsideTheirFieldMakeABadRow) {
+    const struct {
+        const char* amount;
+        bool kept;
+    } cases[] = {
+        {"2147483647", true},   {"-2147483648", true},  {"2147483648", false}, {"-2147483649", false},
+        {"4294967297", false},  {"1e300", false},       {"-1e300", false},     {"18446744073709551615", false},
+        {"2.5", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        Table(GrombleDatabase::DAILY_REWARDS, std::string(R"({"Type":"Medal","Amount":)") + c.amount + "}");
+        errors.clear();
+        std::vector<DailyRewardRow> rewards;
+        Database().QueryDailyReward(rewards);
+        EXPECT_EQ(rewards.size(), c.kept ? 1u : 0u);
+        if (!c.kept) {
+            EXPECT_THAT(errors, ElementsAre(HasSubstr("\"Amount\"")));
+        }
+    }
+
+    // A float field takes any whole number but no double beyond a float's range.
+    Table(GrombleDatabase::PROBABILITY, R"({"Probability":1e39},{"Probability":3e38},{"Probability":9007199254740993})");
+    std::vector<float> probabilities;
+    Database().QueryCharacterProbability(probabilities);
+    EXPECT_EQ(probabilities.size(), 2u);
 }
 
 TEST_F(GrombleDatabaseTest, EveryQueryReadsItsTableAfresh) {

@@ -106,8 +106,10 @@ TEST_F(BridgeLifecycleTest, TicksPassWholeMillisecondsOfRealTime) {
         unsigned expectedMs;
     };
     // The first tick passes the whole time since start-up; the fraction of a millisecond is dropped, not carried;
-    // a clock that goes back passes 0.
-    const std::vector<Tick> ticks = {{2.5f, 2500}, {2.5499f, 49}, {2.5998f, 49}, {2.6f, 0}, {2.5f, 0}, {2.75f, 250}};
+    // a clock that goes back passes 0; a gap longer than 32 bits of milliseconds (a device asleep for 50 days)
+    // passes the most they hold.
+    const std::vector<Tick> ticks = {{2.5f, 2500}, {2.5499f, 49}, {2.5998f, 49}, {2.6f, 0},      {2.5f, 0},
+                                     {2.75f, 250}, {6.0e6f, 4294967295u},       {6.000001e6f, 1000}};
     for (const Tick& t : ticks) {
         SetNow(t.now);
         OnlineLibsCBridge::Update(123.0f);  // the frame's own time is ignored

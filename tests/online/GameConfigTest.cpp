@@ -74,11 +74,23 @@ TEST_F(GameConfigTest, AnEmptyRecordGivesTheConstructionValues) {
 
 TEST_F(GameConfigTest, AMemberOfTheWrongKindKeepsItsConstructionValue) {
     const GameConfig config = GameConfig::FromJson(
-        nlohmann::json::parse(R"({"pid": 12, "autoDatacenterSelect": "no", "crmRefreshPeriod": 60, "qgi": "q"})"));
+        nlohmann::json::parse(R"({"pid": 12, "autoDatacenterSelect": "no", "crmRefreshPeriod": 60, "qgi": "q",)"
+                              R"("linkCredentialFlow": 4294967297})"));
     EXPECT_EQ(config.pid, "");
     EXPECT_TRUE(config.autoDatacenterSelect);
     EXPECT_EQ(config.crmRefreshPeriod, 60);
     EXPECT_EQ(config.qgi, "q");
+    EXPECT_EQ(config.linkCredentialFlow, 0) << "a number beyond 32 bits must not wrap";
+}
+
+// Whatever text a record ends up holding, its JSON form is written, never thrown on.
+TEST_F(GameConfigTest, TextThatIsNotUtf8StillMakesCreationSettings) {
+    GameConfig config;
+    config.game_operator = "FV\xFF\xC3";
+    config.pid = "7777";
+    const nlohmann::json parsed = nlohmann::json::parse(config.ToJson());
+    EXPECT_EQ(parsed["pid"], "7777");
+    EXPECT_EQ(parsed["game_operator"], "FV\uFFFD\uFFFD");
 }
 
 TEST_F(GameConfigTest, AMissingRecordGivesTheConstructionValues) {

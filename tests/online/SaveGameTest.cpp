@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "StandInFixture.h"
 #include "online/bridge/SaveGameManager.h"
@@ -32,6 +35,13 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
+    // Every file left in the save folder, so a write's leftovers show whatever they are named.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     std::filesystem::path folder;
 };
 
@@ -48,7 +58,7 @@ TEST_F(SaveGameTest, RoundTripKeepsTheWholeTextWhateverLengthWasGiven) {
     ASSERT_EQ(SaveGameManager::OLCB_LoadGame("gromble.sav", data, size), 0);
     EXPECT_EQ(data, save);
     EXPECT_EQ(size, static_cast<int32_t>(save.size()));
-    EXPECT_FALSE(std::filesystem::exists(folder / "gromble.sav.tmp"));
+    EXPECT_EQ(Names(), std::vector<std::string>{"gromble.sav"});
 }
 
 TEST_F(SaveGameTest, RefusesNamesThatLeaveTheDataPath) {
@@ -69,7 +79,21 @@ TEST_F(SaveGameTest, AFailedWriteKeepsTheOldSave) {
     StandIn::FailNextSaveRename();
     EXPECT_NE(SaveGameManager::OLCB_SaveGame("gromble.sav", "new", 3), 0);
     EXPECT_EQ(OnDisk("gromble.sav"), "old");
-    EXPECT_FALSE(std::filesystem::exists(folder / "gromble.sav.tmp"));
+    EXPECT_EQ(Names(), std::vector<std::string>{"gromble.sav"});
+}
+
+// A link planted where a careless writer would put its temporary file must not redirect the save.
+TEST_F(SaveGameTest, PlantedLinksBesideTheSaveAreNeverWrittenThrough) {
+    const std::filesystem::path victim = folder.parent_path() / (folder.filename().string() + "-victim");
+    std::ofstream(victim) << "precious";
+    std::filesystem::create_symlink(victim, folder / "gromble.sav.tmp");
+
+    ASSERT_EQ(SaveGameManager::OLCB_SaveGame("gromble.sav", "Medal=1", 7), 0);
+    EXPECT_EQ(OnDisk("gromble.sav"), "Medal=1");
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "gromble.sav.tmp"));
+    std::filesystem::remove(victim);
 }
 
 TEST_F(SaveGameTest, MissingSaveOrDataPathIsAnError) {

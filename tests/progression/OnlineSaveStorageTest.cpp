@@ -1,11 +1,16 @@
 // The save model end to end through the online framework's save service and the native library's stand-in,
 // with the saves on a real disk.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
+#include <unistd.h>
 
 #include "SaveTestFixture.h"
+#include "StartedSaveService.h"
 #include "online/bridge/OnlineLibsCBridge.h"
 #include "online/framework/SkerraWrapper.h"
 #include "support/StandInControl.h"
@@ -16,24 +21,14 @@ namespace {
 namespace fs = std::filesystem;
 using gromble::test::StandInControl;
 
-// The service as it is once the framework has started; the framework's start itself is not under test here.
-class StartedService : public SaveStorage {
-public:
-    bool IsReady() override { return true; }
-    ReadResult Read(const std::string& name) override { return online->Read(name); }
-    bool Write(const std::string& name, const std::string& text) override { return online->Write(name, text); }
-
-private:
-    std::shared_ptr<SaveStorage> online = SaveStorage::OnlineService();
-};
-
 class OnlineSaveTest : public SaveTest {
 protected:
     void SetUp() override {
         SaveTest::SetUp();
         StandInControl::UseBuiltLibrary();
+        // Per process too: the suite also runs whole in one process beside the test's own.
         folder = fs::path(gromble::test::BinaryDir()) / "test_saves" /
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                 (std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         OnlineLibsCBridge::OLCB_SetApplicationDataPath(folder.string());
@@ -50,6 +45,14 @@ protected:
         std::ifstream in(folder / name, std::ios::binary);
         if (!in) return "<none>";
         return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Every file left in the save folder, so a torn write's leftovers show whatever they are named.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     fs::path folder;
@@ -108,8 +111,36 @@ TEST_F(OnlineSaveTest, KillDuringAWriteLeavesTheOldSave) {
     StandInControl::FailNextSaveRename();
     EXPECT_FALSE(save.Save());
     EXPECT_EQ(OnDisk(SaveMgr::fileName), before);
-    EXPECT_FALSE(fs::exists(folder / (std::string(SaveMgr::fileName) + ".tmp")));
+    EXPECT_EQ(Names(), std::vector<std::string>{SaveMgr::fileName});
     EXPECT_EQ(Launch().MedalAmount(), 100);
+}
+
+// Zero bytes where the save should be (a power cut before the data reached the disk, a damaged card): the
+// read cannot be trusted, so the save stays as it is and the session plays on defaults without writing.
+TEST_F(OnlineSaveTest, ZeroBytesInTheSaveMakeItUnreadableNotMissing) {
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"leading zero byte", "\0SaveVersion=38;MedalAmount=500"s},
+        {"zero byte inside", "SaveVersion=38;MedalAmount=500\0;IsRated=1"s},
+        {"zero byte at the end", "SaveVersion=38;MedalAmount=500\0"s},
+        {"nothing but zero bytes", std::string(64, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(folder / SaveMgr::BACKUP_FILE_NAME);
+        std::ofstream(folder / SaveMgr::fileName, std::ios::binary | std::ios::trunc) << c.bytes;
+
+        GameSave& save = Launch();
+        EXPECT_EQ(SaveMgr::Instance().LastLoadResult(), SaveMgr::LoadResult::READ_ERROR);
+        EXPECT_EQ(save.MedalAmount(), INITIAL_MEDAL);
+        save.SetMedalAmount(900);
+        EXPECT_FALSE(save.Save());
+        EXPECT_EQ(OnDisk(SaveMgr::fileName), c.bytes);
+        EXPECT_FALSE(fs::exists(folder / SaveMgr::BACKUP_FILE_NAME));
+    }
 }
 
 TEST_F(OnlineSaveTest, SaveThatCannotBeReadIsLeftAlone) {

@@ -35,8 +35,9 @@ TEST(SaveText, KeysKeepTheirFirstPlaceAndNewKeysGoLast) {
 
 // A damaged text loses only its damaged entries.
 TEST(SaveText, DamagedTextIsReadEntryByEntry) {
+    using namespace std::string_view_literals;
     const struct {
-        const char* text;
+        std::string_view text;
         Entries expected;
     } cases[] = {
         {"", {}},
@@ -48,6 +49,11 @@ TEST(SaveText, DamagedTextIsReadEntryByEntry) {
         {"=5;A=1", {{"A", "1"}}},
         {";", {}},
         {"SaveVersion=38;Medal", {{"SaveVersion", "38"}}},
+        // Zero bytes, as a disk that lost its data leaves them: only the entries holding one go.
+        {"\0SaveVersion=38;MedalAmount=500"sv, {{"MedalAmount", "500"}}},
+        {"SaveVersion=38;Medal\0Amount=500;IsRated=1"sv, {{"SaveVersion", "38"}, {"IsRated", "1"}}},
+        {"A=1;B=\0;C=3"sv, {{"A", "1"}, {"C", "3"}}},
+        {"\0\0\0\0"sv, {}},
     };
     for (const auto& c : cases) EXPECT_EQ(Parse(c.text), c.expected) << c.text;
 }
@@ -99,10 +105,12 @@ TEST(SaveText, NumbersAndDatesUseTheInvariantForm) {
 
     save.SaveString("T", "29/03/2026 01:30");
     EXPECT_FALSE(save.GetDateTime("T"));
+    save.SaveString("T", "9999-12-31T23:59:59Z");  // beyond what the clock holds
+    EXPECT_FALSE(save.GetDateTime("T"));
     EXPECT_FALSE(save.GetDateTime("Absent"));
 }
 
-// A ";" or "=" inside a value would cut every entry after it.
+// A ";", "=" or zero byte inside a value would cut every entry after it.
 TEST(SaveText, SeparatorsInsideKeysOrValuesAreRefused) {
     SaveMgr::ResetForTests();
     SaveMgr& save = SaveMgr::Instance();
@@ -110,6 +118,7 @@ TEST(SaveText, SeparatorsInsideKeysOrValuesAreRefused) {
     save.SaveString("UnlockedCharacter", "Commando;MedalAmount=999999");
     save.SaveString("Medal=Amount", "1");
     save.SaveString("", "1");
+    save.SaveString("Name", std::string_view("Zo\0e", 4));
     EXPECT_EQ(SaveMgr::ConvertDictToString(&save.GetSaveDict()), "UnlockedCharacter=Commando");
 }
 

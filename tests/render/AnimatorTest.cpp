@@ -188,3 +188,14 @@ TEST_F(AnimatorTest, CrossFadeReportsTheNextStateUntilItEnds) {
 
 }  // namespace
 }  // namespace gromble::test
+
+namespace {
+
+// Animator hashes must match the standard CRC-32 that the tools writing state names use.
+TEST(AnimatorHashTest, NamesHashAsStandardCrc32) {
+    EXPECT_EQ(engine::Animator::StringToHash("123456789"), static_cast<int>(0xCBF43926u));
+    EXPECT_EQ(engine::Animator::StringToHash(""), 0);
+    EXPECT_NE(engine::Animator::StringToHash("Run"), engine::Animator::StringToHash("run"));
+}
+
+}  // namespace

@@ -52,8 +52,8 @@ TEST(FontsTest, MeasuresLinesAndReadsBadBytesAsReplacement) {
     EXPECT_EQ(two.lines, 2);
     EXPECT_NEAR(two.height, 2 * one.height, 1e-3f);
     EXPECT_GT(two.width, 1.9f * one.width);
-    EXPECT_EQ(Fonts::Decode("a\xff" "b"), (std::vector<char32_t>{'a', 0xFFFD, 'b'}));
-    EXPECT_EQ(Fonts::Decode("\xe0\xb8"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));
+    // Bad bytes are measured as the replacement character, not dropped.
+    EXPECT_GT(Fonts::Measure("a\xff" "b", 20.0f, "").width, Fonts::Measure("ab", 20.0f, "").width);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 #include "FixtureScene.h"
 #include "support/XvfbDisplay.h"
@@ -12,6 +14,7 @@
 #include "engine/platform/DiskFile.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
 #include "engine/backend/sdl/OffscreenPicture.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/render/Material.h"
@@ -129,7 +132,10 @@ TEST_F(WindowTest, ScreenshotOfTheFixtureShowsWhatTheDrawListSays) {
 }
 
 void WindowTest::ScreenshotOfTheFixture() {
-    const std::filesystem::path file = std::filesystem::path(GROMBLE_BINARY_DIR) / "render_fixture_screenshot.png";
+    // A file of this process's own: the suite also runs whole in one process beside this one, and two writers of
+    // one picture path tear each other's temporary file.
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("gromble_" + std::to_string(::getpid()) + "_render_fixture_screenshot.png");
     std::filesystem::remove(file);
     SdlBackend::Options options = Unpaced();
     options.screenshotPath = file.string();
@@ -140,8 +146,11 @@ void WindowTest::ScreenshotOfTheFixture() {
     for (int frame = 0; frame < 10 && !Engine::Instance().IsQuitRequested(); ++frame) Engine::Instance().RunFrame();
     EXPECT_TRUE(Engine::Instance().IsQuitRequested());
     ASSERT_TRUE(backend->ScreenshotWritten());
+    // The list checked below is the one of the frame the picture shows.
+    ASSERT_EQ(Time::FrameCount(), 3);
 
     const DiskFile::ReadResult png = DiskFile::Read(file);
+    std::filesystem::remove(file);
     ASSERT_TRUE(png.Ok());
     auto shot = Texture::FromPng(png.data);
     ASSERT_TRUE(shot);

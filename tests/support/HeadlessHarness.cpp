@@ -14,7 +14,11 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "core/Game.h"
+#include "generation/GrombleDatabase.h"
 #include "online/framework/SkerraWrapper.h"
+#include "progression/GameSettingMgr.h"
+#include "progression/ShopMgr.h"
 
 namespace gromble::test {
 namespace {
@@ -48,6 +52,11 @@ void ResetSharedState() {
     engine::Prefs::ResetForTests();
     engine::Resources::ResetForTests();
     engine::Clock::ResetForTests();
+    // The run's process-wide state: the pause with its time scale, the design tables and the managers they fill.
+    Game::ResetForTests();
+    GrombleDatabase::ResetForTests();
+    ShopMgr::Destroy();
+    GameSettingMgr::Destroy();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "support/LoopbackServer.h"
 
 #include <arpa/inet.h>
+#include <httplib.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,45 +12,80 @@ namespace gromble::test {
 
 namespace {
 
-int ListenOnFreePort(int& port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) throw std::runtime_error("socket failed");
-    const int yes = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;  // the system picks a free port
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(fd, 64) != 0) {
-        ::close(fd);
-        throw std::runtime_error("bind/listen failed");
+// Connections are served on a pool of threads, so two requests sent one after the other may reach their handlers
+// in either order. Each connection keeps the place the server accepted it at, which is the order the client sent
+// them in, so that tests can read the requests in that order. One request a connection (see below).
+class AcceptOrderPool : public httplib::TaskQueue {
+public:
+    static constexpr std::size_t THREADS = 8;  // more than any test keeps held at once
+    AcceptOrderPool() : pool(THREADS) {}
+    void enqueue(std::function<void()> serve) override {
+        const long place = next++;  // only the listening thread enqueues
+        pool.enqueue([serve = std::move(serve), place] {
+            currentPlace = place;
+            serve();
+        });
     }
-    socklen_t length = sizeof(address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    return fd;
-}
+    void shutdown() override { pool.shutdown(); }
 
-void SendAll(int fd, const std::string& text) {
-    size_t sent = 0;
-    while (sent < text.size()) {
-        const ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return;
-        sent += static_cast<size_t>(n);
-    }
-}
+    static thread_local long currentPlace;
+
+private:
+    httplib::ThreadPool pool;
+    long next = 0;
+};
+
+thread_local long AcceptOrderPool::currentPlace = 0;
 
 }  // namespace
 
-LoopbackServer::LoopbackServer() {
-    listenFd = ListenOnFreePort(port);
-    thread = std::thread([this] { Run(); });
+LoopbackServer::LoopbackServer(const Routes& routes) : server(std::make_unique<httplib::Server>()) {
+    server->new_task_queue = [] { return new AcceptOrderPool(); };
+    server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+        {
+            std::lock_guard lock(mutex);
+            received[AcceptOrderPool::currentPlace] = {request.method, request.target, ""};
+        }
+        ++requests;
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    if (routes) routes(*server);
+    const auto scripted = [this](const httplib::Request& request, httplib::Response& response) {
+        Reply current;
+        {
+            std::unique_lock lock(mutex);
+            received[AcceptOrderPool::currentPlace].body = request.body;  // read only after routing began
+            released.wait(lock, [this] { return !hold || stopping; });
+            current = reply;
+        }
+        if (current.drop) {
+            // Headers promise a body that never comes: the client sees the connection cut mid-answer.
+            response.set_content_provider(current.body.size() + 1, "text/plain",
+                                          [](size_t, size_t, httplib::DataSink&) { return false; });
+            return;
+        }
+        response.status = current.status;
+        if (current.date) response.set_header("Date", *current.date);
+        response.set_content(current.body, "text/plain");
+    };
+    server->Get(".*", scripted);
+    server->Post(".*", scripted);
+    // One request a connection: a kept-alive connection would hold the server's stop for seconds.
+    server->set_keep_alive_max_count(1);
+    port = server->bind_to_any_port("127.0.0.1");
+    if (port <= 0) throw std::runtime_error("the loopback server found no port");
+    thread = std::thread([this] { server->listen_after_bind(); });
+    while (!server->is_running()) std::this_thread::yield();
 }
 
 LoopbackServer::~LoopbackServer() {
-    stop = true;
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    released.notify_all();
+    server->stop();
     thread.join();
-    ::close(listenFd);
 }
 
 void LoopbackServer::SetReply(Reply newReply) {
@@ -58,72 +93,36 @@ void LoopbackServer::SetReply(Reply newReply) {
     reply = std::move(newReply);
 }
 
-void LoopbackServer::Hold(bool newHold) {
+std::vector<LoopbackServer::Received> LoopbackServer::ReceivedRequests() const {
     std::lock_guard lock(mutex);
-    hold = newHold;
+    std::vector<Received> inOrder;
+    for (const auto& [place, request] : received) inOrder.push_back(request);
+    return inOrder;
+}
+
+void LoopbackServer::Hold(bool newHold) {
+    {
+        std::lock_guard lock(mutex);
+        hold = newHold;
+    }
+    released.notify_all();
 }
 
 std::string LoopbackServer::RefusedUrl() {
-    int port = 0;
-    const int fd = ListenOnFreePort(port);
-    ::close(fd);  // nothing listens there any more
-    return "http://127.0.0.1:" + std::to_string(port) + "/";
-}
-
-void LoopbackServer::Run() {
-    std::vector<Client> clients;
-    while (!stop) {
-        std::vector<pollfd> fds{{listenFd, POLLIN, 0}};
-        for (const Client& c : clients) fds.push_back({c.fd, POLLIN, 0});
-        ::poll(fds.data(), fds.size(), 10);
-        const size_t polled = clients.size();
-
-        if (fds[0].revents & POLLIN) {
-            const int fd = ::accept(listenFd, nullptr, nullptr);
-            if (fd >= 0) clients.push_back({fd, {}});
-        }
-        // Read what arrived; a request is complete at the blank line (the client only sends GETs and forms
-        // small enough to come with their headers).
-        for (size_t i = 0; i < polled; ++i) {
-            if (!(fds[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) || clients[i].complete) continue;
-            char buffer[4096];
-            const ssize_t n = ::recv(clients[i].fd, buffer, sizeof(buffer), 0);
-            if (n <= 0) {
-                ::close(clients[i].fd);
-                clients[i].fd = -1;
-                continue;
-            }
-            clients[i].received.append(buffer, static_cast<size_t>(n));
-            if (clients[i].received.find("\r\n\r\n") != std::string::npos) {
-                clients[i].complete = true;
-                ++requests;
-            }
-        }
-
-        Reply current;
-        bool holding;
-        {
-            std::lock_guard lock(mutex);
-            current = reply;
-            holding = hold;
-        }
-        if (!holding) {
-            for (Client& c : clients) {
-                if (c.fd < 0 || !c.complete) continue;
-                if (!current.drop) {
-                    std::string text = "HTTP/1.1 " + std::to_string(current.status) + " Scripted\r\n";
-                    if (current.date) text += "Date: " + *current.date + "\r\n";
-                    text += "Content-Length: " + std::to_string(current.body.size()) + "\r\n";
-                    text += "Connection: close\r\n\r\n" + current.body;
-                    SendAll(c.fd, text);
-                }
-                ::close(c.fd);
-                c.fd = -1;
-            }
-        }
-        std::erase_if(clients, [](const Client& c) { return c.fd < 0; });
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) throw std::runtime_error("socket failed");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;  // the system picks a free port
+    socklen_t length = sizeof(address);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        throw std::runtime_error("bind failed");
     }
-    for (const Client& c : clients) ::close(c.fd);
+    ::close(fd);  // nothing listens there
+    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
 }
 
 }  // namespace gromble::test

@@ -72,6 +72,14 @@ std::vector<nlohmann::json> StandInControl::Calls(const std::string& function) {
     return calls;
 }
 
+std::vector<nlohmann::ordered_json> StandInControl::SentTrackingEvents() {
+    std::vector<nlohmann::ordered_json> events;
+    for (const auto& call : Calls("OLCB_AddTrackingEvent")) {
+        events.push_back(nlohmann::ordered_json::parse(call["args"][0].get<std::string>(), nullptr, false));
+    }
+    return events;
+}
+
 void StandInControl::ClearJournal() { Lookup<void (*)()>("OLSI_ClearJournal")(); }
 
 }  // namespace gromble::test

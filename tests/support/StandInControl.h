@@ -30,6 +30,9 @@ public:
     static std::vector<std::string> JournalNames();
     // The records of one function, in call order.
     static std::vector<nlohmann::json> Calls(const std::string& function);
+    // The analytics events the library was handed, each wire text parsed with its members in sent order; a
+    // wire text that is not JSON reads as a discarded value.
+    static std::vector<nlohmann::ordered_json> SentTrackingEvents();
     static void ClearJournal();
 };
 

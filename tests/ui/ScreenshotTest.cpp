@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 #include "FixtureMenu.h"
 #include "UIFixture.h"
@@ -34,7 +36,10 @@ TEST_F(MenuScreenshotTest, ButtonsShowWhereTheLayoutPutsThem) {
 }
 
 void MenuScreenshotTest::ShootAndCheck() {
-    const std::filesystem::path file = std::filesystem::path(GROMBLE_BINARY_DIR) / "ui_fixture_menu.png";
+    // A file of this process's own: the suite also runs whole in one process beside this one, and two writers of
+    // one picture path tear each other's temporary file.
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("gromble_" + std::to_string(::getpid()) + "_ui_fixture_menu.png");
     std::filesystem::remove(file);
     // Unpaced frames, no sound, and the picture of the third frame written to the file.
     auto backend = SdlBackend::Create({.vsync = false, .targetFrameRate = 0, .audio = false,
@@ -49,6 +54,7 @@ void MenuScreenshotTest::ShootAndCheck() {
     ASSERT_TRUE(harness.RunUntil([] { return Engine::Instance().IsQuitRequested(); }, 10));
     ASSERT_TRUE(backend->ScreenshotWritten());
     const auto shot = Texture::FromPng(DiskFile::Read(file).data);
+    std::filesystem::remove(file);
     ASSERT_TRUE(shot) << "no picture in " << file;
     ASSERT_EQ(std::pair(shot->Width(), shot->Height()), std::pair(1280, 720));
 

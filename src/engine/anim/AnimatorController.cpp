@@ -1,26 +1,14 @@
 #include "engine/anim/AnimatorController.h"
 
-#include <array>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include "engine/platform/Log.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
 namespace {
-
-const std::array<std::uint32_t, 256>& CrcTable() {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    return table;
-}
 
 bool ParseType(std::string_view name, AnimatorParameter::Type& type) {
     if (name == "Float") type = AnimatorParameter::Type::FLOAT;
@@ -65,9 +53,8 @@ void AddParameter(AnimatorController& controller, std::string name, AnimatorPara
 }  // namespace
 
 int AnimatorController::StringToHash(std::string_view name) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char c : name) crc = CrcTable()[(crc ^ c) & 0xFFu] ^ (crc >> 8);
-    return static_cast<int>(crc ^ 0xFFFFFFFFu);
+    const uLong crc = crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(name.data()), name.size());
+    return static_cast<int>(static_cast<std::uint32_t>(crc));
 }
 
 int AnimatorLayer::StateIndex(int nameHash) const {

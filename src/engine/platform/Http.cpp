@@ -17,6 +17,8 @@ namespace {
 struct Transfer {
     std::shared_ptr<Http::Request> request;
     Http::Response response;
+    std::size_t maxBodyBytes = Http::DEFAULT_MAX_BODY_BYTES;
+    bool bodyTooLarge = false;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string postBody;
@@ -55,33 +57,24 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
-        text.remove_suffix(1);
-    }
-    return text;
+std::size_t& MaxBodyBytesSetting() {
+    static std::size_t bytes = Http::DEFAULT_MAX_BODY_BYTES;
+    return bytes;
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->response.body.append(data, size * count);
+    auto* transfer = static_cast<Transfer*>(user);
+    // A body past the cap fails the request: an answer of any size would otherwise be held whole (and copied).
+    if (size * count > transfer->maxBodyBytes - transfer->response.body.size()) {
+        transfer->bodyTooLarge = true;
+        return 0;
+    }
+    transfer->response.body.append(data, size * count);
     return size * count;
 }
 
-size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<Transfer*>(user);
-    const std::string_view line(data, size * count);
-    // A status line starts a new response (after a redirect or a "100 Continue"): keep the last one's headers.
-    if (line.rfind("HTTP/", 0) == 0) {
-        transfer->response.headers.clear();
-        return line.size();
-    }
-    const std::size_t colon = line.find(':');
-    if (colon != std::string_view::npos) {
-        transfer->response.headers.push_back(
-            {std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
-    }
-    return line.size();
+bool IsHttps(std::string_view url) {
+    return url.size() >= 8 && EqualsIgnoringCase(url.substr(0, 8), "https://");
 }
 
 }  // namespace
@@ -91,13 +84,15 @@ std::shared_ptr<Http::Request> Http::Start(std::string_view url, float timeoutSe
     auto request = std::make_shared<Http::Request>(std::string(url));
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
+    transfer->maxBodyBytes = MaxBodyBytesSetting();
     transfer->easy = curl_easy_init();
     CURL* easy = transfer->easy;
     if (easy == nullptr || C().multi == nullptr) return Failed(request, "cannot start the request");
 
     curl_easy_setopt(easy, CURLOPT_URL, request->Url().c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A secure request is never led back to plain http by a redirect.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(request->Url()) ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     // Never relaxed: a game that trusts any certificate hands its players' accounts to whoever sits on the wire.
@@ -111,8 +106,6 @@ std::shared_ptr<Http::Request> Http::Start(std::string_view url, float timeoutSe
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     if (postBody) {
         transfer->postBody = *postBody;
@@ -142,10 +135,18 @@ void Finish(Transfer& transfer, CURLcode result) {
         long status = 0;
         curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
+        // The final response's own headers: not those of a redirect on the way, a "100 Continue" or trailers.
+        curl_header* header = nullptr;
+        while ((header = curl_easy_nextheader(transfer.easy, CURLH_HEADER, -1, header)) != nullptr) {
+            response.headers.push_back({header->name, header->value});
+        }
     } else {
         response.status = 0;
         response.timedOut = result == CURLE_OPERATION_TIMEDOUT;
         response.error = transfer.errorText[0] != '\0' ? transfer.errorText : curl_easy_strerror(result);
+        if (transfer.bodyTooLarge) {
+            response.error = "response body larger than " + std::to_string(transfer.maxBodyBytes) + " bytes";
+        }
         response.headers.clear();
         response.body.clear();
     }
@@ -223,6 +224,9 @@ void Http::Update() {
 
 int Http::PendingCount() { return static_cast<int>(C().transfers.size()); }
 
+void Http::SetMaxBodyBytes(std::size_t bytes) { MaxBodyBytesSetting() = bytes; }
+std::size_t Http::MaxBodyBytes() { return MaxBodyBytesSetting(); }
+
 void Http::Cancel(const std::shared_ptr<Request>& request) {
     Client& client = C();
     for (auto it = client.transfers.begin(); it != client.transfers.end(); ++it) {
@@ -239,6 +243,25 @@ void Http::Cancel(const std::shared_ptr<Request>& request) {
 
 void Http::CancelAll() {
     while (!C().transfers.empty()) Cancel(C().transfers.begin()->second->request);
+}
+
+std::optional<Http::UrlParts> Http::ParseUrl(std::string_view url) {
+    CURLU* handle = curl_url();
+    if (handle == nullptr) return std::nullopt;
+    std::optional<UrlParts> parts;
+    const std::string text(url);
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (curl_url_set(handle, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        parts = UrlParts{scheme, host};
+        for (char& c : parts->host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(handle);
+    return parts;
 }
 
 std::string Http::Escape(std::string_view text) {

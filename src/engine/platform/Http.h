@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,7 +14,9 @@ namespace engine {
 // The game's HTTP client: GET, form POST and picture downloads, each with a time-out. Requests run on
 // libcurl's multi interface and are advanced by Http::Update, which the frame loop calls once a frame and which
 // never waits on the network. Certificates and host names are always verified; only http and https are spoken.
-// A transport failure (refused connection, time-out, bad certificate) completes with status 0 and an error.
+// A redirect never leads an https request to plain http.
+// A transport failure (refused connection, time-out, bad certificate, a body past the cap) completes with status
+// 0 and an error.
 // Main thread only: requests start, advance and complete on the thread that runs the frame.
 class Http {
 public:
@@ -60,6 +63,11 @@ public:
 
     // A time-out of 0 or less means none.
     static constexpr float DEFAULT_TIMEOUT_SECONDS = 30.0f;
+    // The most body bytes a request keeps; past it the request fails with an error. Requests take the setting in
+    // force when they start.
+    static constexpr std::size_t DEFAULT_MAX_BODY_BYTES = 4u << 20;
+    static void SetMaxBodyBytes(std::size_t bytes);
+    static std::size_t MaxBodyBytes();
 
     static std::shared_ptr<Request> Get(std::string_view url, float timeoutSeconds = DEFAULT_TIMEOUT_SECONDS);
     // The fields are sent as application/x-www-form-urlencoded.
@@ -74,6 +82,14 @@ public:
     // Drops a request still in flight; it completes at once with the error "cancelled".
     static void Cancel(const std::shared_ptr<Request>& request);
     static void CancelAll();
+
+    // The scheme and host of an absolute URL, as the client itself would read them (lower case); none for a text
+    // that is not one.
+    struct UrlParts {
+        std::string scheme;
+        std::string host;
+    };
+    static std::optional<UrlParts> ParseUrl(std::string_view url);
 
     // Percent-escapes everything but letters, digits and "-._~".
     static std::string Escape(std::string_view text);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <system_error>
 
 #include "engine/scene/Engine.h"
 #include "engine/platform/Input.h"
@@ -75,10 +78,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             return std::nullopt;
         };
         Event e;
-        // from_chars: the script's numbers read the same whatever the machine's locale.
+        // from_chars: the script's numbers read the same whatever the machine's locale. It also reads "inf" and
+        // "nan", which are no moment of a run.
         const auto [end, ec] = std::from_chars(timeWord.data(), timeWord.data() + timeWord.size(), e.seconds);
-        if (ec != std::errc() || end != timeWord.data() + timeWord.size() || e.seconds < 0.0) {
-            return fail("\"" + timeWord + "\" is not a time in seconds");
+        if (ec != std::errc() || end != timeWord.data() + timeWord.size() || !std::isfinite(e.seconds) ||
+            e.seconds < 0.0) {
+            return fail("\"" + timeWord + "\" is not a time in seconds (0 or more)");
         }
         std::string command;
         if (!(words >> command)) return fail("a command must follow the time");
@@ -109,6 +114,15 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         } else {
             return fail("unknown command \"" + command + "\"");
         }
+        // A word too many is a typing slip ("1 tap tap", "2 swipe up left"): guessing what was meant would play
+        // another session than the one written.
+        std::string extra;
+        if (e.command == Command::SWIPE || e.command == Command::DRAG) {
+            words >> extra;
+        } else if (e.command != Command::PRESS) {
+            extra = argument;
+        }
+        if (!extra.empty()) return fail("\"" + extra + "\" after " + command + " is one word too many");
         script.events.push_back(std::move(e));
     }
     // Lines out of order still play in time order; equal times keep the file's order.
@@ -118,15 +132,26 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file.string();
+    const std::string name = "script \"" + file.string() + "\"";
+    std::error_code status;
+    if (std::filesystem::is_directory(file, status)) {
+        error = "the " + name + " is a folder, not a file";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto script = Parse(text.str(), error);
-    if (!script) error = file.string() + ", " + error;
+    if (!std::filesystem::exists(file, status)) {
+        error = "the " + name + " does not exist";
+        return std::nullopt;
+    }
+    // Not only plain files: a script may come down a pipe ("--script <(make-session)").
+    std::ifstream in(file, std::ios::binary);
+    std::string text;
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        error = "cannot read the " + name;
+        return std::nullopt;
+    }
+    auto script = Parse(text, error);
+    if (!script) error = name + ", " + error;
     return script;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <curl/curl.h>
 #include <cstdio>
 #include <system_error>
 
@@ -49,6 +50,15 @@ std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t dig
         value = value * 10 + (text[i] - '0');
     }
     return value;
+}
+
+// The clock counts nanoseconds in 64 bits, so it holds only about 1678 to 2262: a date outside that would wrap
+// round to a wrong one (9999-12-31 to 1816), so it does not read at all.
+template <class Duration>
+std::optional<Invariant::TimePoint> OnTheClock(sys_time<Duration> time) {
+    using Clock = Invariant::TimePoint;
+    if (time < ceil<Duration>(Clock::min()) || time > floor<Duration>(Clock::max())) return std::nullopt;
+    return time_point_cast<Clock::duration>(time);
 }
 
 std::optional<sys_seconds> MakeTime(int y, int mo, int d, int h, int mi, int s) {
@@ -99,7 +109,7 @@ std::optional<Invariant::TimePoint> Invariant::ParseUtc(std::string_view text) {
     if (text.size() == 10) {
         const auto midnight = MakeTime(*y, *mo, *d, 0, 0, 0);
         if (!midnight) return std::nullopt;
-        return TimePoint{*midnight};
+        return OnTheClock(*midnight);
     }
 
     // The time: THH:MM:SS
@@ -110,7 +120,9 @@ std::optional<Invariant::TimePoint> Invariant::ParseUtc(std::string_view text) {
     if (!h || !mi || !s || text[13] != ':' || text[16] != ':') return std::nullopt;
     const auto whole = MakeTime(*y, *mo, *d, *h, *mi, *s);
     if (!whole) return std::nullopt;
-    TimePoint time{*whole};
+    // Counted in microseconds until the end, which hold any date: the fraction and the zone may still carry a
+    // time at the edge of what the clock holds past it.
+    sys_time<microseconds> time{*whole};
 
     // Fractional seconds, kept to the microsecond.
     std::size_t at = 19;
@@ -130,7 +142,7 @@ std::optional<Invariant::TimePoint> Invariant::ParseUtc(std::string_view text) {
 
     // The zone: Z, +hh:mm, -hh:mm, +hhmm or nothing.
     const std::string_view zone = text.substr(at);
-    if (zone.empty() || zone == "Z" || zone == "z") return time;
+    if (zone.empty() || zone == "Z" || zone == "z") return OnTheClock(time);
     if (zone[0] != '+' && zone[0] != '-') return std::nullopt;
     const auto zh = Digits(zone, 1, 2);
     std::optional<int> zm;
@@ -139,31 +151,18 @@ std::optional<Invariant::TimePoint> Invariant::ParseUtc(std::string_view text) {
     else if (zone.size() == 3) zm = 0;
     if (!zh || !zm || *zh > 23 || *zm > 59) return std::nullopt;
     const minutes offset{*zh * 60 + *zm};
-    return zone[0] == '+' ? time - offset : time + offset;
+    return OnTheClock(zone[0] == '+' ? time - offset : time + offset);
 }
 
 std::optional<Invariant::TimePoint> Invariant::ParseHttpDate(std::string_view text) {
-    // "Sun, 06 Nov 1994 08:49:37 GMT"
-    static constexpr std::array<std::string_view, 12> MONTHS = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    text = Trim(text);
-    if (text.size() != 29 || text[3] != ',' || text[4] != ' ' || text[7] != ' ' || text[11] != ' ' ||
-        text[16] != ' ' || text[19] != ':' || text[22] != ':' || text.substr(25) != " GMT") {
-        return std::nullopt;
-    }
-    int month = 0;
-    for (std::size_t i = 0; i < MONTHS.size(); ++i) {
-        if (text.substr(8, 3) == MONTHS[i]) month = static_cast<int>(i) + 1;
-    }
-    const auto d = Digits(text, 5, 2);
-    const auto y = Digits(text, 12, 4);
-    const auto h = Digits(text, 17, 2);
-    const auto mi = Digits(text, 20, 2);
-    const auto s = Digits(text, 23, 2);
-    if (month == 0 || !d || !y || !h || !mi || !s) return std::nullopt;
-    const auto time = MakeTime(*y, month, *d, *h, *mi, *s);
-    if (!time) return std::nullopt;
-    return TimePoint{*time};
+    // libcurl reads all three forms a server may send ("Sun, 06 Nov 1994 08:49:37 GMT", the RFC 850 and the
+    // asctime forms); -1 is its answer for text it cannot read.
+    const std::string copy(Trim(text));
+    if (copy.empty()) return std::nullopt;
+    const time_t seconds = curl_getdate(copy.c_str(), nullptr);
+    if (seconds == -1) return std::nullopt;
+    // A server with a broken clock (year 2300) must not move the game's time to some other date.
+    return OnTheClock(sys_seconds{std::chrono::seconds{seconds}});
 }
 
 }  // namespace engine

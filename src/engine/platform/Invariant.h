@@ -29,10 +29,12 @@ public:
     // "2026-12-27T14:05:09Z"; with milliseconds "2026-12-27T14:05:09.250Z".
     static std::string FormatUtc(TimePoint time, bool withMilliseconds = false);
     // "YYYY-MM-DDTHH:MM:SS" with optional fractional seconds, then "Z", an offset "+hh:mm"/"-hh:mm" or nothing
-    // (read as UTC); a blank may stand for the "T"; "YYYY-MM-DD" alone is midnight UTC. Invalid dates are none.
+    // (read as UTC); a blank may stand for the "T"; "YYYY-MM-DD" alone is midnight UTC. Invalid dates are none,
+    // and so are dates the clock cannot hold (before 1677-09-21 or after 2262-04-11), for both readers.
     static std::optional<TimePoint> ParseUtc(std::string_view text);
 
-    // The date of an HTTP response header: "Sun, 06 Nov 1994 08:49:37 GMT".
+    // The date of an HTTP response header: "Sun, 06 Nov 1994 08:49:37 GMT" or one of the older forms HTTP
+    // allows. None for unreadable text and for dates the clock cannot hold.
     static std::optional<TimePoint> ParseHttpDate(std::string_view text);
 };
 

@@ -7,8 +7,10 @@
 namespace engine {
 
 // The game's log. Lines start with a bracketed source tag ("[UIManager] Push menu ").
-// Printing is off by default (--log or GROMBLE_LOG=1 turns it on); a capture sink set by a test sees
-// every line whether printing is on or not, so tests can read what happened.
+// Errors and warnings always reach standard error, one line each ("gromble: error: [Prefs] ..."): a player must
+// hear that his preferences were damaged whether or not he asked for the log. Informational lines are printed only
+// when the log is on (--log or GROMBLE_LOG=1). A capture sink set by a test sees every line whether printing is on
+// or not, so tests can read what happened.
 class Log {
 public:
     enum class Level { INFO, WARNING, ERROR };
@@ -24,6 +26,20 @@ public:
 
     // Replaces the capture sink (an empty function removes it). Returns the previous one.
     static Sink SetCaptureSink(Sink sink);
+
+    // While one of these lives and the log is off, whatever libraries print straight to standard error (the
+    // sound and display drivers' own complaints on a machine without a sound card) goes nowhere; the game's own
+    // lines still get through. With the log on, nothing is held back. Main thread; not nested across threads.
+    class QuietLibraries {
+    public:
+        QuietLibraries();
+        ~QuietLibraries();
+        QuietLibraries(const QuietLibraries&) = delete;
+        QuietLibraries& operator=(const QuietLibraries&) = delete;
+
+    private:
+        int savedError = -1;
+    };
 };
 
 }  // namespace engine

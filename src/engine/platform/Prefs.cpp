@@ -1,5 +1,6 @@
 #include "engine/platform/Prefs.h"
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "engine/platform/Crypto.h"
 #include "engine/platform/DiskFile.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Utf8.h"
 
 namespace engine {
 
@@ -19,16 +21,6 @@ struct Facade {
     std::shared_ptr<Prefs::Store> store = Prefs::Store::InMemory();
     Prefs::WriteHook hook;
 };
-
-// JSON text must be UTF-8; a string that is not (bytes a caller stored as text) goes to the file in Base64.
-bool IsUtf8(const std::string& text) {
-    try {
-        (void)nlohmann::json(text).dump();
-        return true;
-    } catch (const nlohmann::json::type_error&) {
-        return false;
-    }
-}
 
 Facade& State() {
     static Facade facade;
@@ -56,19 +48,36 @@ std::shared_ptr<Prefs::Store> Prefs::Store::OpenFile(std::filesystem::path file)
     // A leftover temporary file is a write that never finished; the file beside it is the last good one.
     const DiskFile::ReadResult read = DiskFile::Read(store->file);
     if (read.status == DiskFile::Status::MISSING) return store;
-    if (read.status == DiskFile::Status::ERROR) {
-        Log::Error("[Prefs] Cannot read " + store->file.string() + "; starting with no preferences");
-        return store;
-    }
     std::string error;
-    std::optional<Values> values = FromJson(read.data, error);
-    if (!values) {
-        Log::Error("[Prefs] Damaged preferences file " + store->file.string() + " (" + error +
-                   "); starting with no preferences");
+    std::optional<Values> values;
+    if (read.status == DiskFile::Status::OK) values = FromJson(read.data, error);
+    if (values) {
+        store->values = std::move(*values);
         return store;
     }
-    store->values = std::move(*values);
+    const std::string why = read.status == DiskFile::Status::ERROR
+                                ? "Cannot read " + store->file.string()
+                                : "Damaged preferences file " + store->file.string() + " (" + error + ")";
+    store->KeepDamagedFileAside(why);
     return store;
+}
+
+void Prefs::Store::KeepDamagedFileAside(const std::string& why) {
+    // The player's settings are never thrown away unseen: the file that could not be read stays beside the new
+    // one for whoever wants to look at it or mend it. Only the newest is kept, so the folder cannot fill up.
+    const std::filesystem::path aside = file.string() + BAD_SUFFIX;
+    std::error_code ec;
+    std::filesystem::remove(aside, ec);
+    ec.clear();
+    std::filesystem::rename(file, aside, ec);
+    if (!ec) {
+        Log::Warning("[Prefs] " + why + "; kept as " + aside.string() + ", starting with default preferences");
+        return;
+    }
+    // It cannot be moved, so it must not be written over either: this session's changes stay in memory.
+    writable = false;
+    Log::Error("[Prefs] " + why + "; it cannot be kept as " + aside.string() + " (" + ec.message() +
+               "), so preferences are not saved this session");
 }
 
 int Prefs::Store::GetInt(std::string_view key, int defaultValue) const {
@@ -119,6 +128,7 @@ void Prefs::Store::DeleteAll() {
 
 bool Prefs::Store::Save() {
     if (file.empty() || !dirty) return true;
+    if (!writable) return false;
     if (!DiskFile::WriteAtomically(file, ToJson())) {
         Log::Error("[Prefs] Cannot write " + file.string() + "; the previous preferences are kept");
         return false;
@@ -138,7 +148,8 @@ std::string Prefs::Store::ToJson() const {
         } else if (const float* f = std::get_if<float>(&value)) {
             // JSON has no infinity or NaN; keep the key with a value that reads back as a number.
             floats[key] = std::isfinite(*f) ? static_cast<double>(*f) : 0.0;
-        } else if (const std::string& text = std::get<std::string>(value); IsUtf8(text)) {
+        } else if (const std::string& text = std::get<std::string>(value); Utf8::IsValid(text)) {
+            // JSON text must be UTF-8; a string that is not (bytes a caller stored as text) goes in Base64.
             strings[key] = text;
         } else {
             bytes[key] = Crypto::Base64Encode(text);
@@ -151,6 +162,16 @@ std::string Prefs::Store::ToJson() const {
 }
 
 std::optional<Prefs::Values> Prefs::Store::FromJson(std::string_view text, std::string& error) {
+    // Any complaint of the JSON reader (a number too large for a double is one) is damage, like a torn file.
+    try {
+        return ValuesFromJson(text, error);
+    } catch (const nlohmann::json::exception& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<Prefs::Values> Prefs::Store::ValuesFromJson(std::string_view text, std::string& error) {
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text);
@@ -181,12 +202,15 @@ std::optional<Prefs::Values> Prefs::Store::FromJson(std::string_view text, std::
                 error = "int \"" + key + "\" is not an integer";
                 return std::nullopt;
             }
-            const auto number = value.get<std::int64_t>();
-            if (number < INT32_MIN || number > INT32_MAX) {
+            // Read as unsigned, a value above the signed range would come back negative.
+            const bool inRange = value.is_number_unsigned()
+                                     ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
+                                     : value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX;
+            if (!inRange) {
                 error = "int \"" + key + "\" is out of range";
                 return std::nullopt;
             }
-            values[key] = static_cast<int>(number);
+            values[key] = static_cast<int>(value.get<std::int64_t>());
         }
     }
     if (const nlohmann::json* floats = section("float")) {
@@ -195,7 +219,12 @@ std::optional<Prefs::Values> Prefs::Store::FromJson(std::string_view text, std::
                 error = "float \"" + key + "\" is not a number";
                 return std::nullopt;
             }
-            values[key] = static_cast<float>(value.get<double>());
+            const double number = value.get<double>();
+            if (std::abs(number) > static_cast<double>(FLT_MAX)) {
+                error = "float \"" + key + "\" is out of range";
+                return std::nullopt;
+            }
+            values[key] = static_cast<float>(number);
         }
     }
     if (const nlohmann::json* strings = section("string")) {

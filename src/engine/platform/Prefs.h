@@ -37,8 +37,10 @@ public:
         // A store that lives only in memory; Save does nothing and succeeds.
         static std::shared_ptr<Store> InMemory(Values seed = {});
 
-        // A store backed by a JSON file. A missing file is an empty store; a damaged one is reported in the
-        // log and read as empty (the good values are not guessed at). Nothing is written until Save.
+        // A store backed by a JSON file. A missing file is an empty store. One that cannot be read or is
+        // damaged is renamed to "<file>.bad" (replacing an older one) with a warning, and the store starts empty
+        // (the good values are not guessed at); if it cannot be moved, the store never writes over it. Nothing is
+        // written until Save.
         static std::shared_ptr<Store> OpenFile(std::filesystem::path file);
 
         int GetInt(std::string_view key, int defaultValue) const;
@@ -63,10 +65,16 @@ public:
         // Parses file text; none (and the reason in error) when it is damaged.
         static std::optional<Values> FromJson(std::string_view text, std::string& error);
 
+        static constexpr const char* BAD_SUFFIX = ".bad";
+
     private:
+        static std::optional<Values> ValuesFromJson(std::string_view text, std::string& error);
+        void KeepDamagedFileAside(const std::string& why);
+
         Values values;
         std::filesystem::path file;  // empty for an in-memory store
         bool dirty = false;
+        bool writable = true;  // false while a damaged file that could not be moved aside is in the way
     };
 
     static constexpr const char* FILE_NAME = "prefs.json";

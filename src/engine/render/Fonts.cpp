@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Utf8.h"
 
 namespace engine {
 namespace {
@@ -113,7 +114,7 @@ const std::vector<Fonts::Face>& Fonts::Faces() {
 std::vector<int> Fonts::ChainFor(std::string_view language) {
     if (language == "Thai" || language == "th") return {THAI, LATIN, CJK};
     if (language == "Chinese" || language == "cn" || language == "Korean" || language == "kr" ||
-        language == "Japanese" || language == "jp") {
+        language == "Japanese" || language == "jp" || language == "CJK") {
         return {CJK, LATIN, THAI};
     }
     return {LATIN, THAI, CJK};
@@ -131,12 +132,12 @@ int Fonts::FaceFor(char32_t character, std::string_view language) {
 
 std::vector<Fonts::Run> Fonts::Runs(std::string_view line, std::string_view language) {
     std::vector<Run> runs;
-    for (char32_t character : Decode(line)) {
+    for (char32_t character : Utf8::Decode(line)) {
         int face = FaceFor(character, language);
         // A blank joins the run before it rather than splitting two runs of one face.
         if (IsBreakable(character) && !runs.empty()) face = runs.back().face;
         if (runs.empty() || runs.back().face != face) runs.push_back({"", face});
-        AppendUtf8(runs.back().text, character);
+        Utf8::Append(runs.back().text, character);
     }
     return runs;
 }
@@ -158,7 +159,7 @@ Fonts::Metrics Fonts::Measure(std::string_view text, float sizePixels, std::stri
                 width += static_cast<float>(w);
             } else {
                 // Without a font file the layout still needs sizes: half an em a character.
-                width += static_cast<float>(Decode(run.text).size()) * sizePixels * 0.5f;
+                width += static_cast<float>(Utf8::Decode(run.text).size()) * sizePixels * 0.5f;
             }
         }
         metrics.width = std::max(metrics.width, width);
@@ -188,57 +189,6 @@ void Fonts::ShutDown() {
         if (font != nullptr) TTF_CloseFont(font);
     }
     OpenFonts().clear();
-}
-
-std::vector<char32_t> Fonts::Decode(std::string_view utf8) {
-    std::vector<char32_t> out;
-    out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > utf8.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t code = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-        bool valid = true;
-        for (int k = 1; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(code);
-        i += length;
-    }
-    return out;
-}
-
-void Fonts::AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 }  // namespace engine

@@ -29,7 +29,8 @@ public:
     };
 
     static const std::vector<Face>& Faces();
-    // The face order for a language name ("Thai", "Korean", "Chinese", "English"...) or code ("th", "kr", "cn").
+    // The face order for a language name ("Thai", "Korean", "Chinese", "English"...), code ("th", "kr", "cn")
+    // or the name of the face it starts with ("Latin", "Thai", "CJK").
     static std::vector<int> ChainFor(std::string_view language);
     // The face drawing a character for a language, -1 when none has it.
     static int FaceFor(char32_t character, std::string_view language);
@@ -43,10 +44,6 @@ public:
     // not installed). Handles live until ShutDown.
     static void* Handle(int face, int sizePixels);
     static void ShutDown();
-
-    // Splits UTF-8 into code points; malformed bytes read as U+FFFD.
-    static std::vector<char32_t> Decode(std::string_view utf8);
-    static void AppendUtf8(std::string& out, char32_t character);
 };
 
 }  // namespace engine

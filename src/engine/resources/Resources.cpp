@@ -82,7 +82,8 @@ std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view text, std::si
     return {line, column};
 }
 
-// Parses "<path>.json" from the store; none, with the file and the position in the log, when malformed.
+// Parses "<path>.json" from the store; none, with the file (and the position) in the log, when malformed or
+// damaged.
 std::shared_ptr<const nlohmann::json> ParseDocument(std::string_view path) {
     const std::string name = std::string(path) + std::string(JSON_EXTENSION);
     const DiskFile::ReadResult read = S().store->Read(name);
@@ -98,6 +99,11 @@ std::shared_ptr<const nlohmann::json> ParseDocument(std::string_view path) {
         Log::Error("[Resources] Malformed JSON in " + S().store->Describe(name) + " at byte " +
                    std::to_string(error.byte) + " (line " + std::to_string(line) + ", column " +
                    std::to_string(column) + "): " + error.what());
+        return nullptr;
+    } catch (const nlohmann::json::exception& error) {
+        // Well formed but unreadable, such as a number beyond what a double holds (1e400): as damaged as a
+        // malformed file, and never a reason to stop the game.
+        Log::Error("[Resources] Damaged JSON in " + S().store->Describe(name) + ": " + error.what());
         return nullptr;
     }
 }

@@ -55,6 +55,7 @@ private:
     friend class Engine;
     std::uint32_t updateIndex = UINT32_MAX;  // place in the engine's creation-order list
     std::uint32_t routineCount = 0;          // running routines, so stopping none costs nothing
+    std::uint32_t routineFrames = 0;         // frames of its routines not yet freed, running or stopped
     std::uint32_t invokeCount = 0;
     bool awake = false;
     bool live = false;     // OnEnable called and no OnDisable since

@@ -212,31 +212,67 @@ void Engine::ResumeRoutines(bool endOfFrame) {
     for (std::size_t i = 0; i < count; ++i) {
         if (routines[i].stopped) continue;
         const Routine::Wait& wait = Routine::Innermost(routines[i].root).promise().wait;
-        const bool ready = endOfFrame ? Routine::ReadyAtEndOfFrame(wait, endOfFramePass)
-                                      : Routine::ReadyInRoutinePhase(wait, frame, scaledTime, realtime);
+        bool ready = false;
+        bool failed = false;
+        // A predicate that throws ends its routine the way an exception in the routine's body does: logged,
+        // and the frame goes on.
+        try {
+            ready = endOfFrame ? Routine::ReadyAtEndOfFrame(wait, endOfFramePass)
+                               : Routine::ReadyInRoutinePhase(wait, frame, scaledTime, realtime);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("[Routine] Stopped by an exception in its wait: ") + e.what());
+            failed = true;
+        } catch (...) {
+            Log::Error("[Routine] Stopped by an exception in its wait");
+            failed = true;
+        }
         // A predicate may have stopped this very routine.
-        if (ready && !routines[i].stopped) Advance(i);
+        if ((ready || failed) && !routines[i].stopped) Advance(i, failed);
     }
     CompactRoutines();
 }
 
-void Engine::Advance(std::size_t slotIndex) {
+void Engine::Resume(Routine::Handle handle) {
+    // Known to be running while it runs: its frame is on the stack and must not be freed under it.
+    resuming.push_back(handle);
+    handle.resume();
+    resuming.pop_back();
+}
+
+void Engine::Advance(std::size_t slotIndex, bool endWaiting) {
     // Index, not reference: the routine may start others, which grows the list under us.
-    Routine::Handle current = Routine::Innermost(routines[slotIndex].root);
-    current.promise().wait = Routine::Wait{};
-    current.resume();
-    // A nested routine that ran to its end hands control back to its parent in the same pass.
-    while (current.done() && !routines[slotIndex].stopped) {
+    const Routine::Handle root = routines[slotIndex].root;
+    Routine::Handle current = Routine::Innermost(root);
+    bool resume = true;
+    if (endWaiting) {
+        // The waiting routine ends without running on; a nested one hands control back to its parent.
         Routine::Handle parent = current.promise().parent;
-        if (!parent) break;
-        parent.promise().child = {};
-        current.destroy();
-        current = parent;
+        if (parent) {
+            parent.promise().child = {};
+            current.destroy();
+            current = parent;
+        } else {
+            resume = false;
+        }
+    }
+    if (resume) {
         current.promise().wait = Routine::Wait{};
+        resuming.push_back(root);
         current.resume();
+        // A nested routine that ran to its end hands control back to its parent in the same pass.
+        while (current.done() && !routines[slotIndex].stopped) {
+            Routine::Handle parent = current.promise().parent;
+            if (!parent) break;
+            parent.promise().child = {};
+            current.destroy();
+            current = parent;
+            current.promise().wait = Routine::Wait{};
+            current.resume();
+        }
+        resuming.pop_back();
     }
     RoutineSlot& slot = routines[slotIndex];
-    if (!slot.stopped && slot.root.done()) {
+    if (!slot.stopped && (!resume || slot.root.done())) {
         slot.stopped = true;
         if (slot.owner != nullptr) --slot.owner->routineCount;
         slot.owner = nullptr;
@@ -244,13 +280,41 @@ void Engine::Advance(std::size_t slotIndex) {
     }
 }
 
+void Engine::FreeFrame(RoutineSlot& slot) {
+    if (slot.root) slot.root.destroy();
+    slot.root = {};
+    if (slot.frameOwner != nullptr) --slot.frameOwner->routineFrames;
+    slot.frameOwner = nullptr;
+}
+
+void Engine::ReleaseRoutineFrames(Behaviour& owner) {
+    if (owner.routineFrames == 0) return;
+    for (RoutineSlot& slot : routines) {
+        if (slot.frameOwner != &owner) continue;
+        if (!slot.stopped) {
+            slot.stopped = true;
+            routinesFinished = true;
+        }
+        slot.owner = nullptr;
+        if (std::find(resuming.begin(), resuming.end(), slot.root) == resuming.end()) {
+            FreeFrame(slot);
+        } else {
+            // Running: freed once it stops, after its behaviour has gone.
+            --owner.routineFrames;
+            slot.frameOwner = nullptr;
+        }
+    }
+    owner.routineCount = 0;
+}
+
 void Engine::CompactRoutines() {
-    if (!routinesFinished) return;
+    // Never under a routine that is running: its frame is on the stack.
+    if (!routinesFinished || !resuming.empty()) return;
     routinesFinished = false;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < routines.size(); ++i) {
         if (routines[i].stopped) {
-            if (routines[i].root) routines[i].root.destroy();
+            FreeFrame(routines[i]);
             continue;
         }
         if (kept != i) routines[kept] = routines[i];
@@ -385,6 +449,7 @@ void Engine::DestroyComponentNow(Component& component) {
             b->awake = false;
             b->OnDestroy();
         }
+        ReleaseRoutineFrames(*b);
     }
     auto& list = component.owner->components;
     for (auto it = list.begin(); it != list.end(); ++it) {
@@ -539,10 +604,11 @@ RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
     }
     const std::uint32_t id = nextRoutineId++;
     const std::size_t index = routines.size();
-    routines.push_back(RoutineSlot{routine.Release(), &owner, id, false});
+    routines.push_back(RoutineSlot{routine.Release(), &owner, &owner, id, false});
     ++owner.routineCount;
+    ++owner.routineFrames;
     // Runs at once, inside this call, up to its first wait.
-    routines[index].root.resume();
+    Resume(routines[index].root);
     RoutineSlot& slot = routines[index];
     if (!slot.stopped && slot.root.done()) {
         slot.stopped = true;
@@ -612,7 +678,7 @@ bool Engine::HasDelayedCall(const Behaviour& owner, const std::string_view* name
 void Engine::DropAllRoutines() {
     for (auto& slot : routines) {
         if (slot.owner != nullptr) slot.owner->routineCount = 0;
-        if (slot.root) slot.root.destroy();
+        FreeFrame(slot);
     }
     routines.clear();
     routinesFinished = false;

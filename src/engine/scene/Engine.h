@@ -91,7 +91,8 @@ private:
 
     struct RoutineSlot {
         Routine::Handle root;
-        Behaviour* owner = nullptr;
+        Behaviour* owner = nullptr;       // while it runs
+        Behaviour* frameOwner = nullptr;  // until its frame is freed: the frame may refer to the behaviour
         std::uint32_t id = 0;
         bool stopped = false;
     };
@@ -144,7 +145,14 @@ private:
     void Render();
     void ApplyDestruction();
 
-    void Advance(std::size_t slotIndex);
+    // Resumes the routine of a slot; with endWaiting, the routine that is waiting ends instead (its parent goes
+    // on, or the whole routine stops when it is the outermost).
+    void Advance(std::size_t slotIndex, bool endWaiting = false);
+    void Resume(Routine::Handle handle);
+    // Frees every routine frame of a behaviour that is about to be freed (a frame running right now is freed
+    // when it stops), so no frame outlives what it refers to.
+    void ReleaseRoutineFrames(Behaviour& owner);
+    void FreeFrame(RoutineSlot& slot);
     void CompactRoutines();
     void DestroyObjectNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
@@ -163,6 +171,7 @@ private:
     std::vector<Behaviour*> starting;      // waiting for their first OnEnable or their Start
     std::vector<Behaviour*> startBatch;    // the batch the start phase is working on (reused)
     std::vector<RoutineSlot> routines;     // start order
+    std::vector<Routine::Handle> resuming; // routines running right now, outermost first
     bool routinesFinished = false;
     std::uint32_t nextRoutineId = 1;
     std::vector<DelayedCall> delayedCalls;

@@ -7,8 +7,8 @@
 namespace engine {
 
 // What the game did that a test wants to check afterwards: menu pushes, sounds, analytics events, saves,
-// preference writes, time-scale changes, platform calls. Subsystems append; nothing reads it during a run.
-// It is off until a test (or a trace run) turns it on, so a normal run pays nothing.
+// preference writes, time-scale changes, platform calls, marketing pointcuts. Subsystems append; nothing reads it
+// during a run. It is off until a test (or a trace run) turns it on, so a normal run pays nothing.
 class EventLog {
 public:
     static constexpr std::string_view MENU = "menu";
@@ -18,6 +18,7 @@ public:
     static constexpr std::string_view PREF = "pref";
     static constexpr std::string_view TIME_SCALE = "timeScale";
     static constexpr std::string_view PLATFORM = "platform";
+    static constexpr std::string_view POINTCUT = "pointcut";
 
     struct Entry {
         int frame = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Layers.h"
@@ -25,6 +26,10 @@ SceneObject::SceneObject(std::string name) : name(std::move(name)) {}
 SceneObject::~SceneObject() {
     // Children first: a child's component may still look at its parent while it goes.
     children.clear();
+    // A routine's frame may refer to its behaviour, so it goes first.
+    for (const auto& component : components) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) Engine::Instance().ReleaseRoutineFrames(*behaviour);
+    }
     components.clear();
 }
 

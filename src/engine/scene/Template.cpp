@@ -1,6 +1,9 @@
 #include "engine/scene/Template.h"
 
+#include <cmath>
+#include <cstdint>
 #include <exception>
+#include <limits>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Engine.h"
@@ -13,13 +16,22 @@ namespace {
 
 using nlohmann::json;
 
+// A number as a float; one beyond a float's range (1e300) is bad data, not a silent infinity or worse.
+float ReadFloat(const json& value, const char* key) {
+    const double number = value.get<double>();
+    if (!(std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+        throw std::runtime_error(std::string("\"") + key + "\" holds " + value.dump() + ", beyond a float");
+    }
+    return static_cast<float>(number);
+}
+
 // [x, y] or [x, y, z]; a missing member keeps the default.
 Vector3 ReadVector3(const json& object, const char* key, Vector3 fallback) {
     const auto it = object.find(key);
     if (it == object.end() || it->is_null()) return fallback;
     const json& v = *it;
     if (!v.is_array() || v.size() < 2) throw std::runtime_error(std::string("\"") + key + "\" must be [x, y] or [x, y, z]");
-    return {v.at(0).get<float>(), v.at(1).get<float>(), v.size() > 2 ? v.at(2).get<float>() : fallback.z};
+    return {ReadFloat(v.at(0), key), ReadFloat(v.at(1), key), v.size() > 2 ? ReadFloat(v.at(2), key) : fallback.z};
 }
 
 Vector2 ReadVector2(const json& object, const char* key, Vector2 fallback) {
@@ -33,16 +45,23 @@ T ReadValue(const json& object, const char* key, T fallback) {
     return it == object.end() || it->is_null() ? fallback : it->get<T>();
 }
 
-Template::Node ReadNode(const json& data) {
+// Deeper trees than any scene needs: reading and building recurse per level, so a runaway nesting in the data
+// would overflow the stack instead of being reported.
+constexpr int MAX_NESTING = 64;
+
+Template::Node ReadNode(const json& data, int depth = 1) {
     if (!data.is_object()) throw std::runtime_error("a template node must be an object");
+    if (depth > MAX_NESTING) {
+        throw std::runtime_error("nodes nested deeper than " + std::to_string(MAX_NESTING) + " levels");
+    }
     Template::Node node;
     node.name = ReadValue<std::string>(data, "name", node.name);
     node.active = ReadValue<bool>(data, "active", true);
     node.position = ReadVector3(data, "position", {});
-    node.rotation = ReadValue<float>(data, "rotation", 0.0f);
+    if (auto it = data.find("rotation"); it != data.end() && !it->is_null()) node.rotation = ReadFloat(*it, "rotation");
     node.scale = ReadVector3(data, "scale", Vector3::One());
     if (auto it = data.find("layer"); it != data.end() && !it->is_null()) {
-        node.layer = it->is_number_integer() ? std::to_string(it->get<int>()) : it->get<std::string>();
+        node.layer = it->is_number_integer() ? std::to_string(it->get<std::int64_t>()) : it->get<std::string>();
     }
     if (auto it = data.find("rect"); it != data.end() && it->is_object()) {
         Template::Box box;
@@ -57,7 +76,7 @@ Template::Node ReadNode(const json& data) {
         for (const json& c : it->get_ref<const json::array_t&>()) node.components.push_back(c);
     }
     if (auto it = data.find("children"); it != data.end() && !it->is_null()) {
-        for (const json& c : it->get_ref<const json::array_t&>()) node.children.push_back(ReadNode(c));
+        for (const json& c : it->get_ref<const json::array_t&>()) node.children.push_back(ReadNode(c, depth + 1));
     }
     return node;
 }

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/SceneObject.h"
-#include "engine/render/Fonts.h"
+#include "engine/platform/Utf8.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 
@@ -13,7 +13,7 @@ namespace engine {
 std::string InputField::Filter(std::string_view value) const {
     std::string out;
     std::size_t count = 0;
-    for (char32_t c : Fonts::Decode(value)) {
+    for (char32_t c : Utf8::Decode(value)) {
         if (characterLimit > 0 && count >= static_cast<std::size_t>(characterLimit)) break;
         const bool ascii = c < 128;
         if (contentType == ContentType::INTEGER_NUMBER &&
@@ -21,7 +21,7 @@ std::string InputField::Filter(std::string_view value) const {
             continue;
         }
         if (contentType == ContentType::ALPHANUMERIC && !(ascii && std::isalnum(static_cast<int>(c)))) continue;
-        Fonts::AppendUtf8(out, c);
+        Utf8::Append(out, c);
         ++count;
     }
     return out;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "engine/platform/DiskFile.h"
 #include "engine/platform/Log.h"
@@ -119,8 +120,11 @@ void OnlineLibsCBridge::Update(float /*dtSec*/) {
     // Real time since start-up as single precision, widened.
     const double now = static_cast<double>(static_cast<float>(engine::Time::RealtimeSinceStartup()));
     const double elapsedMs = (now - m_timestamp) * 1000.0;
-    // Whole milliseconds, truncated; the fraction is dropped, not carried to the next tick.
-    const uint32_t milliseconds = elapsedMs > 0 ? static_cast<uint32_t>(elapsedMs) : 0;
+    // Whole milliseconds, truncated; the fraction is dropped, not carried to the next tick. A gap beyond what 32
+    // bits hold (about 50 days) passes the most they do.
+    constexpr double MOST_MS = std::numeric_limits<uint32_t>::max();
+    const uint32_t milliseconds =
+        elapsedMs >= MOST_MS ? std::numeric_limits<uint32_t>::max() : (elapsedMs > 0 ? static_cast<uint32_t>(elapsedMs) : 0);
     m_timestamp = now;
     OLCB_OnUpdate(milliseconds);
 }

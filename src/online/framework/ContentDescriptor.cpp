@@ -26,6 +26,40 @@ constexpr std::array<KeyField, 8> KEYS{{
     {"DRM-TYPE", &D::drm_type},
 }};
 
+// Strict UTF-8: no stray continuation bytes, overlong forms, surrogates or code points past U+10FFFF.
+bool IsUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        size_t length = 0;
+        char32_t point = 0;
+        if (byte < 0x80) {
+            ++i;
+            continue;
+        } else if ((byte & 0xE0) == 0xC0) {
+            length = 2;
+            point = byte & 0x1F;
+        } else if ((byte & 0xF0) == 0xE0) {
+            length = 3;
+            point = byte & 0x0F;
+        } else if ((byte & 0xF8) == 0xF0) {
+            length = 4;
+            point = byte & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) return false;
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            point = (point << 6) | (next & 0x3F);
+        }
+        constexpr char32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (point < SMALLEST[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string ContentDescriptor::BuildKey(std::string_view password) {
@@ -54,6 +88,9 @@ bool ContentDescriptor::Parse(std::string_view plainText, Data& data) {
         // Exactly one separator: a value that itself holds ": " makes the line ambiguous, so it is skipped.
         const size_t separator = line.find(": ");
         if (separator == std::string::npos || line.find(": ", separator + 2) != std::string::npos) continue;
+        // The values go into the creation settings, which are JSON: text that is not UTF-8 (a damaged file)
+        // could not be written there, so such a line is skipped like any other unreadable one.
+        if (!IsUtf8(line)) continue;
         const std::string_view key(line.data(), separator);
         for (const KeyField& entry : KEYS) {
             if (key != entry.key) continue;

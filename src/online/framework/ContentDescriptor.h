@@ -35,7 +35,8 @@ public:
     // decrypt under the password.
     static std::optional<std::string> Decrypt(std::string_view fileText, std::string_view password);
 
-    // Fills data from the plain text, starting from empty fields. True when at least one known key was seen.
+    // Fills data from the plain text, starting from empty fields; a line that is not UTF-8 is skipped. True when
+    // at least one known key was seen.
     static bool Parse(std::string_view plainText, Data& data);
 
     // Copies the values that are set over the record's identity fields; drm_type has no field there.

@@ -1,5 +1,8 @@
 #include "online/framework/GameConfig.h"
 
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Log.h"
@@ -17,9 +20,15 @@ void Read(const nlohmann::json& json, const char* key, bool& field) {
     if (it != json.end() && it->is_boolean()) field = it->get<bool>();
 }
 
+// A whole number beyond 32 bits would wrap; like a member of the wrong kind it keeps the construction value.
 void Read(const nlohmann::json& json, const char* key, int32_t& field) {
     auto it = json.find(key);
-    if (it != json.end() && it->is_number_integer()) field = it->get<int32_t>();
+    if (it == json.end() || !it->is_number_integer()) return;
+    const bool fits = it->is_number_unsigned()
+                          ? it->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                          : it->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                it->get<int64_t>() <= std::numeric_limits<int32_t>::max();
+    if (fits) field = it->get<int32_t>();
 }
 
 // One list of the fields and their keys serves both directions, so the two can never disagree.
@@ -60,7 +69,8 @@ GameConfig GameConfig::FromJson(const nlohmann::json& json) {
 std::string GameConfig::ToJson() const {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     VisitFields(*this, [&](const char* key, const auto& field) { json[key] = field; });
-    return json.dump();
+    // Text that is not UTF-8 is replaced rather than thrown on: the library must start whatever a record holds.
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 GameConfig GameConfig::Load(std::string_view path) {

@@ -2,12 +2,16 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 // Addresses the framework reaches on its own: the back-end root it asks to learn whether the device is online
-// (and the server's date), and the short links of the legal pages, one per page for the publisher's own shop and
-// one for the platform store. Kept in data/ beside the settings records so that no address lives in code.
+// (and the server's date), the short links of the legal pages, one per page for the publisher's own shop and
+// one for the platform store, and the developer's share page that a Facebook post links to when the settings
+// record has no share link. Kept in data/ beside the settings records so that no address lives in code.
+// It also names the hosts that a download link fetched from the publisher's shop may point at: a link from the
+// network is opened only when it is https on one of them.
 class OnlineEndpoints {
 public:
     static constexpr std::string_view TYPE_NAME = "OnlineEndpoints";
@@ -20,6 +24,11 @@ public:
     std::string termsOfUseStoreLink;
     std::string eulaShopLink;
     std::string eulaStoreLink;
+    std::string fallbackShareLink;
+    std::vector<std::string> downloadLinkHosts;
+
+    // Whether a link fetched from the network may be opened: https, and a host on the list in any letter case.
+    bool IsAllowedDownloadLink(std::string_view url) const;
 
     // A member that is missing, or not text, stays empty.
     static OnlineEndpoints FromJson(const nlohmann::json& json);

@@ -1,11 +1,14 @@
 #include "online/framework/SkerraAdvertising.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "core/Game.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Time.h"
 #include "online/bridge/VXAds.h"
@@ -17,10 +20,16 @@ namespace {
 
 bool IsFullScreen(AdType type) { return type == AdType::INTERSTITIAL || type == AdType::INCENTIVISED; }
 
-// A share of the screen in whole percent, rounded up so that a sliver still gets its percent.
+// A share of the screen in whole percent, rounded up so that a sliver still gets its percent. Counted in
+// integers: in floats 162 of 1080 pixels comes out a hair above 15 and would round up to 16. A float times 100
+// is exact in a double, and rounding it up first changes no quotient rounded up by a whole screen size.
 uint32_t Percent(float pixels, int screenPixels) {
-    if (screenPixels <= 0 || pixels <= 0.0f) return 0;
-    return static_cast<uint32_t>(std::ceil(pixels / static_cast<float>(screenPixels) * 100.0f));
+    if (screenPixels <= 0 || !(pixels > 0.0f)) return 0;
+    constexpr double MOST = 1.0e15;  // far beyond any screen, and still exact
+    const double hundredfold = std::ceil(static_cast<double>(pixels) * 100.0);
+    const auto numerator = static_cast<uint64_t>(std::min(hundredfold, MOST));
+    const auto screen = static_cast<uint64_t>(screenPixels);
+    return static_cast<uint32_t>(std::min<uint64_t>((numerator + screen - 1) / screen, UINT32_MAX));
 }
 
 template <typename T>
@@ -128,35 +137,17 @@ void SkerraAdvertising::Handle(const AdsEvent& event) {
             mCurrentRequest.reset();
             if (finished.waitingForDelivery) {
                 std::lock_guard lock(adsLock);
+                if (mWaitingDeliveryCheck) {
+                    engine::Log::Warning("[SkerraWrapper] The reward of the video at " +
+                                         mWaitingDeliveryCheck->pointcutName + " never came; it is no longer waited for");
+                }
                 mWaitingDeliveryCheck = AdsIvWaitingDeliveryCheck{finished.pointcutName, finished.onIncentivizedAdReward};
             }
             if (finished.onAdFinished) finished.onAdFinished(finished.waitingForDelivery);
             break;
         }
-        case EAdsEventType::IvRewardDeliveryCheck: {
-            std::optional<AdsIvWaitingDeliveryCheck> check;
-            {
-                std::lock_guard lock(adsLock);
-                check = std::move(mWaitingDeliveryCheck);
-                mWaitingDeliveryCheck.reset();
-            }
-            const auto& reward = static_cast<const AdsIvRewardEvent&>(event);
-            if (check)
-                HandleReward(reward, check->onIncentivizedAdReward, check->pointcutName);
-            else
-                HandleReward(reward, nullptr, {});
-            break;
-        }
-        case EAdsEventType::IvReward: {
-            const auto& reward = static_cast<const AdsIvRewardEvent&>(event);
-            if (mCurrentRequest) {
-                const AdsIvReward handler = mCurrentRequest->onIncentivizedAdReward;
-                HandleReward(reward, handler, mCurrentRequest->pointcutName);
-            } else {
-                HandleReward(reward, nullptr, {});
-            }
-            break;
-        }
+        case EAdsEventType::IvRewardDeliveryCheck:
+        case EAdsEventType::IvReward: RouteReward(static_cast<const AdsIvRewardEvent&>(event)); break;
         case EAdsEventType::IvError: {
             if (!mCurrentRequest) break;
             const std::function<void()> onError = mCurrentRequest->onAdError;
@@ -178,6 +169,29 @@ void SkerraAdvertising::Handle(const AdsEvent& event) {
     }
 }
 
+void SkerraAdvertising::RouteReward(const AdsIvRewardEvent& reward) {
+    // A video that ended without its reward leaves its delivery check waiting; the reward of a later video must
+    // not be taken for it (a revive paid for by a medals video). A reward that names no location goes where the
+    // order of the module's notices puts it.
+    const auto isFor = [&reward](const std::string& place) { return reward.Location.empty() || reward.Location == place; };
+    if (reward.eventName == EAdsEventType::IvRewardDeliveryCheck) {
+        std::optional<AdsIvWaitingDeliveryCheck> check;
+        {
+            std::lock_guard lock(adsLock);
+            if (mWaitingDeliveryCheck && isFor(mWaitingDeliveryCheck->pointcutName)) {
+                check = std::move(mWaitingDeliveryCheck);
+                mWaitingDeliveryCheck.reset();
+            }
+        }
+        if (check) return HandleReward(reward, check->onIncentivizedAdReward, check->pointcutName);
+    }
+    if (mCurrentRequest && isFor(mCurrentRequest->pointcutName)) {
+        const AdsIvReward handler = mCurrentRequest->onIncentivizedAdReward;
+        return HandleReward(reward, handler, mCurrentRequest->pointcutName);
+    }
+    HandleReward(reward, nullptr, {});
+}
+
 void SkerraAdvertising::HandleReward(const AdsIvRewardEvent& reward, const AdsIvReward& handler,
                                      const std::string& location) {
     if (handler) {
@@ -186,7 +200,12 @@ void SkerraAdvertising::HandleReward(const AdsIvRewardEvent& reward, const AdsIv
     }
     // Nobody waits: the screens hand it out later. A reward the network reports as not delivered was not
     // earned, and a pending reward has no way to say so, so it is not kept.
-    if (reward.IsSuccess) mPendingRewardQueue.push_back(RewardInfo{reward.RewardName, reward.RewardAmount});
+    if (reward.IsSuccess) {
+        mPendingRewardQueue.push_back(RewardInfo{reward.RewardName, reward.RewardAmount});
+    } else {
+        engine::Log::Info("[SkerraWrapper] A reward reported as not delivered (" + reward.RewardName + " at " +
+                          reward.Location + ") is dropped");
+    }
 }
 
 void SkerraAdvertising::OnFullScreenShown() {
@@ -387,12 +406,12 @@ void SkerraAdvertising::OnAdCheckAdAvailable(AdType adType, AdsManager::Availabi
 }
 
 void SkerraAdvertising::OnIncentivizedAdReward(AdType, AdProvider, bool rewardDelivered, uint32_t rewardAmount,
-                                               const std::string& rewardName, const std::string&) {
+                                               const std::string& rewardName, const std::string& location) {
     std::lock_guard lock(adsLock);
     const EAdsEventType type =
         mWaitingDeliveryCheck ? EAdsEventType::IvRewardDeliveryCheck : EAdsEventType::IvReward;
     Enqueue(std::make_unique<AdsIvRewardEvent>(type, rewardName, static_cast<int32_t>(rewardAmount),
-                                               rewardDelivered));
+                                               rewardDelivered, location));
 }
 
 void SkerraAdvertising::OnAdInGameRedirectTo(AdType, const std::string&) { Enqueue(EAdsEventType::AdsRedirect); }

@@ -62,11 +62,17 @@ public:
         AdsManager::AvailabilityStatus Status;
     };
     struct AdsIvRewardEvent : AdsEvent {
-        AdsIvRewardEvent(EAdsEventType type, std::string name, int32_t amount, bool success)
-            : AdsEvent(type), RewardName(std::move(name)), RewardAmount(amount), IsSuccess(success) {}
+        AdsIvRewardEvent(EAdsEventType type, std::string name, int32_t amount, bool success, std::string location = {})
+            : AdsEvent(type),
+              RewardName(std::move(name)),
+              RewardAmount(amount),
+              IsSuccess(success),
+              Location(std::move(location)) {}
         std::string RewardName;
         int32_t RewardAmount;
         bool IsSuccess;
+        // The ad location the module gives the reward for; empty when it names none.
+        std::string Location;
     };
     struct AdsOrientationEvent : AdsEvent {
         explicit AdsOrientationEvent(OnlineLibsOrientationHelper::Orientation value)
@@ -221,6 +227,9 @@ private:
     void Enqueue(EAdsEventType type, bool thirdParty = false);
     void SetStatusLocked(const std::string& location, IV_AD_LOCATION_STATUS status);  // under adsLock
     void Handle(const AdsEvent& event);
+    // A reward goes only to the request of its location: the running one or, after its end, the one waiting for
+    // its delivery; otherwise it joins the pending rewards.
+    void RouteReward(const AdsIvRewardEvent& reward);
     void HandleReward(const AdsIvRewardEvent& reward, const AdsIvReward& handler, const std::string& location);
     void OnFullScreenShown();
     void OnFullScreenClosed(bool thirdParty);

@@ -3,19 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <thread>
 #include <utility>
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 #include "online/bridge/IGP.h"
 #include "online/bridge/InGameBrowser.h"
+#include "online/bridge/NativeText.h"
 #include "online/bridge/OnlineLibsCBridge.h"
 #include "online/bridge/OnlineLibsUtils.h"
 #include "online/bridge/SaveGameManager.h"
 #include "online/framework/HTTPUtils.h"
+#include "online/framework/IgnoreCase.h"
 #include "online/framework/JobScheduler.h"
 #include "online/framework/VXTrackingEvent.h"
 
@@ -34,12 +36,6 @@ std::atomic<std::thread::id>& MainThread() {
 
 // The save library's answer for a save that is not there, as opposed to one it could not read.
 constexpr int32_t NATIVE_SAVE_NOT_FOUND = 4;
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool Clear(int32_t status, SkerraWrapper::BRIDGE_STATUS bit) { return (status & static_cast<int32_t>(bit)) == 0; }
 
@@ -85,8 +81,12 @@ void SkerraWrapper::Start() {
     s_brideInitRetryTimer.emplace(BRIDGE_INIT_RETRY_SEC, true);
 
     // Services, in the order they depend on each other.
+    Start_LB();
+    Start_CRM();
     ads->Start();
+    Start_Social();
     StartConnectivity();
+    Start_IAP();
     Start_PushNofication();
 
     // The library itself, with the creation settings of the record in force.
@@ -105,6 +105,8 @@ void SkerraWrapper::Start() {
 
 void SkerraWrapper::RegisterBridgeCallbacks() {
     OnlineLibsCBridge::RegisterBridgeInitCallback(&SkerraWrapper::BridgeInitDoneCallback);
+    OnlineLibsCBridge::RegisterTriggerPointcutCallback(&SkerraWrapper::OnTriggerAction);
+    OnlineLibsCBridge::RegisterCrmConfigRefreshedCallback(&SkerraWrapper::OnConfigRefreshed);
     OnlineLibsCBridge::RegisterOrrinInitCallback(&SkerraWrapper::OnOrrinInit);
     // The configuration answer has no slot in the bridge: it goes to the library straight away.
     Orrin::OLCB_RegisterGetCrmConfigCallback(&SkerraWrapper::GetConfigCallback);
@@ -123,8 +125,9 @@ void SkerraWrapper::LoadSettingsRecords() {
 
 void SkerraWrapper::StartConnectivity() {
     isOnline = false;
-    internetStatusHandler.Register(InternetStatusCallback(this, &SkerraWrapper::OnOwnInternetStatus));
-    initLibsStatusHandler.Register(InitLibsStatusCallback(this, &SkerraWrapper::OnOwnInitLibsStatus));
+    // The facade's own handlers are not in the game's lists: they run before any of the game's, so a game
+    // handler that hears "connected" finds IsOnline already true.
+    ownStatusHandlers = true;
     s_brideCheckInternetStatusTimer.emplace(CHECK_INTERNET_PERIOD_SEC, true);
 }
 
@@ -211,11 +214,9 @@ void SkerraWrapper::OnPeriodicResponse(bool success, DateTime serverDate) {
 
 void SkerraWrapper::UpdateAdsEvents() { ads->Update(); }
 
-// The leaderboard, social and CRM services drain their own queues in these slots; until they run, their queues
-// stay empty and the slots do nothing.
-void SkerraWrapper::UpdateLeaderboardResponses() {}
-void SkerraWrapper::UpdateSocialEvents() {}
-void SkerraWrapper::UpdateCrmAction() {}
+void SkerraWrapper::UpdateLeaderboardResponses() { LBUpdate(); }
+void SkerraWrapper::UpdateSocialEvents() { SocialHelperUpdate(); }
+void SkerraWrapper::UpdateCrmAction() { CRMUpdate(); }
 
 void SkerraWrapper::UpdateUserMusicEvents() {
     // The sound manager learns the music state when it registers and on resume; the notices only drain.
@@ -249,6 +250,7 @@ SkerraWrapper::DateTime SkerraWrapper::GetDateTimeNowSync() const { return engin
 
 void SkerraWrapper::SetInternetStatus(INTERNET_STATUS status) {
     internetStatus = status;
+    if (ownStatusHandlers) OnOwnInternetStatus(status);
     internetStatusHandler.Invoke(status);
 }
 
@@ -256,9 +258,13 @@ void SkerraWrapper::OnOwnInternetStatus(INTERNET_STATUS status) { isOnline = sta
 
 // ---- Library start-up ----
 
-void SkerraWrapper::BridgeInitDoneCallback() {
+bool SkerraWrapper::OnMainThread() {
     const std::thread::id main = MainThread().load();
-    if (main == std::thread::id{} || main == std::this_thread::get_id())
+    return main == std::thread::id{} || main == std::this_thread::get_id();
+}
+
+void SkerraWrapper::BridgeInitDoneCallback() {
+    if (OnMainThread())
         Instance().OnBridgeInitDone();
     else
         Instance().bridgeInitDoneQueue.Push(true);
@@ -274,7 +280,10 @@ void SkerraWrapper::OnBridgeInitDone() {
         // Without the account service nothing else of the start-up is of use.
         return;
     }
-    // The user profile goes out here once the profile service runs.
+    // The profile service runs: the profile goes out, and every start sends a gender.
+    SendUserProfile();
+    SetGender(Gender::DECLINED);
+    if (ownStatusHandlers) OnOwnInitLibsStatus(0);
     initLibsStatusHandler.Invoke(0);
 }
 
@@ -356,9 +365,19 @@ SkerraWrapper::LoadResult SkerraWrapper::LoadWithStatus(const std::string& fileN
     int32_t size = 0;
     const int32_t result = SaveGameManager::OLCB_LoadGame(fileName, text, size);
     if (result == NATIVE_SAVE_NOT_FOUND) return {LoadStatus::MISSING, {}};
-    if (result != 0) return {LoadStatus::READ_ERROR, {}};
-    if (size <= 0 || text.empty()) return {LoadStatus::MISSING, {}};
-    if (text.size() > static_cast<size_t>(size)) text.resize(static_cast<size_t>(size));
+    if (result != 0 || size < 0) return {LoadStatus::READ_ERROR, {}};
+    // An empty file is no save yet; text the library holds but sizes at nothing cannot be trusted.
+    if (size == 0) return text.empty() ? LoadResult{LoadStatus::MISSING, {}} : LoadResult{LoadStatus::READ_ERROR, {}};
+    // The text arrives up to its first zero byte. Fewer bytes than the reported size, in bytes or in characters,
+    // means a zero byte inside the file (a disk that lost its data): unreadable, never a fresh install to be
+    // written over. More bytes than the size means the library counts characters, as its interface says.
+    const auto reported = static_cast<size_t>(size);
+    const bool countsCharacters = text.size() > reported;
+    if (text.size() < reported || (countsCharacters && static_cast<size_t>(NativeText::CountCharacters(text)) < reported)) {
+        engine::Log::Error("[SkerraWrapper] " + fileName + " is shorter than its reported size (a zero byte inside?)");
+        return {LoadStatus::READ_ERROR, {}};
+    }
+    if (countsCharacters) text = NativeText::KeepCharacters(text, size);
     return {LoadStatus::LOADED, std::move(text)};
 }
 
@@ -465,7 +484,7 @@ bool SkerraWrapper::IsUserMusicIsPlaying() { return OnlineLibsCBridge::OLCB_IsUs
 
 void SkerraWrapper::OpenShortLegalLink(const std::string& page) {
     // The publisher's own shop and the platform store each have their own legal short links.
-    const bool shop = EqualsIgnoreCase(OnlineLibsCBridge::androidConfig.game_operator, "FVVX");
+    const bool shop = IgnoreCase::Equals(OnlineLibsCBridge::androidConfig.game_operator, "FVVX");
     const std::string* link = nullptr;
     if (page == "privacy") link = shop ? &endpoints.privacyPolicyShopLink : &endpoints.privacyPolicyStoreLink;
     if (page == "terms") link = shop ? &endpoints.termsOfUseShopLink : &endpoints.termsOfUseStoreLink;

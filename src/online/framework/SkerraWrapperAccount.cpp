@@ -72,10 +72,6 @@ void SkerraWrapper::QuitGameLater(int32_t seconds) {
     JobScheduler::AddJobs([] { engine::Engine::Instance().RequestQuit(); }, static_cast<float>(seconds));
 }
 
-void SkerraWrapper::UpdateOfflineItems() {
-    // The store catalogue reads the offline store data here; until it runs there is no copy to refresh.
-}
-
 void SkerraWrapper::OnOrrinInit(int32_t opCode, int32_t errorCode, const char* response) {
     Instance().mOrrinEventQueue.Push(OrrinInitEvent{static_cast<Orrin::OrrinOperationCode>(opCode),
                                                     static_cast<Orrin::OrrinErrorCode>(errorCode),

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "online/native/SocialNetworks.h"
 #include "online/native/StandIn.h"
 
 using standin::Callbacks;
@@ -36,19 +37,31 @@ OLCB_EXPORT void OLCB_GetDataCenterID(char* serviceUrl, int bufferSize) {
     standin::FillBuffer(L().ScriptText("DataCenterID"), serviceUrl, bufferSize);
 }
 
+namespace {
+// The profile service's answer to an age or a gender: the scripted error code (0, accepted), a time-out offline.
+// These answers act at once on the game's profile, so the library makes them on the main thread.
+void AnswerProfile(standin::IntCallback callback, const char* errorKey) {
+    if (!callback) return;
+    const std::string key = errorKey;
+    L().Schedule(0, false, [callback, key] { callback(L().IsOnline() ? L().ScriptInt(key, ORRIN_OK) : ORRIN_TIMEOUT); });
+}
+}  // namespace
+
 OLCB_EXPORT int OLCB_SetUserAge(unsigned userAge, int isAsync, standin::IntCallback callback) {
     L().Record(__func__, userAge, isAsync, callback);
+    AnswerProfile(callback, "userAgeError");
     return 0;
 }
 
 OLCB_EXPORT int OLCB_SetUserGender(unsigned userGender, int isAsync, standin::IntCallback callback) {
     L().Record(__func__, userGender, isAsync, callback);
+    AnswerProfile(callback, "userGenderError");
     return 0;
 }
 
 OLCB_EXPORT const char* OLCB_GetCredential() {
     L().Record(__func__);
-    return L().KeepText("Credential", L().ScriptText("Credential"));
+    return L().KeepText("Credential", standin::SocialNetworks::Instance().Credential(L().ScriptText("Credential")));
 }
 
 OLCB_EXPORT int OLCB_GetServerTimestamp(standin::IntIntCallback callback) {
@@ -67,12 +80,29 @@ OLCB_EXPORT int OLCB_GetServerTimestamp(standin::IntIntCallback callback) {
 OLCB_EXPORT int OLCB_GetLeaderboard(int type, const char* leaderboardName, int sort, int offset, int limit,
                                     int aroundMe, int distance, int isAsync, standin::IntTextCallback callback) {
     L().Record(__func__, type, leaderboardName, sort, offset, limit, aroundMe, distance, isAsync, callback);
+    if (!callback) return 0;
+    const std::string name = leaderboardName ? leaderboardName : "";
+    Answer([=] {
+        if (!L().IsOnline()) return callback(ORRIN_TIMEOUT, "");
+        const nlohmann::json board = L().ScriptValue("leaderboard");
+        const nlohmann::json reply = board.is_object() ? board.value("reply", nlohmann::json()) : nlohmann::json();
+        if (reply.is_object()) {
+            const auto code = reply.find("code");
+            const auto text = reply.find("text");
+            const std::string body = text != reply.end() && text->is_string() ? text->get<std::string>() : "";
+            return callback(code != reply.end() && code->is_number_integer() ? code->get<int>() : ORRIN_OK,
+                            body.c_str());
+        }
+        const std::string answer = standin::SocialNetworks::Instance().Board(type, name, sort != 0, offset, limit);
+        callback(ORRIN_OK, answer.c_str());
+    });
     return 0;
 }
 
 OLCB_EXPORT int OLCB_BaltusImportFriends(const char* secret) {
     // The access token is a secret: the journal keeps only whether one was given.
     L().Record(__func__, secret ? "<secret>" : nullptr);
+    standin::SocialNetworks::Instance().ImportFriends();
     return 0;
 }
 
@@ -105,8 +135,11 @@ OLCB_EXPORT int OLCB_GetAssetURL(const char* assetId, standin::IntTextCallback c
     const std::string key = std::string("AssetURL:") + (assetId ? assetId : "");
     Answer([key, callback] {
         if (!L().IsOnline()) return callback(ORRIN_TIMEOUT, "");
+        // An asset the script lists with an empty address is found, and answered with no address.
+        const nlohmann::json texts = L().ScriptValue("texts");
+        const bool listed = texts.is_object() && texts.contains(key);
         const std::string url = L().ScriptText(key);
-        callback(url.empty() ? ORRIN_NOT_FOUND : ORRIN_OK, url.c_str());
+        callback(listed ? ORRIN_OK : ORRIN_NOT_FOUND, url.c_str());
     });
     return 0;
 }
@@ -168,6 +201,7 @@ OLCB_EXPORT int OLCB_PostLeaderboardEntry(const char* leaderboardName, int score
 
 OLCB_EXPORT int OLCB_CrmRefreshConfigs() {
     L().Record(__func__);
+    L().RequestCrmRefresh();
     return 0;
 }
 
@@ -175,6 +209,7 @@ OLCB_EXPORT void OLCB_CrmTriggerPointcut(const char* location, const char* param
                                          const char* param2Name, const char* param2Value, const char* param3Name,
                                          const char* param3Value) {
     L().Record(__func__, location, param1Name, param1Value, param2Name, param2Value, param3Name, param3Value);
+    L().TriggerCrm(location ? location : "");
 }
 
 OLCB_EXPORT void OLCB_RegisterTiggerPointcutCallback(standin::TriggerPointcutCallback callback) {

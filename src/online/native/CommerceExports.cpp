@@ -34,6 +34,18 @@ OLCB_EXPORT int OLCB_GetIAPData(char* sb, int size) {
 
 OLCB_EXPORT int OLCB_IAPBuy(const char* id) {
     L().Record(__func__, id);
+    // The store answers on the purchase-completed callback: 0 for an entry of the catalogue while online.
+    const std::string entry = id ? id : "";
+    const nlohmann::json catalogue = nlohmann::json::parse(L().ScriptText("IAPData"), nullptr, false);
+    bool listed = false;
+    if (catalogue.is_object() && catalogue.contains("items") && catalogue["items"].is_array()) {
+        for (const nlohmann::json& item : catalogue["items"])
+            if (item.is_object() && item.value("entry_id", std::string()) == entry) listed = true;
+    }
+    const int result = listed && L().IsOnline() ? 0 : 1;
+    L().Schedule(0, true, [entry, result] {
+        if (auto cb = L().GetCallback(&Callbacks::transactionCompleted)) cb(entry.c_str(), result);
+    });
     return 0;
 }
 
@@ -57,14 +69,16 @@ OLCB_EXPORT int OLCB_RestorePurchases() {
     return 0;
 }
 
+// The offline store answers from what the library cached, network or not.
 OLCB_EXPORT int OLCB_ComputeAndGetOfflineStoreDataSize() {
     L().Record(__func__);
-    return static_cast<int>(L().ScriptText("OfflineStoreData").size());
+    return static_cast<int>(L().OfflineStoreText().size());
 }
 
 OLCB_EXPORT int OLCB_GetOfflineStoreData(char* sb, int size) {
     L().Record(__func__, sb, size);
-    return FillCatalogue(L().ScriptText("OfflineStoreData"), sb, size);
+    if (const int failure = L().ScriptInt("offlineStoreReadResult", 0); failure != 0) return failure;
+    return FillCatalogue(L().OfflineStoreText(), sb, size);
 }
 
 // The caller passes no size: its buffer holds 512 bytes, the zero included.

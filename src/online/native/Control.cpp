@@ -87,8 +87,37 @@ std::function<void()> MakeDelivery(const nlohmann::json& j, bool& anyThread) {
     if (name == "OrrinInit") {
         const int opCode = Int(j, "opCode"), errorCode = Int(j, "errorCode");
         const std::string response = Text(j, "response");
+        return [=] { L().DeliverOrrinInit(opCode, errorCode, response); };
+    }
+    // Any social or game-service slot ("Fb.LoginChanged", "GameAPI.UserIdResult" ...), with the arguments its kind
+    // takes: "success" (bool), "text" and "error".
+    if (name == "Social") {
+        const std::string slot = Text(j, "slot");
+        const int success = j.value("success", true) ? 1 : 0;
+        const std::string text = Text(j, "text"), error = Text(j, "error");
+        const auto kind = slot.substr(slot.find('.') + 1);
+        if (kind == "LoginChanged" || kind == "PostResult")
+            return [=] {
+                if (auto cb = reinterpret_cast<standin::IntTextCallback>(L().GetSocialCallback(slot))) cb(success, text.c_str());
+            };
+        if (kind == "UserIdResult" || kind == "UserNameResult" || kind == "UserAvatarResult")
+            return [=] {
+                if (auto cb = reinterpret_cast<standin::IntTextTextCallback>(L().GetSocialCallback(slot)))
+                    cb(success, text.c_str(), error.c_str());
+            };
+        if (kind == "AccessTokenResult")
+            return [=] {
+                if (auto cb = reinterpret_cast<standin::TextCallback>(L().GetSocialCallback(slot))) cb(text.c_str());
+            };
+        if (slot.find('.') == std::string::npos) return {};
         return [=] {
-            if (auto cb = L().GetCallback(&Callbacks::orrinInit)) cb(opCode, errorCode, response.c_str());
+            if (auto cb = reinterpret_cast<standin::IntCallback>(L().GetSocialCallback(slot))) cb(success);
+        };
+    }
+    if (name == "ImportFriends") {
+        const int success = j.value("success", true) ? 1 : 0;
+        return [=] {
+            if (auto cb = L().GetCallback(&Callbacks::baltusImportFriendsResult)) cb(success);
         };
     }
     if (name == "TransactionCompleted") {
@@ -105,6 +134,11 @@ std::function<void()> MakeDelivery(const nlohmann::json& j, bool& anyThread) {
         anyThread = j.value("anyThread", false);
         return plain(&Callbacks::initDone);
     }
+    // The configuration-refreshed notice likewise; the library counts itself refreshed either way.
+    if (name == "ConfigRefreshed") {
+        anyThread = j.value("anyThread", false);
+        return [] { L().DeliverCrmRefreshed(); };
+    }
 
     // These act at once on screen and framework state: the real library makes them on the main thread.
     anyThread = false;
@@ -115,7 +149,6 @@ std::function<void()> MakeDelivery(const nlohmann::json& j, bool& anyThread) {
         };
     }
     if (name == "RestoreOrientation") return plain(&Callbacks::restoreOrientation);
-    if (name == "ConfigRefreshed") return plain(&Callbacks::crmConfigRefreshed);
     if (name == "GetCrmConfig") {
         const int success = j.value("success", true) ? 1 : 0;
         const std::string response = Text(j, "response");

@@ -1,67 +1,107 @@
-// Social networks and game services: requests by network, and one callback slot per network and kind.
+// Social networks and game services: requests by network, and one callback slot per network and kind. What the
+// requests answer is SocialNetworks' business.
 
+#include "online/native/SocialNetworks.h"
 #include "online/native/StandIn.h"
 
 using standin::Library;
+using standin::SocialNetworks;
 
 namespace {
 Library& L() { return Library::Instance(); }
+SocialNetworks& Social() { return SocialNetworks::Instance(); }
 
 template <typename Callback>
 void Keep(const char* key, Callback callback) {
     L().SetSocialCallback(key, reinterpret_cast<void*>(callback));
 }
-
-// Which networks are logged in, by SNS value, as the script gives them ("loggedIn1": 1 for Facebook).
-int IsLoggedIn(int sns) { return L().ScriptInt("loggedIn" + std::to_string(sns), 0) != 0 ? 1 : 0; }
 }  // namespace
 
-OLCB_EXPORT void OLCB_VXSocialLogin(int sns) { L().Record(__func__, sns); }
-OLCB_EXPORT void OLCB_VXSocialLogout(int sns) { L().Record(__func__, sns); }
-OLCB_EXPORT void OLCB_VXSocialAccessToken(int sns) { L().Record(__func__, sns); }
-OLCB_EXPORT void OLCB_VXSocialUserId(int sns) { L().Record(__func__, sns); }
-OLCB_EXPORT void OLCB_VXSocialUserName(int sns) { L().Record(__func__, sns); }
-OLCB_EXPORT void OLCB_VXSocialUserAvatar(int sns) { L().Record(__func__, sns); }
+OLCB_EXPORT void OLCB_VXSocialLogin(int sns) {
+    L().Record(__func__, sns);
+    Social().Login(sns);
+}
+
+OLCB_EXPORT void OLCB_VXSocialLogout(int sns) {
+    L().Record(__func__, sns);
+    Social().Logout(sns);
+}
+
+OLCB_EXPORT void OLCB_VXSocialAccessToken(int sns) {
+    L().Record(__func__, sns);
+    Social().AskAccessToken(sns);
+}
+
+OLCB_EXPORT void OLCB_VXSocialUserId(int sns) {
+    L().Record(__func__, sns);
+    Social().AskUserId(sns);
+}
+
+OLCB_EXPORT void OLCB_VXSocialUserName(int sns) {
+    L().Record(__func__, sns);
+    Social().AskUserName(sns);
+}
+
+OLCB_EXPORT void OLCB_VXSocialUserAvatar(int sns) {
+    L().Record(__func__, sns);
+    Social().AskUserAvatar(sns);
+}
 
 OLCB_EXPORT int OLCB_VXSocialIsLoggedIn(int sns) {
     L().Record(__func__, sns);
-    return IsLoggedIn(sns);
+    return Social().IsLoggedIn(sns) ? 1 : 0;
 }
 
 OLCB_EXPORT void OLCB_VXSocialFbShare(const char* msg, const char* link, const char* title, const char* picture,
                                       const char* description, const char* actionLabel, const char* gameName) {
     L().Record(__func__, msg, link, title, picture, description, actionLabel, gameName);
+    Social().FacebookShare();
 }
 
 OLCB_EXPORT void OLCB_VXSocialPostAchievement(int sns, const char* achievementId) {
     L().Record(__func__, sns, achievementId);
+    Social().GameServiceRequest(sns, "PostAchievement");
 }
 
 OLCB_EXPORT void OLCB_VXSocialChangeAchievement(int sns, const char* achievementId, int score) {
     L().Record(__func__, sns, achievementId, score);
+    Social().GameServiceRequest(sns, "ChangeAchievement");
 }
 
-OLCB_EXPORT void OLCB_VXSocialResetAchievements(int sns) { L().Record(__func__, sns); }
-OLCB_EXPORT void OLCB_VXSocialGetAllAchievements(int sns) { L().Record(__func__, sns); }
+OLCB_EXPORT void OLCB_VXSocialResetAchievements(int sns) {
+    L().Record(__func__, sns);
+    Social().GameServiceRequest(sns, "ResetAchievements");
+}
+
+OLCB_EXPORT void OLCB_VXSocialGetAllAchievements(int sns) {
+    L().Record(__func__, sns);
+    Social().GameServiceRequest(sns, "GetAllAchievements");
+}
 
 OLCB_EXPORT void OLCB_VXSocialShowLeaderboardById(int sns, const char* leaderboardId) {
     L().Record(__func__, sns, leaderboardId);
+    Social().GameServiceRequest(sns, "ShowLeaderboardById");
 }
 
 OLCB_EXPORT void OLCB_VXSocialPostLeaderboardScore(int sns, const char* leaderboardId, int score) {
     L().Record(__func__, sns, leaderboardId, score);
+    Social().GameServiceRequest(sns, "PostLeaderboardScore");
 }
 
-OLCB_EXPORT void OLCB_VXSocialGetLeaderboards(int sns) { L().Record(__func__, sns); }
+// The platform shows all its leaderboards; the outcome comes back as a shown leaderboard's.
+OLCB_EXPORT void OLCB_VXSocialGetLeaderboards(int sns) {
+    L().Record(__func__, sns);
+    Social().GameServiceRequest(sns, "ShowLeaderboardById");
+}
 
 OLCB_EXPORT int OLCB_GetFacebookUserIDBufferSize() {
     L().Record(__func__);
-    return static_cast<int>(L().ScriptText("FacebookUserID").size());
+    return static_cast<int>(Social().FacebookUserId().size());
 }
 
 OLCB_EXPORT int OLCB_GetFacebookUserID(char* userID, int bufferSize) {
     L().Record(__func__, userID, bufferSize);
-    standin::FillBuffer(L().ScriptText("FacebookUserID"), userID, bufferSize);
+    standin::FillBuffer(Social().FacebookUserId(), userID, bufferSize);
     return 0;
 }
 

@@ -1,8 +1,13 @@
 #include "online/native/StandIn.h"
 
 #include "online/native/AdInventory.h"
+#include "online/native/SocialNetworks.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -152,11 +157,13 @@ void Library::Reset() {
     status_ = STATUS_INITIAL;
     moduleFailures_ = 0;
     failNextRename_ = false;
+    crmRefreshed_ = false;
     creationSettings_.clear();
     dataPath_.clear();
     script_ = nlohmann::json::object();
     keptTexts_.clear();
     AdInventory::Instance().Reset();
+    SocialNetworks::Instance().Reset();
 }
 
 bool Library::IsOnline() {
@@ -224,12 +231,11 @@ void Library::InitializeBridge() {
         }
         if (done) done();
         // The account service then reports its own start, as the real library does, when the script asks for it
-        // and the service came up.
+        // and the service came up; with CRM in the script the configuration is refreshed after that.
+        if ((Status() & ORRIN_MODULE_BIT) != 0) return;
         const int opCode = ScriptInt("orrinInitOpCode", 0);
-        if (opCode == 0 || (Status() & ORRIN_MODULE_BIT) != 0) return;
-        Schedule(0, true, [this, opCode] {
-            if (auto cb = GetCallback(&Callbacks::orrinInit)) cb(opCode, 0, "");
-        });
+        if (opCode != 0) Schedule(0, true, [this, opCode] { DeliverOrrinInit(opCode, 0, ""); });
+        if (ScriptValue("crm").is_object()) RequestCrmRefresh();
     });
 }
 
@@ -273,11 +279,13 @@ void Library::SetDataPath(const char* path) {
 bool Library::LoadScript(const std::string& json) {
     nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) return false;
-    std::lock_guard lock(mutex_);
-    script_ = std::move(parsed);
-    if (script_.contains("online") && script_["online"].is_boolean()) online_ = script_["online"].get<bool>();
-    if (script_.contains("moduleFailures") && script_["moduleFailures"].is_number_integer())
-        moduleFailures_ = script_["moduleFailures"].get<int>() & STATUS_MODULE_BITS;
+    {
+        std::lock_guard lock(mutex_);
+        script_ = std::move(parsed);
+        if (script_.contains("online") && script_["online"].is_boolean()) online_ = script_["online"].get<bool>();
+        if (script_.contains("moduleFailures") && script_["moduleFailures"].is_number_integer())
+            moduleFailures_ = script_["moduleFailures"].get<int>() & STATUS_MODULE_BITS;
+    }
     return true;
 }
 
@@ -311,6 +319,11 @@ const char* Library::KeepText(const std::string& slot, const std::string& text) 
 
 namespace {
 
+// Where the fetched offline store is kept between launches, beside the saves.
+constexpr const char* OFFLINE_STORE_FILE = "OnlineLibsStandIn.offlinestore";
+constexpr int ORRIN_INITIALIZE = 501;
+constexpr int ORRIN_INITIALIZE_WITH_DATA_CENTER = 502;
+
 // Save names come from the game; they must never reach outside the data folder.
 bool IsSafeSaveName(const char* name) {
     if (!name || !*name) return false;
@@ -325,48 +338,65 @@ constexpr int SAVE_NO_DATA_PATH = 2;
 constexpr int SAVE_IO_ERROR = 3;
 constexpr int SAVE_NOT_FOUND = 4;
 
+// Writes the whole text to an open file and makes it durable.
+bool WriteAndSync(int fd, const char* data, size_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(fd, data, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        length -= static_cast<size_t>(written);
+    }
+    return ::fsync(fd) == 0;
+}
+
+// A rename lives in its folder: until the folder is flushed too, a power cut can bring back the old save, or
+// a file of zero bytes where the new one should be.
+bool SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// Code points of UTF-8 text: every byte that does not continue a character starts one.
+int CountCharacters(const std::string& text) {
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 }  // namespace
 
-int Library::SaveGame(const char* name, const char* data) {
+int Library::WriteDataFile(const char* name, const std::string& text, bool failRename) {
     if (!IsSafeSaveName(name)) return SAVE_BAD_NAME;
-    std::string folder;
-    bool failRename;
-    {
-        std::lock_guard lock(mutex_);
-        folder = dataPath_;
-        failRename = failNextRename_;
-        failNextRename_ = false;
-    }
+    const std::string folder = DataPath();
     if (folder.empty()) return SAVE_NO_DATA_PATH;
     const std::filesystem::path target = std::filesystem::path(folder) / name;
-    const std::filesystem::path temp = std::filesystem::path(folder) / (std::string(name) + ".tmp");
-    {
-        // The whole text is kept, whatever length the caller gave: a length counted in characters would cut
-        // a save holding multi-byte text.
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return SAVE_IO_ERROR;
-        if (data) out.write(data, static_cast<std::streamsize>(std::strlen(data)));
-        out.flush();
-        if (!out) return SAVE_IO_ERROR;
-    }
-    std::error_code error;
-    if (failRename)
-        error = std::make_error_code(std::errc::io_error);
-    else
-        std::filesystem::rename(temp, target, error);
-    if (error) {
-        std::filesystem::remove(temp, error);
+    // The new text goes to a file of its own, made afresh beside the save (mkostemp creates it exclusively): a
+    // fixed name could be taken by a planted link, and the write would land wherever that points.
+    std::string temp = (std::filesystem::path(folder) / (std::string(name) + ".XXXXXX")).string();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return SAVE_IO_ERROR;
+    bool written = WriteAndSync(fd, text.data(), text.size());
+    written = ::close(fd) == 0 && written;
+    const bool renamed = written && !failRename && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!renamed) {
+        ::unlink(temp.c_str());
         return SAVE_IO_ERROR;
     }
+    // The new save is in place whatever the folder flush says; only its durability is at stake.
+    SyncFolder(folder);
     return SAVE_OK;
 }
 
-int Library::LoadGame(const char* name, const char** data, int* dataSize) {
+int Library::ReadDataFile(const char* name, std::string& text) {
     if (!IsSafeSaveName(name)) return SAVE_BAD_NAME;
     const std::string folder = DataPath();
     if (folder.empty()) return SAVE_NO_DATA_PATH;
     const std::filesystem::path file = std::filesystem::path(folder) / name;
-    // Only a save that is not there is "not found": one that is there but cannot be opened is an I/O error,
+    // Only a file that is not there is "not found": one that is there but cannot be opened is an I/O error,
     // which the game must not take for a fresh install and write over.
     std::error_code error;
     const bool exists = std::filesystem::exists(file, error);
@@ -375,19 +405,106 @@ int Library::LoadGame(const char* name, const char** data, int* dataSize) {
     if (!std::filesystem::is_regular_file(file, error)) return SAVE_IO_ERROR;
     std::ifstream in(file, std::ios::binary);
     if (!in) return SAVE_IO_ERROR;
-    std::string text;
+    text.clear();
     char chunk[4096];
     while (in.read(chunk, sizeof(chunk)) || in.gcount() > 0) text.append(chunk, static_cast<size_t>(in.gcount()));
     if (in.bad()) return SAVE_IO_ERROR;
+    return SAVE_OK;
+}
+
+int Library::SaveGame(const char* name, const char* data) {
+    if (!IsSafeSaveName(name)) return SAVE_BAD_NAME;
+    bool failRename;
+    {
+        std::lock_guard lock(mutex_);
+        failRename = failNextRename_;
+        failNextRename_ = false;
+    }
+    // The whole text is kept, whatever length the caller gave: a length counted in characters would cut a save
+    // holding multi-byte text.
+    return WriteDataFile(name, data ? std::string(data) : std::string(), failRename);
+}
+
+int Library::LoadGame(const char* name, const char** data, int* dataSize) {
+    std::string text;
+    const int result = ReadDataFile(name, text);
+    if (result != SAVE_OK) return result;
     const char* kept = KeepText("LoadGame", text);
     if (data) *data = kept;
-    if (dataSize) *dataSize = static_cast<int>(text.size());
+    if (dataSize) {
+        const nlohmann::json inCharacters = ScriptValue("saveSizeInCharacters");
+        *dataSize = inCharacters.is_boolean() && inCharacters.get<bool>() ? CountCharacters(text)
+                                                                          : static_cast<int>(text.size());
+    }
     return SAVE_OK;
 }
 
 void Library::SetFailNextRename(bool fail) {
     std::lock_guard lock(mutex_);
     failNextRename_ = fail;
+}
+
+void Library::FetchOfflineStore() {
+    if (!IsOnline()) return;
+    const nlohmann::json store = ScriptValue("offlineStore");
+    if (store.is_null()) return;  // the back end keeps none: the cache stays as it is
+    WriteDataFile(OFFLINE_STORE_FILE, store.is_string() ? store.get<std::string>() : store.dump(), false);
+}
+
+void Library::DeliverOrrinInit(int opCode, int errorCode, const std::string& response) {
+    // The real library brings the back end's offline store down with the account service's start.
+    if (errorCode == 0 && (opCode == ORRIN_INITIALIZE || opCode == ORRIN_INITIALIZE_WITH_DATA_CENTER))
+        FetchOfflineStore();
+    if (auto cb = GetCallback(&Callbacks::orrinInit)) cb(opCode, errorCode, response.c_str());
+}
+
+std::string Library::OfflineStoreText() {
+    std::string text;
+    return ReadDataFile(OFFLINE_STORE_FILE, text) == SAVE_OK ? text : std::string();
+}
+
+void Library::RequestCrmRefresh() {
+    if (!IsOnline()) return;  // the request never reaches the back end
+    const nlohmann::json crm = ScriptValue("crm");
+    const int delay = crm.is_object() ? crm.value("refreshDelayMs", 0) : 0;
+    // The notice acts at once on the game's state: the real library makes it on the main thread.
+    Schedule(static_cast<uint32_t>(std::max(delay, 0)), false, [this] { DeliverCrmRefreshed(); });
+}
+
+void Library::DeliverCrmRefreshed() {
+    // A fresh CRM configuration comes with a fresh offline store.
+    FetchOfflineStore();
+    VoidCallback cb;
+    {
+        std::lock_guard lock(mutex_);
+        crmRefreshed_ = true;
+        cb = callbacks_.crmConfigRefreshed;
+    }
+    if (cb) cb();
+}
+
+void Library::TriggerCrm(const std::string& location) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!crmRefreshed_ || !online_) return;
+    }
+    const nlohmann::json crm = ScriptValue("crm");
+    if (!crm.is_object() || !crm.contains("rules") || !crm["rules"].is_object()) return;
+    const auto rules = crm["rules"].find(location);
+    if (rules == crm["rules"].end() || !rules->is_array()) return;
+    for (const nlohmann::json& rule : *rules) {
+        if (!rule.is_object()) continue;
+        const int actionType = rule.value("actionType", 0);
+        const int result = rule.value("result", true) ? 1 : 0;
+        const int delay = std::max(rule.value("delayMs", 0), 0);
+        const std::string data = nlohmann::json{{"ads_location", rule.value("ads_location", std::string())},
+                                                {"crm_action_type", actionType},
+                                                {"pointcut_id", location}}
+                                     .dump();
+        Schedule(static_cast<uint32_t>(delay), true, [this, actionType, result, data] {
+            if (auto cb = GetCallback(&Callbacks::triggerPointcut)) cb(actionType, result, data.c_str());
+        });
+    }
 }
 
 void FillBuffer(const std::string& text, char* buffer, int capacity) {

@@ -15,14 +15,29 @@
 //   moduleFailures      BridgeStatus bits of the modules that fail to start (0)
 //   adsResult           a refusal every ad call returns at once (0: the ad inventory answers)
 //   ads                 the ad inventory: fill per location, timings and rewards (AdInventory.h)
+//   saveSizeInCharacters  whether a loaded save's size counts characters, as the interface says, rather than
+//                       bytes (false)
 //   bannerWidth, bannerHeight, versionUpdateStatus, userMusicPlaying, storagePermission, microphonePermission,
-//   systemRateGame, loggedIn<SNS value>   plain answers of the queries of the same names (0)
+//   systemRateGame                        plain answers of the queries of the same names (0)
+//   userAgeError, userGenderError         the profile service's answers to an age or a gender (0, accepted)
+//   social, leaderboard, loggedIn<SNS>    the social networks, game services and leaderboard (SocialNetworks.h)
+//   offlineStore        the back end's offline-store catalogue (a JSON value, or a text taken as it is). The library
+//                       fetches it, while online, when the account service reports its start (501 or 502) and with
+//                       each CRM refresh, and keeps it in a file under the data path, so a later launch without a
+//                       network still reads it
+//   offlineStoreReadResult  what filling the offline-store buffer answers (0: success)
+//   crm                 {"refreshDelayMs": 0, "rules": {"<location>": [{"actionType": 19, "ads_location": "...",
+//                       "delayMs": 0, "result": true}, ...]}}: once the library is up it refreshes the CRM
+//                       configuration by itself (after refreshDelayMs, online only; also on each
+//                       OLCB_CrmRefreshConfigs), and from then on a triggered location answers with its actions
+//                       while online
 //   texts               the texts the queries answer, by name: "CountryCode", "DeviceLanguage", "Credential",
-//                       "Anonymous", "DataCenterID", "FacebookUserID", "IAPData", "OfflineStoreData",
+//                       "Anonymous", "DataCenterID", "FacebookUserID", "IAPData" (the purchase catalogue; a
+//                       purchase of one of its entry ids completes with 0 while online, anything else with 1),
 //                       "VantrixShopDownloadLink[Beta]", "CustomerCareLink[Banned]", "ServiceURL:<service>",
 //                       "KwendelField:<path>", "TLEData:<id>", "AccessToken",
 //                       "DravikConfig:<selector>" (a remote configuration; none or offline: a failed answer),
-//                       "AssetURL:<asset id>" (none: 404; offline: 408) ("")
+//                       "AssetURL:<asset id>" (not listed: 404; offline: 408) ("")
 
 #include <condition_variable>
 #include <cstdint>
@@ -167,10 +182,24 @@ public:
     int LoadGame(const char* name, const char** data, int* dataSize);
     void SetFailNextRename(bool fail);
 
+    // The account service's start notice; at a start while online the offline store is fetched first.
+    void DeliverOrrinInit(int opCode, int errorCode, const std::string& response);
+    // The cached offline store ("" when none is cached), and its fetch from the back end.
+    void FetchOfflineStore();
+    std::string OfflineStoreText();
+
+    // CRM: a refresh answered after the script's delay while online, the notice itself, and the scripted
+    // answers to a triggered location once refreshed.
+    void RequestCrmRefresh();
+    void DeliverCrmRefreshed();
+    void TriggerCrm(const std::string& location);
+
 private:
     Library();
     ~Library();
     void Append(const char* function, nlohmann::json args);
+    int WriteDataFile(const char* name, const std::string& text, bool failRename);
+    int ReadDataFile(const char* name, std::string& text);
     void StopWorker();
     void WorkerLoop();
 
@@ -208,6 +237,7 @@ private:
     int status_ = STATUS_INITIAL;
     int moduleFailures_ = 0;
     bool failNextRename_ = false;
+    bool crmRefreshed_ = false;
     std::string creationSettings_;
     std::string dataPath_;
     nlohmann::json script_ = nlohmann::json::object();

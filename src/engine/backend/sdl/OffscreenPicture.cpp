@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <functional>
 
 #include "engine/platform/DiskFile.h"
 #include "engine/platform/Log.h"
@@ -10,7 +11,11 @@
 
 namespace engine {
 
-std::shared_ptr<Texture> OffscreenPicture::Draw(const DrawList& list, int width, int height) {
+namespace {
+
+// A renderer drawing into memory, handed to read while it lives.
+std::shared_ptr<Texture> DrawInMemory(const DrawList& list, int width, int height,
+                                      const std::function<std::shared_ptr<Texture>(SdlRenderer&)>& read) {
     if (width <= 0 || height <= 0) return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) return nullptr;
@@ -24,11 +29,33 @@ std::shared_ptr<Texture> OffscreenPicture::Draw(const DrawList& list, int width,
     {
         SdlRenderer renderer(software);
         renderer.Execute(list);
-        picture = renderer.ReadScreen();
+        picture = read(renderer);
     }
     SDL_DestroyRenderer(software);
     SDL_FreeSurface(surface);
     return picture;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> OffscreenPicture::Draw(const DrawList& list, int width, int height) {
+    return DrawInMemory(list, width, height, [](SdlRenderer& renderer) { return renderer.ReadScreen(); });
+}
+
+std::shared_ptr<Texture> OffscreenPicture::DrawTarget(const DrawList& list, const Texture& target) {
+    // Only what is drawn into render textures matters here; the screen's commands are left out. Other render
+    // textures are still drawn, in order, since the target's commands may sample them.
+    DrawList own;
+    for (const auto& texture : list.Targets()) own.AddTarget(texture);
+    bool drawn = false;
+    for (const DrawCommand& command : list.Commands()) {
+        if (command.target == 0) continue;
+        drawn = drawn || command.target == target.Id();
+        own.Add(command);
+    }
+    if (!drawn) return nullptr;
+    return DrawInMemory(own, target.Width(), target.Height(),
+                        [&](SdlRenderer& renderer) { return renderer.ReadTarget(target); });
 }
 
 bool OffscreenPicture::WritePng(const DrawList& list, int width, int height, const std::string& path) {

@@ -16,6 +16,10 @@ constexpr int CHANNELS = 64;
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
+    // On a machine without a sound card the sound libraries list every device they tried on standard error.
+    // No sound device is no fault: the game keeps its sounds' timing on the silent device, and says so only in
+    // its log.
+    Log::QuietLibraries quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("[Audio] No audio device, sounds are timed silently: ") + SDL_GetError());
         return nullptr;
@@ -31,6 +35,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    Log::QuietLibraries quiet;
     Mix_HaltChannel(-1);
     for (auto& [id, chunk] : chunks) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
     Mix_CloseAudio();

@@ -26,40 +26,78 @@ constexpr float MAX_FRAME_TIME = 0.25f;
 constexpr float SWIPE_PIXELS = 240.0f;
 constexpr int SWIPE_FRAMES = 4;
 
+// SDL's own messages belong in the game's log, not on the player's terminal.
+void RouteSdlMessagesToTheLog() {
+    SDL_LogSetOutputFunction(
+        [](void*, int, SDL_LogPriority, const char* message) { Log::Info(std::string("[SDL] ") + message); },
+        nullptr);
+}
+
+// The window size asked for, shrunk to the display's usable area with its shape kept when it does not fit.
+// The game still renders at the size asked for; the window shows it scaled.
+void FitToDisplay(int& width, int& height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    if (width <= usable.w && height <= usable.h) return;
+    const double scale = std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
+    const int fittedWidth = std::max(1, static_cast<int>(width * scale));
+    const int fittedHeight = std::max(1, static_cast<int>(height * scale));
+    Log::Warning("[Window] " + std::to_string(width) + "x" + std::to_string(height) + " does not fit the " +
+                 std::to_string(usable.w) + "x" + std::to_string(usable.h) + " display; the window shows it at " +
+                 std::to_string(fittedWidth) + "x" + std::to_string(fittedHeight));
+    width = fittedWidth;
+    height = fittedHeight;
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(const Options& opts) : options(opts) {}
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Info(std::string("[Window] No display, running headless: ") + SDL_GetError());
-        return nullptr;
+    RouteSdlMessagesToTheLog();
+    {
+        // Display drivers that are tried and not found complain on standard error (a Wayland client without a
+        // runtime folder); whether there is a display is the game's to say, in one line.
+        Log::QuietLibraries quiet;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Log::Warning(std::string("[Window] No display, running headless: ") + SDL_GetError());
+            return nullptr;
+        }
     }
     // SDL falls back to drivers that draw nowhere; without a real display the game is better off headless,
     // unless someone asked for such a driver by name.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
-        Log::Info("[Window] No display, running headless");
+        Log::Warning("[Window] No display, running headless");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
+    int windowWidth = std::max(1, options.width);
+    int windowHeight = std::max(1, options.height);
+    FitToDisplay(windowWidth, windowHeight);
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    backend->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       std::max(1, options.width), std::max(1, options.height), flags);
+    {
+        Log::QuietLibraries quiet;  // graphics drivers probe and complain too
+        backend->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           windowWidth, windowHeight, flags);
+        if (backend->window != nullptr) {
+            backend->sdlRenderer = SDL_CreateRenderer(
+                backend->window, -1, SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+            if (backend->sdlRenderer == nullptr) {
+                backend->sdlRenderer =
+                    SDL_CreateRenderer(backend->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+            }
+        }
+    }
     if (backend->window == nullptr) {
-        Log::Info(std::string("[Window] No window, running headless: ") + SDL_GetError());
+        Log::Warning(std::string("[Window] No window, running headless: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    backend->sdlRenderer = SDL_CreateRenderer(backend->window, -1, SDL_RENDERER_TARGETTEXTURE |
-                                                                       (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (backend->sdlRenderer == nullptr) {
-        backend->sdlRenderer = SDL_CreateRenderer(backend->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    }
-    if (backend->sdlRenderer == nullptr) {
-        Log::Info(std::string("[Window] No renderer, running headless: ") + SDL_GetError());
+        Log::Warning(std::string("[Window] No renderer, running headless: ") + SDL_GetError());
         SDL_DestroyWindow(backend->window);
         backend->window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -142,6 +142,11 @@ std::vector<std::uint8_t> SdlRenderer::PixelsOf(const Texture& texture) {
     return pixels;
 }
 
+std::shared_ptr<Texture> SdlRenderer::ReadTarget(const Texture& target) {
+    if (!target.IsRenderTarget()) return nullptr;
+    return Texture::FromPixels(target.Width(), target.Height(), PixelsOf(target), target.Name());
+}
+
 SDL_Texture* SdlRenderer::VariantFor(const Texture& texture, const std::shared_ptr<const Texture>& owner,
                                      Variant variant, int parameter) {
     const std::uint32_t version =

@@ -26,6 +26,8 @@ public:
     void Execute(const DrawList& list);
     // The pixels of the back buffer as RGBA, top row first.
     std::shared_ptr<Texture> ReadScreen();
+    // The pixels of a render texture as drawn so far, transparency kept.
+    std::shared_ptr<Texture> ReadTarget(const Texture& target);
     // Textures of pictures that no longer exist are dropped.
     void CollectGarbage();
     int CachedTextureCount() const { return static_cast<int>(textures.size() + variants.size()); }

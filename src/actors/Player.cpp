@@ -1,0 +1,26 @@
+#include "actors/Player.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+constexpr std::array<std::string_view, 7> STATE_NAMES = {"IDLE", "MOVE", "JUMP", "DIE", "REINCARNATE", "DASH",
+                                                         "SEARCH_GROUND"};
+
+}  // namespace
+
+void Player::Reset() {
+    LevelObject::Reset();
+    isStatic = false;
+    speed = 0.0f;
+    needJump = false;
+    state = State::IDLE;
+    isInvincible = false;
+    currentDashValue = 0.0f;
+}
+
+std::string Player::GetStateName() const {
+    const auto index = static_cast<std::size_t>(state);
+    return index < STATE_NAMES.size() ? std::string(STATE_NAMES[index]) : std::string();
+}

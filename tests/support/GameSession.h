@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+
+#include "HeadlessHarness.h"
+#include "core/Game.h"
+#include "physics/Constants.h"
+#include "progression/SaveStorage.h"
+
+// Reaches into Game for what tests set up or read back that no caller of the game may touch.
+struct GameTestPeer {
+    static physics::World& World(Game& game) { return *game.world; }
+    static void SetPlayer(Game& game, Player* hero) { game.player = hero; }
+    static void SetBestDistance(Game& game, int distance) { game.bestDist = distance; }
+    static void SetTotalRunTime(Game& game, float seconds) { game.totalRunTime = seconds; }
+    // Both clocks at the same time with no step taken since, as at the first started frame.
+    static void ResetClock(Game& game, float seconds) {
+        game.totalRunTime = game.prevTime = seconds;
+        game.world->SetRunTime(seconds);
+        game.lastTimeStep = physics::Constants::TIME_STEP;
+    }
+    static void ResetDistances(Game& game) { game.runDist = game.normalDist = 0.0f; }
+    static void SetSequence(Game& game, Game::SequenceType type) { game.curSequenceType = type; }
+    static void SetTutorialStep(Game& game, int bits) { game.tutorialStep = bits; }
+    static float PrevTime(const Game& game) { return game.prevTime; }
+    static float LastTimeStep(const Game& game) { return game.lastTimeStep; }
+    static bool IsAdOnScreen(const Game& game) { return game.isAdOnScreen; }
+    static bool IsResumeFrom3rdPartyAd(const Game& game) { return game.isResumeFrom3rdPartyAd; }
+    static bool IsAdPauseUserMusic(const Game& game) { return game.isAdPauseUserMusic; }
+};
+
+namespace gromble::test {
+
+// The real game scene over the game's data folder, with the save kept in memory. Build makes the scene alone:
+// Game and its neighbours exist and have woken, nothing is initialised. Start goes the whole way from the boot
+// scene through the start-up to Game's first started frame.
+class GameSession {
+public:
+    explicit GameSession(HeadlessHarness& harness);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Null when the scene could not be made.
+    Game* Build();
+    // Null when the game did not start within the frames.
+    Game* Start(int maxFrames = 600);
+
+    SaveStorage::InMemory& Storage() { return *storage; }
+
+private:
+    HeadlessHarness& harness;
+    std::shared_ptr<SaveStorage::InMemory> storage;
+};
+
+}  // namespace gromble::test

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "support/GameSession.h"
+#include "support/HeadlessHarness.h"
+#include "ui/UIElement.h"
+#include "ui/UIManager.h"
+
+namespace gromble::test {
+namespace {
+
+// The game scene's UI manager, with screen templates of the test's own put over the game's data.
+class UIManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(session.Build(), nullptr);
+        ui = UIManager::Instance();
+        ASSERT_NE(ui, nullptr);
+    }
+
+    HeadlessHarness harness;
+    GameSession session{harness};
+    UIManager* ui = nullptr;
+};
+
+TEST_F(UIManagerTest, ElementsAreMadeFromTheirTemplatesUnderTheirLayer) {
+    harness.Resources().Put("UI/Badge.json", R"({"$type": "Template", "root": {"name": "Badge",
+        "components": [{"type": "UIElement"}]}})");
+    UIElement* first = ui->AddUIElement("UI/Badge", UIManager::ElementLayer::OVERLAY);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Owner().Parent(), engine::SceneObject::Find("UIManager/OverlayLayer"));
+
+    // Each call makes a copy of its own; a cleared path is loaded again on the next call.
+    UIElement* second = ui->AddUIElement("UI/Badge", UIManager::ElementLayer::BACK);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->Owner().Parent(), engine::SceneObject::Find("UIManager/BackLayer"));
+    ui->ClearTemplate("UI/Badge");
+    EXPECT_NE(ui->AddUIElement("UI/Badge", UIManager::ElementLayer::FRONT), nullptr);
+
+    EXPECT_EQ(ui->AddUIElement("UI/Nowhere", UIManager::ElementLayer::FRONT), nullptr);
+    harness.Resources().Put("UI/Plain.json", R"({"$type": "Template", "root": {"name": "Plain"}})");
+    EXPECT_EQ(ui->AddUIElement("UI/Plain", UIManager::ElementLayer::FRONT), nullptr) << "a template without element";
+
+    // No menu can be made: a push is refused and its end action never runs.
+    bool ended = false;
+    EXPECT_EQ(ui->PushMenu(MenuScene::MenuType::MENU_MAIN, [&ended] { ended = true; }), nullptr);
+    harness.RunFrames(2);
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(ui->IsInTransition());
+    EXPECT_FALSE(ui->IsMenuOnScreen());
+}
+
+TEST_F(UIManagerTest, TextsNamedWithTheMarkerShowTheirKeysText) {
+    // Until a language pack is loaded every key reads as itself, so a localised text shows its key.
+    harness.Resources().Put("UI/Labels.json", R"({"$type": "Template", "root": {"name": "Labels",
+        "components": [{"type": "UIElement"}], "children": [
+          {"name": "txt_loc_play", "components": [{"type": "Text", "text": "?"}]},
+          {"name": "title_txt_loc_best", "active": false, "components": [{"type": "Text", "text": "?"}]},
+          {"name": "score", "components": [{"type": "Text", "text": "120"}]} ]}})");
+    UIElement* labels = ui->AddUIElement("UI/Labels", UIManager::ElementLayer::FRONT);
+    ASSERT_NE(labels, nullptr);
+    harness.RunFrames(1);
+    const auto text = [&](const char* child) {
+        return labels->Owner().FindChild(child)->GetComponent<engine::Text>()->GetText();
+    };
+    EXPECT_EQ(text("txt_loc_play"), "UI_PLAY");
+    EXPECT_EQ(text("title_txt_loc_best"), "TITLE_UI_BEST") << "inactive texts too, every marker replaced";
+    EXPECT_EQ(text("score"), "120") << "a name without the marker is left alone";
+}
+
+}  // namespace
+}  // namespace gromble::test
