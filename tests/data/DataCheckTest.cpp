@@ -32,8 +32,12 @@
 #include "progression/FreeRewardMgr.h"
 #include "progression/GameSettingMgr.h"
 #include "progression/SoundpackDef.h"
+#include "ui/SkyLightingTable.h"
 #include "engine/render/Font.h"
 #include "engine/audio/AudioClip.h"
+#include "actors/AnimationExtraInfo.h"
+#include "generation/EnvTemplateMapper.h"
+#include "generation/SectionDef.h"
 #include "support/HeadlessHarness.h"
 #include "support/TestPaths.h"
 
@@ -88,6 +92,9 @@ const std::map<std::string, Check>& Checks() {
          [](const std::string& path, const nlohmann::json&) -> std::string {
              return engine::Resources::Load<ObjectDef>(path) ? "" : "does not load as an object definition";
          }},
+        {"EnvTemplateMapper", LoadsAs<EnvTemplateMapper>("an environment asset")},
+        {"SectionDef", LoadsAs<SectionDef>("a section")},
+        {"AnimationExtraInfo", LoadsAs<AnimationExtraInfo>("clip data")},
         {"Material",
          [](const std::string& path, const nlohmann::json&) -> std::string {
              return engine::Resources::Load<engine::Material>(path) ? "" : "does not load as a material";
@@ -126,6 +133,7 @@ const std::map<std::string, Check>& Checks() {
              return OnlineEndpoints::FromJson(document).reachabilityUrl.empty() ? "has no reachability address" : "";
          }},
         {"Font", LoadsAs<engine::Font>("a font")},
+        {"SkyLightingTable", LoadsAs<SkyLightingTable>("a sky lighting table")},
         {"FontHeaderSettingDef",
          [](const std::string& path, const nlohmann::json&) -> std::string {
              auto def = engine::Resources::Load<FontHeaderSettingDef>(path);

@@ -11,6 +11,7 @@
 struct GameTestPeer {
     static physics::World& World(Game& game) { return *game.world; }
     static void SetPlayer(Game& game, Player* hero) { game.player = hero; }
+    static void SetNextPlayerSceneNode(Game& game, engine::SceneObject* node) { game.nextPlayerSceneNode = node; }
     static void SetBestDistance(Game& game, int distance) { game.bestDist = distance; }
     static void SetTotalRunTime(Game& game, float seconds) { game.totalRunTime = seconds; }
     // Both clocks at the same time with no step taken since, as at the first started frame.
@@ -27,6 +28,8 @@ struct GameTestPeer {
     static bool IsAdOnScreen(const Game& game) { return game.isAdOnScreen; }
     static bool IsResumeFrom3rdPartyAd(const Game& game) { return game.isResumeFrom3rdPartyAd; }
     static bool IsAdPauseUserMusic(const Game& game) { return game.isAdPauseUserMusic; }
+    static GameInputManager& InputManager(Game& game) { return *game.inputManager; }
+    static int KeyMask(const Game& game) { return game.keyMask; }
     static void SetInAirStrike(Game& game, bool on) { game.isInAirStrike = on; }
     static void SetPlayerStartPosition(Game& game, physics::Vector2 at) { game.playerStartPosition = at; }
 };

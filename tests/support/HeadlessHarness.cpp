@@ -9,6 +9,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
+#include "engine/render/ShaderGlobals.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/platform/Screen.h"
@@ -55,6 +56,7 @@ void ResetSharedState() {
     engine::Prefs::ResetForTests();
     engine::Resources::ResetForTests();
     engine::Clock::ResetForTests();
+    engine::ShaderGlobals::ResetForTests();
     // The run's process-wide state: the pause with its time scale, the design tables and the managers they fill.
     Game::ResetForTests();
     GrombleDatabase::ResetForTests();
@@ -132,6 +134,7 @@ void HeadlessHarness::Back() {
     auto id = std::make_shared<int>(0);
     *id = engine::Input::AddSource([id] {
         engine::Input::PressKey(engine::Key::BACK);
+        engine::Input::ReleaseKey(engine::Key::BACK);
         engine::Input::RemoveSource(*id);
     });
 }
