@@ -112,6 +112,14 @@ TEST_F(DailyRewardTest, ANewPlayerOnlineWaitsThreeSecondsThenADayAfterEachClaim)
     GameSave& save = Launch();
     EXPECT_TRUE(Daily().IsReady()) << "online at start-up: the first wait has begun";
     EXPECT_EQ(Daily().GetRemainTimeSpan(), 3s);
+    // A new save holds the first time in its place among the keys, before any claim.
+    ASSERT_TRUE(save.Save());
+    const std::vector<std::string> keys = KeysOnDisk();
+    ASSERT_GE(keys.size(), 5u);
+    EXPECT_EQ(keys[3], GameSave::KEY_DAILY_REWARD_COUNT);
+    EXPECT_EQ(keys[4], GameSave::KEY_DAILY_REWARD_TIME);
+    EXPECT_EQ(OnDisk(GameSave::KEY_DAILY_REWARD_TIME), "2026-12-27T15:00:03Z");
+    EXPECT_EQ(OnDisk(GameSave::KEY_DAILY_REWARD_COUNT), "0");
     Advance(2s);
     EXPECT_FALSE(Daily().IsRewardReady());
     EXPECT_EQ(Claimed(), -1);
@@ -161,6 +169,14 @@ TEST_F(DailyRewardTest, OfflineNoWaitStartsAndNothingIsDueUntilTheFrameworkComes
     ASSERT_TRUE(Facade().IsOnline());
     EXPECT_TRUE(Daily().IsReady());
     EXPECT_EQ(Daily().GetRemainTimeSpan(), 3s);
+    EXPECT_TRUE(FreeRewardMgr::Instance().IsRewardTimeReady());
+    // Stored for the first time now, the two times come after every key of the first save.
+    ASSERT_TRUE(GameSave::Instance().Save());
+    const std::vector<std::string> keys = KeysOnDisk();
+    ASSERT_GE(keys.size(), 2u);
+    EXPECT_EQ(keys[keys.size() - 2], GameSave::KEY_DAILY_REWARD_TIME);
+    EXPECT_EQ(keys.back(), GameSave::KEY_FREE_REWARD_TIME);
+    EXPECT_EQ(OnDisk(GameSave::KEY_DAILY_REWARD_TIME), "2026-12-29T15:00:03Z");
 
     // Gone offline again, a known time that has passed is still not claimable, and reads as no time left.
     Advance(10s);

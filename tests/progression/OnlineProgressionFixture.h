@@ -158,6 +158,15 @@ protected:
         return value ? *value : "<none>";
     }
 
+    // The keys of the save on disk, in their order.
+    std::vector<std::string> KeysOnDisk() const {
+        const std::string text = engine::DiskFile::Read(saveFolder / SaveMgr::fileName).data;
+        const SaveMgr::SaveDict dict = SaveMgr::ConvertStringToDict(text);
+        std::vector<std::string> keys;
+        for (const auto& entry : dict.Entries()) keys.push_back(entry.first);
+        return keys;
+    }
+
     // The analytics events of one type the library was handed, in sent order.
     static std::vector<nlohmann::ordered_json> Events(int type) {
         std::vector<nlohmann::ordered_json> events;
