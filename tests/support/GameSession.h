@@ -21,6 +21,7 @@ struct GameTestPeer {
     }
     static void ResetDistances(Game& game) { game.runDist = game.normalDist = 0.0f; }
     static void SetSequence(Game& game, Game::SequenceType type) { game.curSequenceType = type; }
+    static void SetInEnvTransition(Game& game, bool value) { game.isInEnvTransition = value; }
     static void SetTutorialStep(Game& game, int bits) { game.tutorialStep = bits; }
     static float PrevTime(const Game& game) { return game.prevTime; }
     static float LastTimeStep(const Game& game) { return game.lastTimeStep; }

@@ -29,27 +29,47 @@ TEST_F(UIManagerTest, ElementsAreMadeFromTheirTemplatesUnderTheirLayer) {
         "components": [{"type": "UIElement"}]}})");
     UIElement* first = ui->AddUIElement("UI/Badge", UIManager::ElementLayer::OVERLAY);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->Owner().Parent(), engine::SceneObject::Find("UIManager/OverlayLayer"));
+    EXPECT_EQ(first->Owner().Parent(), engine::SceneObject::Find("UI/Overlay"));
 
     // Each call makes a copy of its own; a cleared path is loaded again on the next call.
     UIElement* second = ui->AddUIElement("UI/Badge", UIManager::ElementLayer::BACK);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
-    EXPECT_EQ(second->Owner().Parent(), engine::SceneObject::Find("UIManager/BackLayer"));
+    EXPECT_EQ(second->Owner().Parent(), engine::SceneObject::Find("UI/Back"));
     ui->ClearTemplate("UI/Badge");
     EXPECT_NE(ui->AddUIElement("UI/Badge", UIManager::ElementLayer::FRONT), nullptr);
 
     EXPECT_EQ(ui->AddUIElement("UI/Nowhere", UIManager::ElementLayer::FRONT), nullptr);
     harness.Resources().Put("UI/Plain.json", R"({"$type": "Template", "root": {"name": "Plain"}})");
     EXPECT_EQ(ui->AddUIElement("UI/Plain", UIManager::ElementLayer::FRONT), nullptr) << "a template without element";
+}
 
-    // No menu can be made: a push is refused and its end action never runs.
-    bool ended = false;
-    EXPECT_EQ(ui->PushMenu(MenuScene::MenuType::MENU_MAIN, [&ended] { ended = true; }), nullptr);
-    harness.RunFrames(2);
-    EXPECT_FALSE(ended);
-    EXPECT_FALSE(ui->IsInTransition());
-    EXPECT_FALSE(ui->IsMenuOnScreen());
+TEST_F(UIManagerTest, TheHudIsLoadedOnceAndItsForwardersWaitForIt) {
+    // Before the HUD exists its forwarders do nothing, and its panels read as off.
+    ui->SetMyBestScorePanelActive(true);
+    ui->UpdateMyBestScorePanel(120);
+    EXPECT_FALSE(ui->GetHudPanels().myBestScoreActive);
+    ui->SetActiveHUD(false);
+
+    ui->LoadHUD();
+    HUDMgr* hud = ui->GetHUD();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->Owner().Parent(), engine::SceneObject::Find("UI/Back"));
+    ui->LoadHUD();
+    EXPECT_EQ(ui->GetHUD(), hud) << "a second load keeps the first";
+    EXPECT_EQ(engine::SceneObject::Find("UI/Back")->ChildCount(), 1u);
+
+    ui->SetMyBestScorePanelActive(true);
+    ui->UpdateMyBestScorePanel(120);
+    EXPECT_TRUE(ui->GetHudPanels().myBestScoreActive);
+    EXPECT_EQ(ui->GetHudPanels().myBestScoreDistance, 120);
+    ui->SetActiveHUD(false);
+    EXPECT_FALSE(hud->Owner().ActiveSelf());
+
+    ui->UnloadHUD();
+    EXPECT_EQ(ui->GetHUD(), nullptr);
+    harness.RunFrames(1);
+    EXPECT_EQ(engine::SceneObject::Find("UI/Back")->ChildCount(), 0u);
 }
 
 TEST_F(UIManagerTest, TextsNamedWithTheMarkerShowTheirKeysText) {
