@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/Text.h"
 #include "support/GameSession.h"
 #include "support/HeadlessHarness.h"
@@ -70,6 +71,34 @@ TEST_F(UIManagerTest, TheHudIsLoadedOnceAndItsForwardersWaitForIt) {
     EXPECT_EQ(ui->GetHUD(), nullptr);
     harness.RunFrames(1);
     EXPECT_EQ(engine::SceneObject::Find("UI/Back")->ChildCount(), 0u);
+}
+
+// Every screen of the game's tables opens and closes with the game standing still, as the pause menu must: their
+// clips run on real time and end the open and the close.
+TEST_F(UIManagerTest, EveryMenuAndPopupOfTheGameOpensAndClosesWhileTheGameStandsStill) {
+    ASSERT_TRUE(engine::Time::SetTimeScale(0.0f));
+    auto settle = [this] { return harness.RunUntil([this] { return !ui->IsInTransition(); }, 120); };
+    for (int value = 0; value <= static_cast<int>(MenuScene::MenuType::MENU_CONSENT); ++value) {
+        const auto type = static_cast<MenuScene::MenuType>(value);
+        SCOPED_TRACE(MenuScene::MenuTypeName(type));
+        MenuScene* menu = ui->PushMenu(type);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(ui->GetTopMenuType(), type);
+        EXPECT_TRUE(menu->IsMenuShow());
+        ui->PopMenu();
+        ASSERT_TRUE(settle());
+        EXPECT_FALSE(ui->IsMenuOnScreen());
+    }
+    for (int value = 0; value <= static_cast<int>(PopupScene::PopupType::POPUP_REWARD); ++value) {
+        const auto type = static_cast<PopupScene::PopupType>(value);
+        SCOPED_TRACE(PopupScene::PopupTypeName(type));
+        ASSERT_NE(ui->PushPopup(type), nullptr);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(ui->GetTopPopupType(), type);
+        ui->PopMenu();
+        ASSERT_TRUE(settle());
+    }
 }
 
 TEST_F(UIManagerTest, TextsNamedWithTheMarkerShowTheirKeysText) {
