@@ -1,11 +1,15 @@
 // A menu the size of the leaderboard: a scroll list of 100 rows (a face, a rank, a name and a score each)
 // under a mask, a column of buttons and a bar, on a scaled canvas. Cases: one headless frame (layout,
 // touches and the draw list), and one frame while a finger drags the list. Each reports frames per second.
+// Also the player's language switch: the largest language pack read from the game's data, and a switch
+// that loads fonts and texts and gives every text of the menu its new text and style.
 // The menu stack: the game's UI root with its heads-up display, idle with no menu and with three stacked (a menu
 // covered by another and a popup over that); the difference is what the idle stack adds to a frame, goal under
 // 50 µs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "engine/scene/Engine.h"
@@ -24,6 +28,9 @@
 #include "engine/scene/Template.h"
 #include "ui/UIManager.h"
 #include "AllocationHook.h"
+#include "progression/FontSettingMgr.h"
+#include "progression/HeaderStyle.h"
+#include "progression/Localization.h"
 
 namespace {
 
@@ -172,6 +179,68 @@ void BM_MenuStackManagerUpdate(benchmark::State& state) {
     Engine::Instance().SetBackend(nullptr);
 }
 BENCHMARK(BM_MenuStackManagerUpdate)->Unit(benchmark::kNanosecond);
+// The language whose pack is the largest file.
+Language LargestPack() {
+    Language largest = Language::English;
+    std::uintmax_t size = 0;
+    for (int32_t i = 0; i < languages::COUNT; ++i) {
+        const auto language = static_cast<Language>(i);
+        const auto file = std::filesystem::path(GROMBLE_DATA_DIR) / "Localizations" /
+                          (std::string(languages::Name(language)) + ".txt");
+        std::error_code error;
+        const std::uintmax_t bytes = std::filesystem::file_size(file, error);
+        if (!error && bytes > size) {
+            size = bytes;
+            largest = language;
+        }
+    }
+    return largest;
+}
+
+void BM_LoadLargestPack(benchmark::State& state) {
+    engine::Resources::SetDataRoot(GROMBLE_DATA_DIR);
+    const Language largest = LargestPack();
+    // The pack is released after each load, so every iteration reads it from disk again.
+    for (auto _ : state) Localization::Instance().SetLanguage(largest);
+    state.SetLabel(std::string(languages::Name(largest)));
+    Localization::Destroy();
+}
+BENCHMARK(BM_LoadLargestPack)->Unit(benchmark::kMillisecond);
+
+// Fonts, texts, then every label of the menu set from its key and styled, as the options menu does it, and
+// the frame that lays the new texts out and draws them; one iteration is one switch, round the ten languages.
+void BM_SwitchLanguage(benchmark::State& state) {
+    HeadlessBackend backend;
+    Engine::Instance().SetBackend(&backend);
+    RenderPipeline::ResetForTests();
+    engine::Resources::SetDataRoot(GROMBLE_DATA_DIR);
+    BuildMenu();
+    std::vector<Text*> labels;
+    for (Text* text : SceneObject::Find("Menu")->GetComponentsInChildren<Text>()) {
+        text->Owner().AddComponent<HeaderStyle>()->header = FontStyle::H5_SHADOW;
+        labels.push_back(text);
+    }
+    Engine::Instance().RunFrame();
+    const char* keys[] = {"UI_CLAIM", "UI_SKIP", "MM_MEDAL"};
+    int32_t language = 0;
+    for (auto _ : state) {
+        language = (language + 1) % languages::COUNT;
+        FontSettingMgr::Instance().InitLanguage(language);
+        Localization& texts = Localization::Instance();
+        texts.SetLanguage(language);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            labels[i]->SetText(texts.GetString(keys[i % 3]));
+            FontSettingMgr::Instance().ApplySetting(*labels[i]);
+        }
+        Engine::Instance().RunFrame();
+    }
+    state.counters["labels"] = static_cast<double>(labels.size());
+    Localization::Destroy();
+    FontSettingMgr::Destroy();
+    Engine::Instance().ResetForTests();
+    Engine::Instance().SetBackend(nullptr);
+}
+BENCHMARK(BM_SwitchLanguage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,10 +3,11 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <regex>
-#include <algorithm>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -25,7 +26,9 @@
 #include "online/framework/GameConfig.h"
 #include "online/framework/OnlineEndpoints.h"
 #include "online/framework/SkerraWrapper.h"
+#include "progression/FontHeaderSettingDef.h"
 #include "progression/SoundpackDef.h"
+#include "engine/render/Font.h"
 #include "engine/audio/AudioClip.h"
 #include "support/HeadlessHarness.h"
 #include "support/TestPaths.h"
@@ -117,6 +120,24 @@ const std::map<std::string, Check>& Checks() {
         {"OnlineEndpoints",
          [](const std::string&, const nlohmann::json& document) -> std::string {
              return OnlineEndpoints::FromJson(document).reachabilityUrl.empty() ? "has no reachability address" : "";
+         }},
+        {"Font", LoadsAs<engine::Font>("a font")},
+        {"FontHeaderSettingDef",
+         [](const std::string& path, const nlohmann::json&) -> std::string {
+             auto def = engine::Resources::Load<FontHeaderSettingDef>(path);
+             if (!def) return "does not load as font settings";
+             // Every group, each with every header: a style missing in one language would fall back to another.
+             std::set<std::pair<int, int>> styles;
+             for (const SettingLanguage& setting : def->Settings) {
+                 for (const HeaderStyleSetting& header : setting.headers) {
+                     styles.emplace(static_cast<int>(setting.fontModular), static_cast<int>(header.fontHeader));
+                 }
+                 if (!setting.fontName.empty() && !engine::Resources::Load<engine::Font>("Fonts/" + setting.fontName)) {
+                     return "names the missing font Fonts/" + setting.fontName;
+                 }
+             }
+             if (styles.size() != 7 * font_style::COUNT) return "does not give every group all its header styles";
+             return "";
          }},
         {"PointcutsList",
          [](const std::string& path, const nlohmann::json&) -> std::string {

@@ -28,6 +28,10 @@ struct GameTestPeer {
     static bool IsAdOnScreen(const Game& game) { return game.isAdOnScreen; }
     static bool IsResumeFrom3rdPartyAd(const Game& game) { return game.isResumeFrom3rdPartyAd; }
     static bool IsAdPauseUserMusic(const Game& game) { return game.isAdPauseUserMusic; }
+    static GameInputManager& InputManager(Game& game) { return *game.inputManager; }
+    static int KeyMask(const Game& game) { return game.keyMask; }
+    static void SetInAirStrike(Game& game, bool on) { game.isInAirStrike = on; }
+    static void SetPlayerStartPosition(Game& game, physics::Vector2 at) { game.playerStartPosition = at; }
 };
 
 namespace gromble::test {
@@ -46,6 +50,9 @@ public:
     Game* Build();
     // Null when the game did not start within the frames.
     Game* Start(int maxFrames = 600);
+    // Closes the start-up's first menu (and any other) and waits until the stack is empty, so that the level
+    // takes the touches and shows without a menu over it. False when that took longer than the frames.
+    bool CloseMenus(int maxFrames = 300);
 
     SaveStorage::InMemory& Storage() { return *storage; }
 

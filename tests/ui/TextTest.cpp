@@ -1,4 +1,5 @@
 #include "UIFixture.h"
+#include "engine/platform/Utf8.h"
 #include "engine/ui/Shadow.h"
 
 namespace gromble::test {
@@ -136,6 +137,43 @@ TEST_F(LabelTest, ShadowAndOutlineDrawTintedCopiesUnderTheText) {
     EXPECT_FLOAT_EQ(dy, 0.0f);
     outline->SetEnabled(false);
     EXPECT_EQ(Drawn().size(), 2u);
+}
+
+// Chinese is written without spaces: a line may break between any two characters, but closing punctuation
+// stays with the character before it. Korean keeps its words whole and breaks at spaces.
+TEST_F(LabelTest, ChineseBreaksBetweenCharactersAndKoreanAtSpaces) {
+    // 20 units a character, whatever its script.
+    Text::SetMeasureFunction([](std::string_view line, float, std::string_view) {
+        return 20.0f * static_cast<float>(Utf8::Decode(line).size());
+    });
+    struct Case {
+        const char* text;
+        float width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"我们一起奔跑，直到终点。", 100, {"我们一起奔", "跑，直到终", "点。"}},
+        {"我们一起奔跑，直到终点。", 90, {"我们一起", "奔跑，直", "到终点。"}},
+        {"「出发」吧", 60, {"「出", "发」吧"}},
+        {"跑了1000米", 60, {"跑了", "1000", "米"}},
+        {"우리 함께 달려요", 50, {"우리", "함께", "달려요"}},
+        {"달려요달려요", 50, {"달려요달려요"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        label->SetText(c.text);
+        std::vector<std::string> lines;
+        for (const Text::Line& line : label->Layout(c.width)) {
+            std::string joined;
+            for (const Text::Segment& s : line) joined += s.text;
+            lines.push_back(joined);
+        }
+        EXPECT_EQ(lines, c.lines);
+    }
+    // Overflowing sideways, nothing breaks.
+    label->horizontalOverflow = Text::HorizontalOverflow::OVERFLOW;
+    label->SetText("我们一起奔跑，直到终点。");
+    EXPECT_EQ(label->Layout(60).size(), 1u);
 }
 
 }  // namespace

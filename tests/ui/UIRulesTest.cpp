@@ -1,5 +1,5 @@
-// The UI manager's small rules, each as a table: the first screen by the stored consent, the text key a name
-// stands for, the loading counter and its time-out, the swipe threshold and the native ad's rectangle.
+// The UI manager's small rules, each as a table: the first screen by the stored consent, the text a name's key
+// shows, the loading counter and its time-out, the swipe threshold and the native ad's rectangle.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Template.h"
+#include "progression/Localization.h"
 #include "support/MenuTrace.h"
 #include "ui/LoadingScreen.h"
 #include "ui/UIManager.h"
@@ -68,16 +69,47 @@ TEST_F(UIRulesTest, TheFirstScreenIsTheConsentMenuUntilItWasAccepted) {
     }
 }
 
-TEST_F(UIRulesTest, ATextNameHoldingTheMarkerStandsForAKey) {
-    UIElement element;
-    const std::pair<const char*, const char*> cases[] = {
-        {"txt_loc_play", "UI_PLAY"},
-        {"title_txt_loc_best", "TITLE_UI_BEST"},
-        {"txt_loc_a_txt_loc_b", "UI_A_UI_B"},
-        {"Txt_Loc_play", ""},  // the marker is matched as written
-        {"score", ""},
+TEST_F(UIRulesTest, ATextNamedWithTheMarkerShowsItsKeysTextInTheLanguage) {
+    harness.Resources().Put("Localizations/English.txt",
+                            "UI_PLAY=Play\nUI_A_UI_B=Both\nTITLE_UI_BEST=Best\nUI_BLANK=\nUI_GONE=\\0\n");
+    Localization::Destroy();
+    Localization::Instance().SetLanguage(Language::English);
+    struct Case {
+        const char* name;
+        const char* shown;  // what the text shows afterwards
+        bool enabled;
     };
-    for (const auto& [name, key] : cases) EXPECT_EQ(element.LocalizationKey(name), key) << name;
+    const Case cases[] = {
+        {"txt_loc_play", "Play", true},
+        {"title_txt_loc_best", "Best", true},        // the marker anywhere in the name
+        {"txt_loc_a_txt_loc_b", "Both", true},       // every marker replaced
+        {"txt_loc_missing", "UI_MISSING", true},     // a key the pack lacks shows itself
+        {"txt_loc_blank", "before", true},           // an empty text keeps what was shown, with a warning
+        {"txt_loc_gone", "", false},                 // "\0": empty and switched off
+        {"Txt_Loc_play", "before", true},            // the marker is matched as written
+        {"score", "before", true},                   // no marker: left alone
+    };
+    engine::SceneObject* root = engine::SceneObject::Create("Labels");
+    auto* element = root->AddComponent<UIElement>();
+    for (const Case& c : cases) {
+        engine::SceneObject* label = engine::SceneObject::Create(c.name, root);
+        label->AddComponent<engine::Text>()->SetText("before");
+        label->SetActive(false);  // hidden texts too
+    }
+    std::vector<std::string> warnings;
+    const auto previous = engine::Log::SetCaptureSink([&](engine::Log::Level level, std::string_view line) {
+        if (level != engine::Log::Level::INFO) warnings.emplace_back(line);
+    });
+    element->UpdateLocalization();
+    engine::Log::SetCaptureSink(previous);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* text = root->FindChild(c.name)->GetComponent<engine::Text>();
+        EXPECT_EQ(text->GetText(), c.shown);
+        EXPECT_EQ(text->IsEnabled(), c.enabled);
+    }
+    EXPECT_EQ(warnings, std::vector<std::string>{"Localization : Can't find text key UI_BLANK"});
+    Localization::Destroy();
 }
 
 TEST_F(UIRulesTest, TheLoadingScreenShowsExactlyWhileWaitsAreCounted) {

@@ -114,7 +114,7 @@ const std::vector<Fonts::Face>& Fonts::Faces() {
 std::vector<int> Fonts::ChainFor(std::string_view language) {
     if (language == "Thai" || language == "th") return {THAI, LATIN, CJK};
     if (language == "Chinese" || language == "cn" || language == "Korean" || language == "kr" ||
-        language == "Japanese" || language == "jp") {
+        language == "Japanese" || language == "jp" || language == "CJK") {
         return {CJK, LATIN, THAI};
     }
     return {LATIN, THAI, CJK};

@@ -29,7 +29,8 @@ public:
     };
 
     static const std::vector<Face>& Faces();
-    // The face order for a language name ("Thai", "Korean", "Chinese", "English"...) or code ("th", "kr", "cn").
+    // The face order for a language name ("Thai", "Korean", "Chinese", "English"...), code ("th", "kr", "cn")
+    // or the name of the face it starts with ("Latin", "Thai", "CJK").
     static std::vector<int> ChainFor(std::string_view language);
     // The face drawing a character for a language, -1 when none has it.
     static int FaceFor(char32_t character, std::string_view language);

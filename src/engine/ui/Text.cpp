@@ -8,6 +8,7 @@
 #include "engine/render/ColorMath.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/ui/LineBreak.h"
 
 namespace engine {
 namespace {
@@ -160,7 +161,14 @@ std::vector<Text::Line> Text::ComputeLayout(float width) const {
             const bool space = c == ' ';
             std::size_t j = i;
             while (j < run.text.size() && run.text[j] != '\n' && (run.text[j] == ' ') == space) ++j;
-            tokens.push_back({run.text.substr(i, j - i), run.color, space, false});
+            if (space || !wrap) {
+                tokens.push_back({run.text.substr(i, j - i), run.color, space, false});
+            } else {
+                // Chinese and Japanese break between characters too: each piece is a word of its own.
+                for (std::string& piece : LineBreak::SplitWord(std::string_view(run.text).substr(i, j - i))) {
+                    tokens.push_back({std::move(piece), run.color, false, false});
+                }
+            }
             i = j;
         }
     }

@@ -47,7 +47,8 @@ public:
     bool supportRichText = true;
 
     const std::string& GetText() const { return text; }
-    void SetText(std::string value) { text = std::move(value); }
+    // Virtual so that a text kind which shows its text transformed (wrapped at word marks) is set the same way.
+    virtual void SetText(std::string value) { text = std::move(value); }
     // The text without its tags: what a player reads.
     std::string ShownText() const;
     // The width the text needs on one line per paragraph, and the height it needs wrapped to its box.
