@@ -88,9 +88,11 @@ TEST_F(FirstMenuTest, AWindowShowsTheConsentMenuOverTheDimmedLevel) {
     auto near = [](engine::Color c, int r, int g, int b) {
         return std::abs(c.r - r / 255.0f) < 0.04f && std::abs(c.g - g / 255.0f) < 0.04f && std::abs(c.b - b / 255.0f) < 0.04f;
     };
-    // The button low on the panel (beside its label), the panel, and around it the sky behind the menu's blocker.
-    EXPECT_TRUE(near(picture->GetPixel(520, 440), 0xf0, 0xa8, 0x28)) << "the button";
-    EXPECT_TRUE(near(picture->GetPixel(300, 400), 0x1d, 0x2a, 0x40)) << "the panel";
+    // The green button low on the panel (below its label), the panel's cream page and its orange title band, and
+    // around the panel the sky behind the menu's blocker.
+    EXPECT_TRUE(near(picture->GetPixel(540, 490), 79, 190, 58)) << "the button";
+    EXPECT_TRUE(near(picture->GetPixel(400, 300), 255, 244, 220)) << "the panel";
+    EXPECT_TRUE(near(picture->GetPixel(400, 170), 255, 180, 58)) << "the title band";
     const engine::Color sky = picture->GetPixel(40, 40);
     EXPECT_LT(sky.b, 0.9f) << "dimmed";
     EXPECT_GT(sky.b, sky.r) << "still the sky";

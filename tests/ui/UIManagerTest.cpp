@@ -101,6 +101,18 @@ TEST_F(UIManagerTest, EveryMenuAndPopupOfTheGameOpensAndClosesWhileTheGameStands
     }
 }
 
+TEST_F(UIManagerTest, BoosterAndMissionPicturesAreFoundByTypeAndByExactName) {
+    for (const UI_BOOSTER_TYPE type : {UI_BOOSTER_TYPE::SHIELD, UI_BOOSTER_TYPE::HELI, UI_BOOSTER_TYPE::DASH,
+                                       UI_BOOSTER_TYPE::DBCOIN, UI_BOOSTER_TYPE::AIRSTRIKE, UI_BOOSTER_TYPE::FULLDASH}) {
+        EXPECT_NE(ui->GetBoosterSprite(type), nullptr) << static_cast<int>(type);
+    }
+    EXPECT_EQ(ui->GetBoosterSprite(UI_BOOSTER_TYPE::END), nullptr);
+    EXPECT_NE(ui->GetMissionIconByName("icon_kill"), nullptr);
+    EXPECT_NE(ui->GetMissionIconByName("icon_kill"), ui->GetMissionIconByName("icon_run"));
+    EXPECT_EQ(ui->GetMissionIconByName("Icon_Kill"), nullptr);
+    EXPECT_EQ(ui->GetMissionIconByName("icon_kill.png"), nullptr);
+}
+
 TEST_F(UIManagerTest, TextsNamedWithTheMarkerShowTheirKeysText) {
     // Until a language pack is loaded every key reads as itself, so a localised text shows its key.
     harness.Resources().Put("UI/Labels.json", R"({"$type": "Template", "root": {"name": "Labels",
