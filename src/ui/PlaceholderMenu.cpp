@@ -4,6 +4,8 @@
 
 #include "core/Game.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
 #include "progression/SoundMgr.h"
 #include "ui/UIManager.h"
@@ -61,6 +63,13 @@ void PlaceholderPopup::ReadFields(const nlohmann::json& fields) {
         popupType = *parsed;
     } else {
         engine::Log::Error("[PlaceholderPopup] Unknown popup type \"" + type + "\"");
+    }
+}
+
+void PlaceholderPopup::SetContent(const std::string& title, const std::string& content) {
+    for (const auto& [child, text] : {std::pair{"Title", &title}, std::pair{"Content", &content}}) {
+        engine::SceneObject* node = Owner().FindChild(child);
+        if (auto* label = node != nullptr ? node->GetComponent<engine::Text>() : nullptr) label->SetText(*text);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <string>
 
 #include "ui/MenuScene.h"
 #include "ui/PopupScene.h"
@@ -38,6 +39,8 @@ public:
 
     PopupType GetPopupType() const override { return popupType; }
     void OnClosePressed();
+    // Shows a message: the title in its band, the text on its page.
+    void SetContent(const std::string& title, const std::string& content);
 
 private:
     PopupType popupType = PopupType::NONE;

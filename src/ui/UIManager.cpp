@@ -21,6 +21,7 @@
 #include "progression/SoundMgr.h"
 #include "ui/EnumNames.h"
 #include "ui/LoadingScreen.h"
+#include "ui/PlaceholderMenu.h"
 #include "ui/UIElement.h"
 
 namespace {
@@ -431,6 +432,14 @@ engine::Routine UIManager::CleanUp(bool afterPop) {
     // The popped objects go at the end of the frame; what only they held can be released from the next.
     if (afterPop) co_await engine::NextFrame{};
     co_await engine::Resources::UnloadUnusedAsync();
+}
+
+void UIManager::ShowOKPopup(const std::string& title, const std::string& content, SoundDefine::UI soundType) {
+    // NONE is how a caller asks for no sound, not a sound to look for.
+    if (soundType != SoundDefine::UI::NONE) SoundMgr::Instance().PlaySFX_UI(soundType);
+    PopupScene* popup = PushPopup(PopupScene::PopupType::POPUP_OK);
+    // Until the dialog exists the placeholder shows the message.
+    if (auto* placeholder = dynamic_cast<PlaceholderPopup*>(popup)) placeholder->SetContent(title, content);
 }
 
 void UIManager::RefreshUI() {

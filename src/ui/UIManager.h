@@ -93,6 +93,8 @@ public:
     MenuScene* SpawnMenu(MenuScene::MenuType type);
     PopupScene* SpawnPopup(PopupScene::PopupType type);
     void RefreshUI();
+    // The interface sound, then the OK dialog with this title and text (none while a transition runs).
+    void ShowOKPopup(const std::string& title, const std::string& content, SoundDefine::UI soundType);
     void OnGamePause();
     void OnGameResume();
     void RefreshLocalization();

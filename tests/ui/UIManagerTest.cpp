@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "support/GameSession.h"
 #include "support/HeadlessHarness.h"
+#include "support/UIDriver.h"
 #include "ui/UIElement.h"
 #include "ui/UIManager.h"
 
@@ -111,6 +112,17 @@ TEST_F(UIManagerTest, BoosterAndMissionPicturesAreFoundByTypeAndByExactName) {
     EXPECT_NE(ui->GetMissionIconByName("icon_kill"), ui->GetMissionIconByName("icon_run"));
     EXPECT_EQ(ui->GetMissionIconByName("Icon_Kill"), nullptr);
     EXPECT_EQ(ui->GetMissionIconByName("icon_kill.png"), nullptr);
+}
+
+TEST_F(UIManagerTest, AnOkMessageShowsItsTitleAndTextUntilItIsClosed) {
+    ui->ShowOKPopup("Not yet", "Two more runs to go", SoundDefine::UI::NONE);
+    ASSERT_TRUE(harness.RunUntil([this] { return !ui->IsInTransition(); }, 120));
+    EXPECT_EQ(ui->GetTopPopupType(), PopupScene::PopupType::POPUP_OK);
+    EXPECT_EQ(ShownText("UI/Menus/PopupOK/Title"), "Not yet");
+    EXPECT_EQ(ShownText("UI/Menus/PopupOK/Content"), "Two more runs to go");
+    EXPECT_TRUE(PressUI(harness, "UI/Menus/PopupOK/ButtonClose"));
+    ASSERT_TRUE(harness.RunUntil([this] { return !ui->IsInTransition(); }, 120));
+    EXPECT_FALSE(ui->IsMenuOnScreen());
 }
 
 TEST_F(UIManagerTest, TextsNamedWithTheMarkerShowTheirKeysText) {
