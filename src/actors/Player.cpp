@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -28,6 +30,14 @@ void Player::Reset() {
 std::string Player::GetStateName() const {
     const auto index = static_cast<std::size_t>(state);
     return index < STATE_NAMES.size() ? std::string(STATE_NAMES[index]) : std::string();
+}
+
+void Player::ResetFlashPool(engine::SceneObject& node) {
+    engine::SceneObject* particle = node.FindChild("Particle");
+    auto* effect = particle != nullptr ? particle->GetComponent<engine::ParticleSystem>() : nullptr;
+    if (effect == nullptr) return;
+    effect->Simulate(0.0f, true, true);
+    effect->Play();
 }
 
 void Player::SetFaceType(FaceType type) {
