@@ -37,7 +37,7 @@ void RateGameMgr::RequestRating() {
         online.ShowGameReview(true);
         return;
     }
-    if (UIManager* ui = UIManager::Instance()) ui->PushMenu(MenuScene::MenuType::POPUP);
+    if (UIManager* ui = UIManager::Instance()) ui->PushPopup(PopupScene::PopupType::POPUP_RATEGAME);
 }
 
 void RateGameMgr::UpdateDay() {

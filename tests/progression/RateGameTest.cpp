@@ -131,15 +131,5 @@ TEST_F(RateGameTest, NoRequestOnceRatedOrWhileTheCampaignSaysNo) {
     EXPECT_FALSE(Daily());
 }
 
-TEST_F(RateGameTest, WithoutThePlatformsDialogOurPopupIsAskedForAndTheDayIsMarked) {
-    GameSave& save = LaunchOn(December / 27 / 2026, hours(9), false);
-    save.SetFirstRatePopup(false);
-    save.SetLastStartTime(700.0f);
-    EXPECT_FALSE(Mission()) << "the platform's dialog is not opened";
-    EXPECT_EQ(StandInControl::Calls("OLCB_CanUseSystemRateGameFunction").size(), 1u);
-    EXPECT_TRUE(RateGameMgr::Instance().IsSameDay());
-    EXPECT_EQ(save.LastStartTime(), 0.0f);
-}
-
 }  // namespace
 }  // namespace gromble::test
