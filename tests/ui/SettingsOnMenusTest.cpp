@@ -10,9 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
-#include "engine/platform/DiskFile.h"
 #include "engine/platform/Files.h"
 #include "online/bridge/OnlineLibsCBridge.h"
 #include "online/framework/HTTPUtils.h"
@@ -36,17 +33,8 @@ protected:
     void SetUp() override {
         StandInControl::UseBuiltLibrary();
         OnlineLibsCBridge::ResetForTests();
-        folder = std::filesystem::temp_directory_path() /
-                 ("gromble-settings-menus-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        OnlineLibsCBridge::SetApplicationDataPath(folder.string());
-        engine::Files::SetDataFolder(folder);
-        nlohmann::json endpoints = nlohmann::json::parse(
-            engine::DiskFile::Read(std::filesystem::path(DataDir()) / "SkerraFramework/OnlineEndpoints.json").data);
-        endpoints["reachabilityUrl"] = server.Url();
-        harness.Resources().Put("SkerraFramework/OnlineEndpoints.json", endpoints.dump());
+        folder = StandInControl::UseFreshDataFolder("gromble-settings-menus");
+        StandInControl::UseReachabilityUrl(harness.Resources(), server.Url());
 
         // The player has accepted the consent menu: the (traced) main menu comes first.
         harness.SeedPrefs({{"isShowedConsent", 1}});
