@@ -1,9 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +10,7 @@
 #include "engine/platform/DiskFile.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Texture.h"
+#include "support/GameProcess.h"
 #include "support/TestPaths.h"
 #include "support/XvfbDisplay.h"
 
@@ -24,31 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode = -1;
-    std::string output;  // standard output and standard error together
-};
-
-std::string ShellQuoted(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs the game as a player would start it, with these words after its name, and collects what it printed.
-Result RunGame(const std::vector<std::string>& arguments, const std::string& environment = "") {
-    std::string command = environment + " " + ShellQuoted(gromble::test::BinaryDir() + "/bin/gromble");
-    for (const std::string& word : arguments) command += " " + ShellQuoted(word);
-    command += " 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) result.output += buffer.data();
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using Result = gromble::test::GameRun;
+using gromble::test::RunGame;
 
 void WriteText(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
