@@ -11,10 +11,13 @@ constexpr std::array<std::string_view, 7> STATE_NAMES = {"IDLE", "MOVE", "JUMP",
 }  // namespace
 
 void Player::Reset() {
-    LevelObject::Reset();
-    isStatic = false;
+    Character::Reset();
     speed = 0.0f;
     needJump = false;
+    needJumpDown = false;
+    needDash = false;
+    dashDir = 0;
+    dashTime = 0.0f;
     state = State::IDLE;
     isInvincible = false;
     currentDashValue = 0.0f;

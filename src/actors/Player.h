@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "core/LevelObject.h"
+#include "actors/Character.h"
 
-// The hero the player steers. Least form: a level object with the hero's state and speed and the queries the
-// run asks of him; the movement state machine and the combat come with the hero's own logic.
-class Player : public LevelObject {
+// The hero the player steers. Least form: a character with the hero's state and speed, the queries the run asks
+// of him and the requests the touch control makes; the movement state machine and the combat come with the
+// hero's own logic.
+class Player : public Character {
 public:
     enum class State : int { IDLE = 0, MOVE, JUMP, DIE, REINCARNATE, DASH, SEARCH_GROUND };
 
@@ -14,6 +15,12 @@ public:
 
     // Requests of the current frame; the next step acts on them.
     void Jump() { needJump = true; }
+    // The slam.
+    void JumpDown() { needJumpDown = true; }
+    // Asked only when CanActiveDash.
+    void Dash() { needDash = true; }
+    // Steering of a dash: 1 up, -1 down, 0 level.
+    void SetDashDir(int dir) { dashDir = dir; }
 
     void SetTargetSpeed(float value) { targetSpeed = value; }
     float GetTargetSpeed() const { return targetSpeed; }
@@ -21,7 +28,7 @@ public:
 
     State GetState() const { return state; }
     // A hero carried by the revival ship is alive.
-    bool IsAlive() const { return state != State::DIE; }
+    bool IsAlive() const override { return state != State::DIE; }
     bool IsPlaying() const {
         return state == State::IDLE || state == State::MOVE || state == State::JUMP || state == State::DASH;
     }
@@ -35,6 +42,12 @@ public:
     float GetDashPercentage() const {
         return dashValueMax > 0 ? currentDashValue / static_cast<float>(dashValueMax) : 0.0f;
     }
+    float GetDashValue() const { return currentDashValue; }
+    void SetDashValue(float value) { currentDashValue = value; }
+    // A full dash gauge: a dash may start.
+    bool CanActiveDash() const { return currentDashValue >= static_cast<float>(dashValueMax); }
+    // How long the current dash has lasted; 0 when he is not dashing.
+    float GetDashTime() const { return IsDashing() ? dashTime : 0.0f; }
 
 protected:
     int dashValueMax = 100;
@@ -42,6 +55,10 @@ protected:
     float speed = 0.0f;
     float targetSpeed = 0.0f;
     bool needJump = false;
+    bool needJumpDown = false;
+    bool needDash = false;
+    int dashDir = 0;
+    float dashTime = 0.0f;
     State state = State::IDLE;
     bool isInvincible = false;
 };

@@ -286,6 +286,13 @@ public:
     bool CanRevive() const { return reviveNumber < MAX_REVIVE_PER_RUN; }
     int GetReviveNumber() const { return reviveNumber; }
 
+    // --- touch control ---
+    // Blocks or frees the actions named by KeyType bits (the tutorial script's locks).
+    void LockKeyMasks(int bits) { keyMask |= bits; }
+    void UnlockKeyMasks(int bits) { keyMask &= ~bits; }
+    // This frame's gestures as the hero's requests: steering while he dashes, else a dash, a slam or a jump.
+    void UpdatePlayerControl();
+
     // --- sequences, restart and environments ---
     void CheckStartSequence();
     void CheckTutorialSequence();
@@ -322,6 +329,7 @@ public:
 private:
     friend struct GameTestPeer;
 
+    bool IsKeyLocked(KeyType key) const { return (keyMask & static_cast<int>(key)) != 0; }
     bool HasTutorialStep(TutorialStep step) const {
         const int bits = static_cast<int>(step);
         return (tutorialStep & bits) == bits;

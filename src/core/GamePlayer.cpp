@@ -55,4 +55,6 @@ void Game::StartRun() {
 void Game::UpdatePlayer(float dt) {
     // Dash bar, touch control, run speed and the revive flow act on the hero; without one there is nothing to do.
     (void)dt;
+    if (!player) return;
+    UpdatePlayerControl();
 }

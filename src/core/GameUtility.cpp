@@ -1,5 +1,6 @@
 #include "core/GameUtility.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/scene/SceneObject.h"
@@ -20,4 +21,33 @@ engine::SceneObject* GameUtility::FindSceneNode(const engine::SceneObject& from,
     if (path.empty()) return nullptr;
     if (engine::SceneObject* below = from.FindChild(path)) return below;
     return engine::SceneObject::Find(path);
+}
+
+// --- smoothing ---
+
+float GameUtility::SmoothLerpConstantVelocity(float x0, float y0, float yt, float t, float k) {
+    // yt - (yt - y0) / u + (x0 - y0 + (yt - y0) / u) e^-u, written with (1 - e^-u) / u so that short steps
+    // do not subtract two huge terms; that factor tends to 1 and the whole to x0 as u tends to 0.
+    const float u = t * k;
+    if (u == 0.0f) return x0;
+    const float decay = std::exp(-u);
+    const float catchUp = -std::expm1(-u) / u;
+    return yt + (x0 - y0) * decay - (yt - y0) * catchUp;
+}
+
+physics::Vector2 GameUtility::SmoothLerpConstantVelocity(physics::Vector2 x0, physics::Vector2 y0, physics::Vector2 yt,
+                                                         float t, float k) {
+    return {SmoothLerpConstantVelocity(x0.x, y0.x, yt.x, t, k), SmoothLerpConstantVelocity(x0.y, y0.y, yt.y, t, k)};
+}
+
+float GameUtility::SmoothLerp(float x0, float y0, float yt, float t, float k) { return (x0 - y0) * std::exp(-t * k) + yt; }
+
+physics::Vector2 GameUtility::SmoothLerp(physics::Vector2 x0, physics::Vector2 y0, physics::Vector2 yt, float t, float k) {
+    return (x0 - y0) * std::exp(-t * k) + yt;
+}
+
+float GameUtility::SmoothLerp(float x, float y, float t, float k) { return (x - y) * std::exp(-t * k) + y; }
+
+physics::Vector2 GameUtility::SmoothLerp(physics::Vector2 x, physics::Vector2 y, float t, float k) {
+    return (x - y) * std::exp(-t * k) + y;
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "physics/Vector2.h"
+
 namespace engine {
 class SceneObject;
 }
@@ -19,4 +21,17 @@ public:
     // The object a scene or template names by path: below from first, then from the top of the loaded scenes.
     // Null for an empty path or when neither holds it.
     static engine::SceneObject* FindSceneNode(const engine::SceneObject& from, std::string_view path);
+
+    // --- frame-rate-independent smoothing: x0 the value, y0 the previous target, yt the target, over time t at rate k ---
+    // The exact result of following, at rate k, a target that moved at constant speed from y0 to yt during t.
+    // At t·k = 0 no time has passed and x0 comes back unchanged.
+    static float SmoothLerpConstantVelocity(float x0, float y0, float yt, float t, float k);
+    static physics::Vector2 SmoothLerpConstantVelocity(physics::Vector2 x0, physics::Vector2 y0, physics::Vector2 yt,
+                                                       float t, float k);
+    // Following a target that jumped from y0 to yt: the lag behind y0 decays, the target is yt.
+    static float SmoothLerp(float x0, float y0, float yt, float t, float k);
+    static physics::Vector2 SmoothLerp(physics::Vector2 x0, physics::Vector2 y0, physics::Vector2 yt, float t, float k);
+    // Exponential approach of x to a fixed target y.
+    static float SmoothLerp(float x, float y, float t, float k);
+    static physics::Vector2 SmoothLerp(physics::Vector2 x, physics::Vector2 y, float t, float k);
 };

@@ -118,7 +118,7 @@ TEST_F(GameRunTest, WithoutAHeroEveryQueryAnswersNeutrallyAndTheBoundsAreAsWritt
     EXPECT_EQ(game->GetStartPlayName(), "Commando") << "these two answer outside a run";
     EXPECT_FLOAT_EQ(game->GetGravity(), 40.0f);
 
-    EXPECT_EQ(game->GetScreenRight(), 0.0f) << "no display has placed the camera yet";
+    EXPECT_GT(game->GetScreenRight(), game->GetScreenLeft()) << "the camera has placed the bounds by now";
     game->UpdateBound(-20.0f, 20.0f, 15.0f, -5.0f);
     EXPECT_FLOAT_EQ(game->GetScreenVerticalCenter(), 5.0f);
     const struct {

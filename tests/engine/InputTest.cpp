@@ -94,29 +94,103 @@ TEST(InputScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
 TEST_F(InputTest, ScriptedTapAndSwipeArriveAsTouchRecordsAtTheirTimes) {
     InputScript::Play(MustParse("0.1 tap\n0.2 swipe down\n"));
     harness.RunFor(0.5f);
-    ASSERT_EQ(recorder->touches.size(), 10u);
+    ASSERT_EQ(recorder->touches.size(), 9u);
     EXPECT_EQ(recorder->touches[0].frame, 6) << "0.1 s is the sixth frame";
     EXPECT_THAT(recorder->Phases(), ElementsAre(TouchPhase::BEGAN, TouchPhase::ENDED, TouchPhase::BEGAN,
                                                 TouchPhase::MOVED, TouchPhase::MOVED, TouchPhase::MOVED,
-                                                TouchPhase::MOVED, TouchPhase::MOVED, TouchPhase::MOVED,
-                                                TouchPhase::ENDED));
+                                                TouchPhase::MOVED, TouchPhase::MOVED, TouchPhase::ENDED));
     EXPECT_EQ(recorder->touches[2].frame, 12);
     const Touch& began = recorder->touches[2].touch;
-    const Touch& ended = recorder->touches[9].touch;
+    const Touch& ended = recorder->touches[8].touch;
     const float cm = Screen::Dpi() / 2.54f;
     EXPECT_NEAR(began.position.y - ended.position.y, 3.0f * cm, 0.01f) << "a swipe travels 3 cm, downwards";
     EXPECT_FLOAT_EQ(began.position.x, ended.position.x);
-    EXPECT_NEAR(recorder->touches[3].touch.deltaPosition.y, -0.5f * cm, 0.01f);
+    EXPECT_NEAR(recorder->touches[3].touch.deltaPosition.y, -0.5f * cm, 0.01f) << "evenly: 3 cm in 0.1 s";
     EXPECT_NEAR(began.timestamp, 12 / 60.0, 1e-6) << "stamped with the real time of its frame";
+    EXPECT_NEAR(ended.timestamp - began.timestamp, 0.1, 1e-6);
 }
 
-TEST_F(InputTest, DragHoldsTheFingerDownWhileItMovesSteadily) {
-    harness.DashDrag(TouchSynthesizer::Direction::UP, 0.25f);
-    harness.RunFrames(20);
-    ASSERT_EQ(recorder->touches.size(), 17u);  // down, 15 moves, up
-    const float cmPerSecond = recorder->touches[5].touch.deltaPosition.y / (1.0f / 60.0f) / (Screen::Dpi() / 2.54f);
-    EXPECT_NEAR(cmPerSecond, 12.0f, 0.01f);
-    EXPECT_FALSE(harness.GesturesPlaying());
+// A stroke is timed in real time: at any frame rate a swipe lasts 0.1 s and a drag its seconds, the finger
+// lifting in the first frame their time is up, and the distances are the same centimetres.
+TEST_F(InputTest, StrokesLastTheirRealTimeAtAnyFrameRate) {
+    struct Case {
+        float frameTime;
+        bool swipe;
+        double seconds;  // the stroke's time
+        float cm;        // and its travel
+        int records;     // down, the moves, up
+    };
+    const Case cases[] = {
+        {1.0f / 60.0f, true, 0.1, 3.0f, 7},   {1.0f / 144.0f, true, 0.1, 3.0f, 16},
+        {1.0f / 30.0f, true, 0.1, 3.0f, 4},   {1.0f / 8.0f, true, 0.1, 3.0f, 2},
+        {1.0f / 60.0f, false, 0.25, 2.0f, 16}, {1.0f / 144.0f, false, 0.25, 2.0f, 37},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.swipe ? "swipe" : "drag") << " at " << 1.0f / c.frameTime << " fps");
+        ASSERT_TRUE(harness.Backend().SetFrameTime(c.frameTime));
+        recorder->touches.clear();
+        if (c.swipe) {
+            harness.Swipe(TouchSynthesizer::Direction::RIGHT);
+        } else {
+            harness.DashDrag(TouchSynthesizer::Direction::UP, static_cast<float>(c.seconds));
+        }
+        harness.RunUntil([&] { return !harness.GesturesPlaying(); }, 200);
+        ASSERT_EQ(recorder->touches.size(), static_cast<std::size_t>(c.records));
+        const Touch& began = recorder->touches.front().touch;
+        const Touch& ended = recorder->touches.back().touch;
+        EXPECT_EQ(began.phase, TouchPhase::BEGAN);
+        EXPECT_EQ(ended.phase, TouchPhase::ENDED);
+        const double lasted = ended.timestamp - began.timestamp;
+        EXPECT_GE(lasted + 1e-6, c.seconds);
+        EXPECT_LT(lasted, c.seconds + c.frameTime);
+        const float cm = Screen::Dpi() / 2.54f;
+        const float travel = (ended.position - began.position).Length() / cm;
+        EXPECT_NEAR(travel, c.cm, 0.01f);
+        // Every move lies on the line, where the time has the finger.
+        for (std::size_t i = 1; i + 1 < recorder->touches.size(); ++i) {
+            const Touch& t = recorder->touches[i].touch;
+            EXPECT_EQ(t.phase, TouchPhase::MOVED);
+            const double share = (t.timestamp - began.timestamp) / c.seconds;
+            EXPECT_NEAR((t.position - began.position).Length() / cm, c.cm * share, 0.01f);
+        }
+    }
+}
+
+TEST_F(InputTest, StrokesMeasureCentimetresWithTheDensityTheyAreGiven) {
+    const auto swipeLengthInPixels = [&] {
+        recorder->touches.clear();
+        harness.Swipe(TouchSynthesizer::Direction::DOWN);
+        harness.RunUntil([&] { return !harness.GesturesPlaying(); }, 60);
+        return recorder->touches.front().touch.position.y - recorder->touches.back().touch.position.y;
+    };
+    TouchSynthesizer& strokes = TouchSynthesizer::Instance();
+    EXPECT_NEAR(swipeLengthInPixels(), 3.0f * 320.0f / 2.54f, 0.01f) << "the screen's own dpi";
+    strokes.SetDotsPerCentimeter(100.0f);
+    EXPECT_NEAR(swipeLengthInPixels(), 300.0f, 0.01f) << "the density the game measures with";
+    strokes.SetDotsPerCentimeter(0.0f);
+    Screen::SetDpi(0.0f);
+    EXPECT_NEAR(swipeLengthInPixels(), 3.0f * TouchSynthesizer::FALLBACK_DPI / 2.54f, 0.01f)
+        << "a screen that reports no density still gets a swipe, not a tap of no length";
+}
+
+TEST_F(InputTest, WithMultiTouchOffAFrameHoldsOnlyTheFirstTouch) {
+    const auto twoFingers = [] {
+        const int id = Input::AddSource([] {
+            Touch first;
+            first.fingerId = 0;
+            Input::AddTouch(first);
+            Touch second;
+            second.fingerId = 1;
+            Input::AddTouch(second);
+        });
+        Engine::Instance().RunFrame();
+        Input::RemoveSource(id);
+        return Input::TouchCount();
+    };
+    EXPECT_EQ(twoFingers(), 2);
+    Input::SetMultiTouchEnabled(false);
+    EXPECT_EQ(twoFingers(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
 }
 
 TEST_F(InputTest, BackPressAndQuitFromTheScript) {

@@ -1,8 +1,11 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -11,8 +14,10 @@
 #include "support/XvfbDisplay.h"
 #include <SDL.h>
 
+#include "core/GameInputManager.h"
 #include "engine/platform/DiskFile.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/TouchSynthesizer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "engine/backend/sdl/OffscreenPicture.h"
@@ -81,6 +86,28 @@ void CheckPictureShowsTheList(const Texture& shot, const DrawList& list) {
     EXPECT_EQ(whiteIn({box.x, box.y + 150, box.width, box.height}), 0);
 }
 
+// Events as the window would get them from the system.
+void Push(SDL_Event event) { EXPECT_EQ(SDL_PushEvent(&event), 1); }
+void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.x = x;
+        event.motion.y = y;
+    } else {
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    Push(event);
+}
+void PushKey(SDL_Keycode code) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = code;
+    Push(event);
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -120,6 +147,7 @@ protected:
     void ScreenshotOfTheFixture();
     void FrozenScreenGrey();
     void MouseAndKeys();
+    void ShortcutGestures();
 
     static XvfbDisplay* display;
     HeadlessHarness harness;
@@ -203,28 +231,13 @@ TEST_F(WindowTest, MouseIsTouchZeroAndKeysAreBackMenuAndGestures) {
 
 void WindowTest::MouseAndKeys() {
     SdlBackend::Options options = Unpaced();
+    // The shortcut strokes are timed in real time: frames of a fixed length make them a fixed number of frames.
+    options.fixedFrameTime = 1.0f / 60.0f;
     auto backend = Open(options);
     ASSERT_TRUE(backend);
-    auto push = [](SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); };
-    auto mouse = [&](Uint32 type, int x, int y) {
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.x = x;
-            event.motion.y = y;
-        } else {
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.x = x;
-            event.button.y = y;
-        }
-        push(event);
-    };
-    auto key = [&](SDL_Keycode code) {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = code;
-        push(event);
-    };
+    const auto push = Push;
+    const auto mouse = PushMouse;
+    const auto key = PushKey;
     auto frame = [] {
         Engine::Instance().RunFrame();
         return Input::Touches();
@@ -264,7 +277,7 @@ void WindowTest::MouseAndKeys() {
     frame();
     EXPECT_FALSE(Input::GetMenuKeyDown());
 
-    // Space taps the centre; Right swipes from it, a record a frame.
+    // Space taps the centre; Right swipes across it, a record a frame for 0.1 s.
     key(SDLK_SPACE);
     std::vector<Touch> tap;
     for (int i = 0; i < 3; ++i) {
@@ -279,12 +292,88 @@ void WindowTest::MouseAndKeys() {
     for (int i = 0; i < 8; ++i) {
         for (const Touch& t : frame()) swipe.push_back(t);
     }
-    ASSERT_GE(swipe.size(), 3u);
+    ASSERT_EQ(swipe.size(), 7u);
     EXPECT_EQ(swipe.front().phase, TouchPhase::BEGAN);
     EXPECT_EQ(swipe[1].phase, TouchPhase::MOVED);
     EXPECT_EQ(swipe.back().phase, TouchPhase::ENDED);
     EXPECT_GT(swipe.back().position.x, swipe.front().position.x + 100);
     EXPECT_EQ(swipe.back().position.y, swipe.front().position.y);
+    EXPECT_NEAR(swipe.back().timestamp - swipe.front().timestamp, 0.1, 1e-6);
+
+    // Escape goes down and, when let go, up.
+    SDL_Event up{};
+    up.type = SDL_KEYUP;
+    up.key.keysym.sym = SDLK_ESCAPE;
+    key(SDLK_ESCAPE);
+    frame();
+    EXPECT_TRUE(Input::GetKey(Key::BACK));
+    push(up);
+    frame();
+    EXPECT_TRUE(Input::GetKeyUp(Key::BACK));
+    EXPECT_FALSE(Input::GetKey(Key::BACK));
+}
+
+TEST_F(WindowTest, KeyShortcutsAndMouseStrokesAreTheGesturesTheyNameAt60And144FramesASecond) {
+    EXPECT_TRUE(XvfbDisplay::RunInChild([&] { ShortcutGestures(); })) << "see the failures above";
+}
+
+void WindowTest::ShortcutGestures() {
+    using Gesture = GameInputManager::EGesture;
+    const auto key = PushKey;
+    const auto mouse = PushMouse;
+    // What goes into the window before each frame of a stroke (frame 0 first); the last frame it feeds.
+    struct Stroke {
+        const char* what;
+        std::function<void(int frame, int frames)> feed;
+        Gesture gesture;
+    };
+    const Stroke strokes[] = {
+        {"Space", [&](int f, int) { if (f == 0) key(SDLK_SPACE); }, Gesture::TAP},
+        {"Down", [&](int f, int) { if (f == 0) key(SDLK_DOWN); }, Gesture::SWIPE_DOWN},
+        {"Right", [&](int f, int) { if (f == 0) key(SDLK_RIGHT); }, Gesture::SWIPE_RIGHT},
+        {"a click within a frame",
+         [&](int f, int) {
+             if (f != 0) return;
+             mouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+             mouse(SDL_MOUSEBUTTONUP, 640, 360);
+         },
+         Gesture::TAP},
+        // The mouse dragged 3 cm down over a tenth of a second, one motion a frame.
+        {"a mouse stroke down",
+         [&](int f, int frames) {
+             const int travel = static_cast<int>(3.0f * TouchSynthesizer::Instance().DotsPerCentimeter());
+             if (f == 0) mouse(SDL_MOUSEBUTTONDOWN, 640, 200);
+             if (f >= 1 && f <= frames) mouse(SDL_MOUSEMOTION, 640, 200 + travel * f / frames);
+             if (f == frames + 1) mouse(SDL_MOUSEBUTTONUP, 640, 200 + travel);
+         },
+         Gesture::SWIPE_DOWN},
+    };
+    for (const float rate : {60.0f, 144.0f}) {
+        SdlBackend::Options options = Unpaced();
+        options.fixedFrameTime = 1.0f / rate;
+        auto backend = Open(options);
+        ASSERT_TRUE(backend);
+        // The game's own recogniser, one step a frame.
+        GameInputManager recogniser;
+        for (int i = 0; i < 5; ++i) Engine::Instance().RunFrame();
+        const int tenth = static_cast<int>(std::ceil(rate * 0.1f));
+        for (const Stroke& stroke : strokes) {
+            SCOPED_TRACE(testing::Message() << stroke.what << " at " << rate << " frames a second");
+            std::vector<Gesture> seen;
+            for (int frame = 0; frame < 60; ++frame) {
+                stroke.feed(frame, tenth);
+                Engine::Instance().RunFrame();
+                recogniser.Run();
+                for (int g = 0; g < static_cast<int>(Gesture::COUNT); ++g) {
+                    if (recogniser.GetGestureStatus(static_cast<Gesture>(g))) seen.push_back(static_cast<Gesture>(g));
+                }
+                recogniser.ResetGestures();
+                if (frame > tenth + 1 && !TouchSynthesizer::Instance().IsBusy() && !recogniser.IsDragging()) break;
+            }
+            EXPECT_THAT(seen, ::testing::ElementsAre(stroke.gesture));
+        }
+        Engine::Instance().SetBackend(nullptr);
+    }
 }
 
 // The same picture drawn in memory, as a headless run's screenshot is: no display needed.

@@ -30,6 +30,10 @@ struct GameTestPeer {
     static bool IsAdOnScreen(const Game& game) { return game.isAdOnScreen; }
     static bool IsResumeFrom3rdPartyAd(const Game& game) { return game.isResumeFrom3rdPartyAd; }
     static bool IsAdPauseUserMusic(const Game& game) { return game.isAdPauseUserMusic; }
+    static GameInputManager& InputManager(Game& game) { return *game.inputManager; }
+    static int KeyMask(const Game& game) { return game.keyMask; }
+    static void SetInAirStrike(Game& game, bool on) { game.isInAirStrike = on; }
+    static void SetPlayerStartPosition(Game& game, physics::Vector2 at) { game.playerStartPosition = at; }
 };
 
 namespace gromble::test {

@@ -126,6 +126,7 @@ void HeadlessHarness::Back() {
     auto id = std::make_shared<int>(0);
     *id = engine::Input::AddSource([id] {
         engine::Input::PressKey(engine::Key::BACK);
+        engine::Input::ReleaseKey(engine::Key::BACK);
         engine::Input::RemoveSource(*id);
     });
 }

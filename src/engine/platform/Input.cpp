@@ -12,6 +12,9 @@ namespace {
 struct InputState {
     std::vector<Touch> touches;
     std::array<bool, static_cast<std::size_t>(Key::COUNT)> keysDown{};
+    std::array<bool, static_cast<std::size_t>(Key::COUNT)> keysUp{};
+    std::array<bool, static_cast<std::size_t>(Key::COUNT)> keysHeld{};
+    bool multiTouch = true;
     std::vector<std::pair<int, Input::Source>> sources;
     int nextSourceId = 1;
     Input::PressHandler pressHandler;
@@ -39,12 +42,39 @@ bool Input::GetKeyDown(Key key) {
     return index < State().keysDown.size() && State().keysDown[index];
 }
 
-void Input::AddTouch(const Touch& touch) { State().touches.push_back(touch); }
+bool Input::GetKeyUp(Key key) {
+    const auto index = static_cast<std::size_t>(key);
+    return index < State().keysUp.size() && State().keysUp[index];
+}
+
+bool Input::GetKey(Key key) {
+    const auto index = static_cast<std::size_t>(key);
+    return index < State().keysHeld.size() && State().keysHeld[index];
+}
+
+void Input::AddTouch(const Touch& touch) {
+    InputState& s = State();
+    if (!s.multiTouch && !s.touches.empty()) return;
+    s.touches.push_back(touch);
+}
 
 void Input::PressKey(Key key) {
     const auto index = static_cast<std::size_t>(key);
-    if (index < State().keysDown.size()) State().keysDown[index] = true;
+    if (index >= State().keysDown.size()) return;
+    State().keysDown[index] = true;
+    State().keysHeld[index] = true;
 }
+
+void Input::ReleaseKey(Key key) {
+    const auto index = static_cast<std::size_t>(key);
+    if (index >= State().keysUp.size()) return;
+    State().keysUp[index] = true;
+    State().keysHeld[index] = false;
+}
+
+void Input::SetMultiTouchEnabled(bool enabled) { State().multiTouch = enabled; }
+
+bool Input::IsMultiTouchEnabled() { return State().multiTouch; }
 
 int Input::AddSource(Source source) {
     InputState& s = State();
@@ -74,6 +104,7 @@ void Input::BeginFrame() {
     InputState& s = State();
     s.touches.clear();
     s.keysDown.fill(false);
+    s.keysUp.fill(false);
 }
 
 void Input::CollectFromSources() {
@@ -92,6 +123,9 @@ void Input::ResetForTests() {
     InputState& s = State();
     s.touches.clear();
     s.keysDown.fill(false);
+    s.keysUp.fill(false);
+    s.keysHeld.fill(false);
+    s.multiTouch = true;
 }
 
 }  // namespace engine

@@ -30,14 +30,23 @@ public:
     static int TouchCount();
     static const Touch& GetTouch(int index);
     static const std::vector<Touch>& Touches();
-    // The key went down this frame.
+    // The key went down this frame, went up this frame, or is held.
     static bool GetKeyDown(Key key);
+    static bool GetKeyUp(Key key);
+    static bool GetKey(Key key);
     static bool GetBackKeyDown() { return GetKeyDown(Key::BACK); }
     static bool GetMenuKeyDown() { return GetKeyDown(Key::MENU); }
 
     // Feeding (backends, the script source, tests).
     static void AddTouch(const Touch& touch);
+    // Down this frame and held until released.
     static void PressKey(Key key);
+    static void ReleaseKey(Key key);
+
+    // With multi-touch off a frame holds one touch, the first one added: one finger steers the game, and a
+    // second finger (or a scripted stroke while the mouse is down) is not seen. On until someone turns it off.
+    static void SetMultiTouchEnabled(bool enabled);
+    static bool IsMultiTouchEnabled();
     // Sources asked for input in every input step, after the backend, in the order added.
     using Source = std::function<void()>;
     static int AddSource(Source source);
@@ -52,7 +61,8 @@ public:
     // The input step: clears last frame's records and asks the sources.
     static void BeginFrame();
     static void CollectFromSources();
-    // Clears records; keeps the sources (they belong to whoever added them).
+    // Clears records and held keys, turns multi-touch back on; keeps the sources (they belong to whoever
+    // added them).
     static void ResetForTests();
 };
 

@@ -44,7 +44,11 @@ void Fire(const InputScript::Event& e) {
         case InputScript::Command::TAP: touches.Tap(); break;
         case InputScript::Command::SWIPE: touches.Swipe(e.direction); break;
         case InputScript::Command::DRAG: touches.Drag(e.direction); break;
-        case InputScript::Command::BACK: Input::PressKey(Key::BACK); break;
+        case InputScript::Command::BACK:
+            // A press as quick as a frame: down and up again.
+            Input::PressKey(Key::BACK);
+            Input::ReleaseKey(Key::BACK);
+            break;
         case InputScript::Command::PRESS: Input::PressPath(e.path); break;
         case InputScript::Command::QUIT: Engine::Instance().RequestQuit(); break;
     }

@@ -1,6 +1,6 @@
 #include "engine/platform/TouchSynthesizer.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "engine/platform/Screen.h"
 #include "engine/scene/Time.h"
@@ -9,15 +9,22 @@ namespace engine {
 namespace {
 
 constexpr float CM_PER_INCH = 2.54f;
+// Frame times add up in floating point; a stroke whose time is up to this close is over.
+constexpr double TIME_TOLERANCE = 1e-6;
 
 Vector2 ScreenCentre() { return {Screen::Width() * 0.5f, Screen::Height() * 0.5f}; }
-float PixelsPerCm() { return Screen::Dpi() / CM_PER_INCH; }
 
 }  // namespace
 
 TouchSynthesizer& TouchSynthesizer::Instance() {
     static TouchSynthesizer synthesizer;
     return synthesizer;
+}
+
+float TouchSynthesizer::DotsPerCentimeter() const {
+    if (dotsPerCentimeter > 0.0f) return dotsPerCentimeter;
+    const float dpi = Screen::Dpi() > 0.0f ? Screen::Dpi() : FALLBACK_DPI;
+    return dpi / CM_PER_INCH;
 }
 
 Vector2 TouchSynthesizer::Offset(Direction direction, float pixels) {
@@ -31,65 +38,82 @@ Vector2 TouchSynthesizer::Offset(Direction direction, float pixels) {
 }
 
 void TouchSynthesizer::Compact() {
-    // Played steps are dropped before new ones go in, so a long session does not grow the list.
-    if (next >= steps.size()) {
-        steps.clear();
+    // Played strokes are dropped before new ones go in, so a long session does not grow the list.
+    if (next >= strokes.size()) {
+        strokes.clear();
         next = 0;
     }
 }
 
 void TouchSynthesizer::Tap() { Tap(ScreenCentre()); }
 
-void TouchSynthesizer::Tap(Vector2 position) {
-    Compact();
-    steps.push_back({TouchPhase::BEGAN, position});
-    steps.push_back({TouchPhase::ENDED, position});
-}
+void TouchSynthesizer::Tap(Vector2 position) { Stroke(position, position, 0.0f); }
 
 void TouchSynthesizer::Swipe(Direction direction) {
-    Compact();
-    const Vector2 step = Offset(direction, SWIPE_CM_PER_FRAME * PixelsPerCm());
-    // Start half a swipe back from the centre so the finger stays on the screen.
-    Vector2 at = ScreenCentre() - step * (SWIPE_FRAMES * 0.5f);
-    steps.push_back({TouchPhase::BEGAN, at});
-    for (int i = 0; i < SWIPE_FRAMES; ++i) {
-        at += step;
-        steps.push_back({TouchPhase::MOVED, at});
-    }
-    steps.push_back({TouchPhase::ENDED, at});
+    // Centred on the screen, so the finger stays on it.
+    const Vector2 travel = Offset(direction, SWIPE_CM * DotsPerCentimeter());
+    const Vector2 from = ScreenCentre() - travel * 0.5f;
+    Stroke(from, from + travel, SWIPE_SECONDS);
 }
 
 void TouchSynthesizer::Drag(Direction direction, float seconds) {
-    Compact();
-    const float frameTime = Time::UnscaledDeltaTime() > 0.0f ? Time::UnscaledDeltaTime() : 1.0f / 60.0f;
-    const int moves = std::max(1, static_cast<int>(std::lround(seconds / frameTime)));
-    const Vector2 step = Offset(direction, DRAG_CM_PER_FRAME * PixelsPerCm());
-    Vector2 at = ScreenCentre() - step * (moves * 0.5f);
-    steps.push_back({TouchPhase::BEGAN, at});
-    for (int i = 0; i < moves; ++i) {
-        at += step;
-        steps.push_back({TouchPhase::MOVED, at});
-    }
-    steps.push_back({TouchPhase::ENDED, at});
+    seconds = std::max(seconds, 0.0f);
+    const Vector2 travel = Offset(direction, DRAG_CM_PER_SECOND * seconds * DotsPerCentimeter());
+    const Vector2 from = ScreenCentre() - travel * 0.5f;
+    Stroke(from, from + travel, seconds);
 }
 
-void TouchSynthesizer::EmitFrame() {
-    if (next >= steps.size()) return;
-    const Step& s = steps[next++];
+void TouchSynthesizer::Stroke(Vector2 from, Vector2 to, float seconds) {
+    Compact();
+    strokes.push_back({from, to, std::max(0.0, static_cast<double>(seconds))});
+}
+
+void TouchSynthesizer::Emit(TouchPhase phase, Vector2 position) {
     Touch touch;
     touch.fingerId = FINGER;
-    touch.phase = s.phase;
-    touch.position = s.position;
-    touch.deltaPosition = s.phase == TouchPhase::BEGAN ? Vector2{} : s.position - lastPosition;
+    touch.phase = phase;
+    touch.position = position;
+    touch.deltaPosition = phase == TouchPhase::BEGAN ? Vector2{} : position - lastPosition;
     touch.timestamp = Time::RealtimeSinceStartup();
-    lastPosition = s.position;
+    lastPosition = position;
     Input::AddTouch(touch);
 }
 
+void TouchSynthesizer::EmitFrame() {
+    if (next >= strokes.size()) return;
+    const Queued& stroke = strokes[next];
+    const double now = Time::RealtimeSinceStartup();
+
+    // The finger goes down.
+    if (!touching) {
+        touching = true;
+        startTime = now;
+        Emit(TouchPhase::BEGAN, stroke.from);
+        return;
+    }
+
+    // Time is up: the finger lifts where the stroke ends, however few frames it took to get there.
+    const double elapsed = now - startTime;
+    if (elapsed + TIME_TOLERANCE >= stroke.seconds) {
+        const Vector2 end = stroke.to;
+        touching = false;
+        ++next;
+        Emit(TouchPhase::ENDED, end);
+        return;
+    }
+
+    // On its way: where the stroke has the finger at this moment.
+    const float share = static_cast<float>(elapsed / stroke.seconds);
+    Emit(TouchPhase::MOVED, stroke.from + (stroke.to - stroke.from) * share);
+}
+
 void TouchSynthesizer::Clear() {
-    steps.clear();
+    strokes.clear();
     next = 0;
+    touching = false;
+    startTime = 0.0;
     lastPosition = {};
+    dotsPerCentimeter = 0.0f;
 }
 
 }  // namespace engine

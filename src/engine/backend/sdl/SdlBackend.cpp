@@ -11,6 +11,7 @@
 #include "engine/platform/DiskFile.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/TouchSynthesizer.h"
 #include "engine/scene/Time.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
@@ -23,8 +24,6 @@ namespace {
 
 // The longest frame the clock reports: a window dragged or a debugger stop must not fling the game ahead.
 constexpr float MAX_FRAME_TIME = 0.25f;
-constexpr float SWIPE_PIXELS = 240.0f;
-constexpr int SWIPE_FRAMES = 4;
 
 // SDL's own messages belong in the game's log, not on the player's terminal.
 void RouteSdlMessagesToTheLog() {
@@ -161,11 +160,16 @@ void SdlBackend::SetVSync(bool on) {
 }
 
 double SdlBackend::Realtime() const {
+    if (options.fixedFrameTime > 0.0f) return fixedRealtime;
     return static_cast<double>(SDL_GetPerformanceCounter() - startCounter) / frequency;
 }
 
 float SdlBackend::BeginFrame() {
     FollowScreenAndDevice();
+    if (options.fixedFrameTime > 0.0f) {
+        fixedRealtime += options.fixedFrameTime;
+        return options.fixedFrameTime;
+    }
     // Without vertical sync, wait out the rest of the frame the target rate allows.
     // With vertical sync the display paces the frames; where it cannot (a virtual display, a driver that
     // ignores the request) the refresh rate caps them, so the game never spins faster than it could show.
@@ -183,39 +187,10 @@ float SdlBackend::BeginFrame() {
     return std::clamp(delta, 1e-4f, MAX_FRAME_TIME);
 }
 
-void SdlBackend::QueueGesture(Vector2 from, Vector2 to, int frames) {
-    if (!gesture.empty()) return;  // one shortcut at a time, as one finger would
-    const double now = Realtime();
-    Touch touch;
-    touch.fingerId = 0;
-    touch.phase = TouchPhase::BEGAN;
-    touch.position = from;
-    touch.timestamp = now;
-    gesture.push_back(touch);
-    Vector2 previous = from;
-    for (int i = 1; i <= frames; ++i) {
-        const Vector2 at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
-        touch.phase = i == frames ? TouchPhase::ENDED : TouchPhase::MOVED;
-        touch.position = at;
-        touch.deltaPosition = at - previous;
-        previous = at;
-        gesture.push_back(touch);
-    }
-}
-
-void SdlBackend::FeedGestures() {
-    if (gesture.empty() || mouseDown) return;
-    Touch touch = gesture.front();
-    touch.timestamp = Realtime();
-    gesture.erase(gesture.begin());
-    Input::AddTouch(touch);
-}
-
 void SdlBackend::Drain() {
     // Mouse positions arrive in the Screen's pixels (the renderer's logical size), y down.
     const int height = Screen::Height();
-    const int width = Screen::Width();
-    const Vector2 centre{static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f};
+    TouchSynthesizer& strokes = TouchSynthesizer::Instance();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
@@ -251,7 +226,7 @@ void SdlBackend::Drain() {
                     mousePosition = {static_cast<float>(event.button.x), static_cast<float>(height - event.button.y)};
                     // A click within one frame still reports its start before its end.
                     if (mousePhase == TouchPhase::BEGAN && mouseEvent) {
-                        QueueGesture(lastMousePosition, mousePosition, 1);
+                        strokes.Stroke(lastMousePosition, mousePosition, 0.0f);
                         mouseEvent = false;
                         mousePhase = TouchPhase::STATIONARY;
                         break;
@@ -262,12 +237,21 @@ void SdlBackend::Drain() {
                 break;
             case SDL_KEYDOWN:
                 if (event.key.repeat != 0) break;
+                // The shortcuts play the strokes a finger makes, timed in real time like the script's, so that
+                // a swipe lasts long enough to be one at any refresh rate.
                 switch (event.key.keysym.sym) {
-                    case SDLK_ESCAPE: pendingKeys.push_back(Key::BACK); break;
-                    case SDLK_F1: pendingKeys.push_back(Key::MENU); break;
-                    case SDLK_SPACE: QueueGesture(centre, centre, 1); break;
-                    case SDLK_DOWN: QueueGesture(centre, centre + Vector2{0, -SWIPE_PIXELS}, SWIPE_FRAMES); break;
-                    case SDLK_RIGHT: QueueGesture(centre, centre + Vector2{SWIPE_PIXELS, 0}, SWIPE_FRAMES); break;
+                    case SDLK_ESCAPE: pendingKeys.push_back({Key::BACK, true}); break;
+                    case SDLK_F1: pendingKeys.push_back({Key::MENU, true}); break;
+                    case SDLK_SPACE: strokes.Tap(); break;
+                    case SDLK_DOWN: strokes.Swipe(TouchSynthesizer::Direction::DOWN); break;
+                    case SDLK_RIGHT: strokes.Swipe(TouchSynthesizer::Direction::RIGHT); break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYUP:
+                switch (event.key.keysym.sym) {
+                    case SDLK_ESCAPE: pendingKeys.push_back({Key::BACK, false}); break;
+                    case SDLK_F1: pendingKeys.push_back({Key::MENU, false}); break;
                     default: break;
                 }
                 break;
@@ -286,7 +270,13 @@ Backend::ApplicationEvent SdlBackend::PollApplicationEvent() {
 
 void SdlBackend::PollInput() {
     Drain();
-    for (Key key : pendingKeys) Input::PressKey(key);
+    for (const auto& [key, down] : pendingKeys) {
+        if (down) {
+            Input::PressKey(key);
+        } else {
+            Input::ReleaseKey(key);
+        }
+    }
     pendingKeys.clear();
     // The held mouse reports every frame: began, moved or stationary, then ended once.
     if (mouseDown || mouseEvent) {
@@ -300,8 +290,6 @@ void SdlBackend::PollInput() {
         Input::AddTouch(touch);
         mouseEvent = false;
         mousePhase = TouchPhase::STATIONARY;
-    } else {
-        FeedGestures();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vector2.h"
@@ -18,7 +19,8 @@ class SdlRenderer;
 
 // The window backend: a resizable SDL window whose renderer draws each frame's list, the mouse as touch 0,
 // Escape as the back key and F1 as the menu key, and Space / Down / Right as a tap, a swipe down and a swipe
-// right for players without a touch screen. Frames are paced by vertical sync or by the target frame rate.
+// right for players without a touch screen (played by the touch synthesizer). Frames are paced by vertical sync
+// or by the target frame rate.
 class SdlBackend : public Backend {
 public:
     struct Options {
@@ -32,6 +34,9 @@ public:
         int targetFrameRate = 60;
         bool hidden = false;       // tests render without showing the window
         bool audio = true;
+        // Tests: every frame lasts exactly this long (seconds), unpaced, and real time follows the frames, so
+        // what is timed in real time plays the same at any chosen refresh rate. 0: the machine's own clock.
+        float fixedFrameTime = 0.0f;
         // Writes the window's picture as PNG at this frame and asks to quit.
         std::string screenshotPath;
         int screenshotFrame = -1;
@@ -62,11 +67,9 @@ public:
 
 private:
     explicit SdlBackend(const Options& options);
-    void QueueGesture(Vector2 from, Vector2 to, int frames);
     void FollowScreenAndDevice();
     // Reads every waiting SDL event into the backend's state; input is handed over in PollInput.
     void Drain();
-    void FeedGestures();
 
     Options options;
     SDL_Window* window = nullptr;
@@ -89,9 +92,9 @@ private:
     TouchPhase mousePhase = TouchPhase::STATIONARY;
     Vector2 mousePosition;
     Vector2 lastMousePosition;
-    // Key shortcuts play as a scripted finger, one record a frame.
-    std::vector<Touch> gesture;
-    std::vector<Key> pendingKeys;
+    // Keys that went down (true) or up since the last input step.
+    std::vector<std::pair<Key, bool>> pendingKeys;
+    double fixedRealtime = 0.0;
     std::vector<ApplicationEvent> applicationEvents;
     bool inBackground = false;
 };
