@@ -90,7 +90,7 @@ TEST_F(SplashScreenTest, TheBarEasesTowardsTheProgressAtMostOneBarASecondAndNeve
         }
         // The indicator rides the bar's end.
         EXPECT_TRUE(indicator->ActiveSelf());
-        EXPECT_NEAR(indicator->GetRectTransform()->anchoredPosition.x, c.fill * 640.0f - 320.0f, 0.01f);
+        EXPECT_NEAR(indicator->GetRectTransform()->anchoredPosition.x, c.fill * 584.0f - 292.0f, 0.01f);
         EXPECT_FLOAT_EQ(indicator->GetRectTransform()->anchoredPosition.y, -150.0f);
         splash->Owner().Destroy();
         harness.RunFrames(1);
