@@ -14,6 +14,8 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "progression/Language.h"
+#include "progression/Localization.h"
 #include "support/TestPaths.h"
 
 namespace gromble::test {
@@ -221,6 +223,26 @@ TEST_F(StoryScreenTest, TheEndFadesEveryPanelThenTheBackground) {
     EXPECT_GT(story->GetBackground()->color.a, 0.9f) << "the background goes last";
     EXPECT_NEAR(FramesUntil([&] { return !driver->IsRoutineRunning(end); }), 30, 2);
     EXPECT_EQ(story->GetBackground()->color.a, 0.0f);
+}
+
+TEST_F(StoryScreenTest, EveryCaptionOfTheGamesStoryFitsOnOneLineInEveryLanguage) {
+    engine::SceneObject* game = engine::Template::Instantiate("UI/StoryScreen");
+    ASSERT_NE(game, nullptr);
+    const auto& frames = game->GetComponent<StoryScreen>()->GetStoryFrames();
+    ASSERT_EQ(frames.size(), 4u);
+    for (int32_t i = 0; i < languages::COUNT; ++i) {
+        const Language language = static_cast<Language>(i);
+        Localization::Instance().SetLanguage(language);
+        for (const StoryFrameInfo& frame : frames) {
+            engine::Text* caption = frame.infoText.Get();
+            ASSERT_NE(caption, nullptr);
+            caption->language = std::string(languages::Name(language));
+            caption->SetText(Localization::Instance().GetString(game->GetComponent<UIElement>()->LocalizationKey(
+                caption->Owner().Name())));
+            EXPECT_EQ(caption->Layout().size(), 1u) << caption->language << ": " << caption->ShownText();
+        }
+    }
+    Localization::Destroy();
 }
 
 }  // namespace
