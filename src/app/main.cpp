@@ -10,6 +10,7 @@
 
 #include "CommandLine.h"
 #include "GameScenes.h"
+#include "NamedScenes.h"
 #include "core/GraphicProfiler.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/OffscreenPicture.h"
@@ -145,8 +146,16 @@ int main(int argc, char** argv) {
                       std::to_string(engine::Screen::Height()) + ", device model \"" + engine::Device::Model() + "\"");
     if (script) engine::InputScript::Play(std::move(*script));
 
-    RegisterGameScenes();
-    engine::SceneManager::Instance().LoadScene("boot");
+    engine::SceneManager& scenes = engine::SceneManager::Instance();
+    if (const NamedScene* scene = FindNamedScene(options.scene)) {
+        // A test scene stands alone: no start-up, no game, no online framework.
+        scenes.RegisterBuilder(std::string(scene->name), scene->build);
+        scenes.LoadScene(scene->name);
+        engine::Log::Info("[App] Scene \"" + std::string(scene->name) + "\" in place of the game");
+    } else {
+        RegisterGameScenes();
+        scenes.LoadScene("boot");
+    }
 
     try {
         while (!engine.IsQuitRequested() && !ReachedEnd(options)) engine.RunFrame();

@@ -11,6 +11,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Ref.h"
 #include "physics/Vector2.h"
+#include "progression/SoundDefine.h"
 #include "ui/MenuScene.h"
 
 namespace engine {
@@ -72,6 +73,11 @@ public:
     void OnGamePause() {}
     void OnGameResume() {}
     void RefreshUI() {}
+    void ShowOKPopup(const std::string& title, const std::string& content, SoundDefine::UI soundType) {
+        (void)title;
+        (void)content;
+        (void)soundType;
+    }
     void RefreshLocalization() {}
 
     // --- start-up, keys, run ---
@@ -105,6 +111,14 @@ public:
     void SetCharacterEmoticon(int emoticon) { (void)emoticon; }
     void ShowMissionList() {}
     void CloseMissionList() {}
+    void ShowMissionCompleteNotification(const std::string& des, const std::string& icon, SoundDefine::UI appearSFX,
+                                         SoundDefine::UI disappearSFX) {
+        (void)des;
+        (void)icon;
+        (void)appearSFX;
+        (void)disappearSFX;
+    }
+    engine::SceneObject* GetTopbarPurchaseCoin() const { return nullptr; }
     void SetMyBestScorePanelActive(bool value) { panels.myBestScoreActive = value; }
     void UpdateMyBestScorePanel(int distance) { panels.myBestScoreDistance = distance; }
     void SetFriendTargetPanelActive(bool value) { panels.friendTargetActive = value; }

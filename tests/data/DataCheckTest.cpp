@@ -28,6 +28,7 @@
 #include "online/framework/SkerraWrapper.h"
 #include "progression/FontHeaderSettingDef.h"
 #include "progression/SoundpackDef.h"
+#include "ui/SkyLightingTable.h"
 #include "engine/render/Font.h"
 #include "engine/audio/AudioClip.h"
 #include "support/HeadlessHarness.h"
@@ -122,6 +123,7 @@ const std::map<std::string, Check>& Checks() {
              return OnlineEndpoints::FromJson(document).reachabilityUrl.empty() ? "has no reachability address" : "";
          }},
         {"Font", LoadsAs<engine::Font>("a font")},
+        {"SkyLightingTable", LoadsAs<SkyLightingTable>("a sky lighting table")},
         {"FontHeaderSettingDef",
          [](const std::string& path, const nlohmann::json&) -> std::string {
              auto def = engine::Resources::Load<FontHeaderSettingDef>(path);
