@@ -3,6 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 7> STATE_NAMES = {"IDLE", "MOVE", "JUMP", "DIE", "REINCARNATE", "DASH",
@@ -26,4 +29,12 @@ void Player::Reset() {
 std::string Player::GetStateName() const {
     const auto index = static_cast<std::size_t>(state);
     return index < STATE_NAMES.size() ? std::string(STATE_NAMES[index]) : std::string();
+}
+
+void Player::ResetFlashPool(engine::SceneObject& node) {
+    engine::SceneObject* particle = node.FindChild("Particle");
+    auto* effect = particle != nullptr ? particle->GetComponent<engine::ParticleSystem>() : nullptr;
+    if (effect == nullptr) return;
+    effect->Simulate(0.0f, true, true);
+    effect->Play();
 }

@@ -13,6 +13,9 @@ public:
 
     void Reset() override;
 
+    // The pooled flash effect coming back: its child "Particle" starts its effect over, ready for the next flash.
+    static void ResetFlashPool(engine::SceneObject& node);
+
     // Requests of the current frame; the next step acts on them.
     void Jump() { needJump = true; }
     // The slam.

@@ -14,6 +14,7 @@
 struct GameTestPeer {
     static physics::World& World(Game& game) { return *game.world; }
     static void SetPlayer(Game& game, Player* hero) { game.player = hero; }
+    static void SetNextPlayerSceneNode(Game& game, engine::SceneObject* node) { game.nextPlayerSceneNode = node; }
     static void SetBestDistance(Game& game, int distance) { game.bestDist = distance; }
     static void SetTotalRunTime(Game& game, float seconds) { game.totalRunTime = seconds; }
     // Both clocks at the same time with no step taken since, as at the first started frame.
