@@ -30,8 +30,6 @@ std::string Value(const SaveMgr::SaveDict& save, std::string_view key) {
     return value != nullptr ? *value : "<none>";
 }
 
-bool Started() { return Game::Instance() != nullptr && Game::Instance()->HasStarted(); }
-
 TEST(ProgressSavedTest, AnOfflineStartSavesWhenThePlayerLeavesAndTheNextStartReadsIt) {
     TempFolder folder;
     int32_t medals = 0;
@@ -39,8 +37,7 @@ TEST(ProgressSavedTest, AnOfflineStartSavesWhenThePlayerLeavesAndTheNextStartRea
         HeadlessHarness harness;
         GameSession session(harness, folder.path);
         StandInControl::SetNetwork(false);
-        session.Boot();
-        ASSERT_TRUE(harness.RunUntil(Started, 1000));
+        ASSERT_NE(session.StartFromBoot(), nullptr);
         EXPECT_FALSE(SkerraWrapper::Instance().IsOnline());
         GameSave::Instance().AddMedalAmount(250);
         // Boosters count even while a run does not.
@@ -58,8 +55,7 @@ TEST(ProgressSavedTest, AnOfflineStartSavesWhenThePlayerLeavesAndTheNextStartRea
         HeadlessHarness harness;
         GameSession session(harness, folder.path);
         StandInControl::SetNetwork(false);
-        session.Boot();
-        ASSERT_TRUE(harness.RunUntil(Started, 1000));
+        ASSERT_NE(session.StartFromBoot(), nullptr);
         EXPECT_EQ(GameSave::Instance().MedalAmount(), medals);
         EXPECT_EQ(RunRecord::Instance().Get(RecordElement::USE_BOOSTER), 3);
     }

@@ -61,17 +61,30 @@ Game* GameSession::Build() {
     return Game::Instance();
 }
 
-Game* GameSession::Start(int maxFrames) {
-    RegisterGameScenes();
-    engine::SceneManager::Instance().LoadScene("game");
+namespace {
+
+Game* RunUntilStarted(HeadlessHarness& harness, int maxFrames) {
     harness.RunUntil([] { return Game::Instance() != nullptr && Game::Instance()->HasStarted(); }, maxFrames);
     Game* game = Game::Instance();
     return game != nullptr && game->HasStarted() ? game : nullptr;
 }
 
+}  // namespace
+
+Game* GameSession::Start(int maxFrames) {
+    RegisterGameScenes();
+    engine::SceneManager::Instance().LoadScene("game");
+    return RunUntilStarted(harness, maxFrames);
+}
+
 void GameSession::Boot() {
     RegisterGameScenes();
     engine::SceneManager::Instance().LoadScene("boot");
+}
+
+Game* GameSession::StartFromBoot(int maxFrames) {
+    Boot();
+    return RunUntilStarted(harness, maxFrames);
 }
 
 }  // namespace gromble::test

@@ -43,7 +43,8 @@ namespace gromble::test {
 // (its files in a folder of the test's own) and, unless a save folder is given, the save kept in memory. Build
 // makes both scenes without their loaders: Game and its neighbours exist and have woken, nothing is initialised.
 // Start goes the whole way through the start-up of the game scene started alone, to Game's first started frame;
-// Boot starts from the boot scene, as a player starts the game, and leaves the frames to the test.
+// Boot starts from the boot scene, as a player starts the game, and leaves the frames to the test;
+// StartFromBoot runs those frames up to Game's first started one.
 class GameSession {
 public:
     explicit GameSession(HeadlessHarness& harness);
@@ -58,6 +59,9 @@ public:
     // Null when the game did not start within the frames.
     Game* Start(int maxFrames = 600);
     void Boot();
+    // Boot, up to Game's first started frame (the logo and the loading behind the splash); null when the game did
+    // not start within the frames.
+    Game* StartFromBoot(int maxFrames = 600);
 
     // The in-memory save; only for a session without a save folder.
     SaveStorage::InMemory& Storage() { return *storage; }
