@@ -41,6 +41,11 @@ void BuildSceneFromAsset(std::string_view asset, bool withBootLoader) {
     // In file order: each wakes as soon as it is made, so an object that looks others up comes after them.
     for (const auto& root : *roots) {
         if (!withBootLoader && CarriesBootLoader(root)) continue;
+        // A root may be a template of its own ({"template": "UI/UIRoot"}), made as that template makes it.
+        if (const auto templatePath = root.find("template"); templatePath != root.end() && templatePath->is_string()) {
+            engine::Template::Instantiate(templatePath->get<std::string>());
+            continue;
+        }
         try {
             if (auto tree = engine::Template::FromJson(nlohmann::json{{"$type", "Template"}, {"root", root}})) {
                 tree->Instantiate();

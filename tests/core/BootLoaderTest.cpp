@@ -212,7 +212,7 @@ TEST_P(BootTimelineTest, BlackFramesLogoSplashThenTheStoryOrTheMenuMusic) {
     if (firstLaunch) {
         ASSERT_FALSE(story.empty());
         EXPECT_EQ(story.front(), splash.back() + 1);
-        EXPECT_EQ(FrameOf("music STORY_BGM"), story.front());
+        EXPECT_GE(FrameOf("music STORY_BGM"), story.front()) << "once its pack has loaded";
         EXPECT_LT(FrameOf("music fade out"), FrameOf("hide UI/StoryScreen"));
         EXPECT_EQ(unlocked, story.back() + 1) << "the back key waits for the story";
         EXPECT_EQ(FrameOf("GameSave::DoneWatchedIntro"), unlocked);

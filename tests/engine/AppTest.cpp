@@ -36,7 +36,7 @@ std::string ReadText(const fs::path& file) { return engine::DiskFile::Read(file)
 struct AppTest : ::testing::Test {
     TempFolder folder;
     void SetUp() override {
-        if (!fs::exists(gromble::test::BinaryDir() + "/bin/gromble")) GTEST_SKIP() << "gromble not built";
+        if (!fs::exists(gromble::test::GamePath())) GTEST_SKIP() << "gromble not built";
     }
     fs::path SaveDir() const { return folder.path / "save"; }
     std::vector<std::string> With(std::vector<std::string> arguments) const {

@@ -18,8 +18,10 @@ std::string ShellQuoted(const std::string& word) {
 
 }  // namespace
 
+std::string GamePath() { return BinaryDir() + "/bin/gromble"; }
+
 GameRun RunGame(const std::vector<std::string>& arguments, const std::string& environment) {
-    std::string command = environment + " " + ShellQuoted(BinaryDir() + "/bin/gromble");
+    std::string command = environment + " " + ShellQuoted(GamePath());
     for (const std::string& word : arguments) command += " " + ShellQuoted(word);
     command += " 2>&1";
     GameRun result;

@@ -12,6 +12,7 @@
 #include "progression/RunRecord.h"
 #include "progression/SaveMgr.h"
 #include "progression/TrackingMgr.h"
+#include "ui/UIManager.h"
 
 namespace gromble::test {
 namespace {
@@ -85,6 +86,15 @@ void GameSession::Boot() {
 Game* GameSession::StartFromBoot(int maxFrames) {
     Boot();
     return RunUntilStarted(harness, maxFrames);
+}
+
+bool GameSession::CloseMenus(int maxFrames) {
+    UIManager* ui = UIManager::Instance();
+    if (ui == nullptr) return false;
+    // A pop asked while the first menu still opens would be dropped.
+    if (!harness.RunUntil([ui] { return !ui->IsInTransition(); }, maxFrames)) return false;
+    ui->PopAllMenu();
+    return harness.RunUntil([ui] { return !ui->IsInTransition() && !ui->IsMenuOnScreen(); }, maxFrames);
 }
 
 }  // namespace gromble::test

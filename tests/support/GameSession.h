@@ -25,6 +25,7 @@ struct GameTestPeer {
     }
     static void ResetDistances(Game& game) { game.runDist = game.normalDist = 0.0f; }
     static void SetSequence(Game& game, Game::SequenceType type) { game.curSequenceType = type; }
+    static void SetInEnvTransition(Game& game, bool value) { game.isInEnvTransition = value; }
     static void SetTutorialStep(Game& game, int bits) { game.tutorialStep = bits; }
     static float PrevTime(const Game& game) { return game.prevTime; }
     static float LastTimeStep(const Game& game) { return game.lastTimeStep; }
@@ -62,6 +63,9 @@ public:
     // Boot, up to Game's first started frame (the logo and the loading behind the splash); null when the game did
     // not start within the frames.
     Game* StartFromBoot(int maxFrames = 600);
+    // Closes the start-up's first menu (and any other) and waits until the stack is empty, so that the level
+    // takes the touches and shows without a menu over it. False when that took longer than the frames.
+    bool CloseMenus(int maxFrames = 300);
 
     // The in-memory save; only for a session without a save folder.
     SaveStorage::InMemory& Storage() { return *storage; }
