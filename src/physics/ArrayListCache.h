@@ -13,11 +13,7 @@ class ArrayListCache {
 public:
     T* AddLast() {
         if (numItems < numCacheItems) return &items[numItems++];
-        T& item = items.emplace_back();
-        item.id = curId++;
-        ++numCacheItems;
-        ++numItems;
-        return &item;
+        return AddNew();
     }
     int GetNumItems() const { return numItems; }
     T* GetItemAt(int i) { return &items[i]; }
@@ -29,6 +25,18 @@ public:
     }
 
 private:
+    // Out of line, so that taking a kept item stays small enough to inline.
+#if defined(__GNUC__)
+    __attribute__((noinline))
+#endif
+    T* AddNew() {
+        T& item = items.emplace_back();
+        item.id = curId++;
+        ++numCacheItems;
+        ++numItems;
+        return &item;
+    }
+
     int curId = 0;
     std::vector<T> items;
     int numItems = 0;

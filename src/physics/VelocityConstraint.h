@@ -31,6 +31,9 @@ private:
     float invMassA = 0.0f;
     float invMassB = 0.0f;
     float invMassSum = 0.0f;
+    // 1 / invMassSum when that sum is a power of two: then multiplying by it gives the
+    // quotient bit for bit, without the division's latency in the solver's chain.
+    float exactInverse = 0.0f;
     float friction = 0.0f;
 };
 
@@ -38,6 +41,7 @@ inline void VelocityConstraint::Prepare() {
     invMassA = bodyA->GetInvMass();
     invMassB = bodyB->GetInvMass();
     invMassSum = invMassA + invMassB;
+    exactInverse = ExactInverse(invMassSum);
     tangent = Vector2(normal.y, -normal.x);
     friction = std::sqrt(bodyA->GetFriction() * bodyB->GetFriction());
 }
@@ -52,15 +56,23 @@ inline void VelocityConstraint::Resolve() {
 
     // Friction, bounded by the normal impulse gathered so far.
     float vt = Dot(vr, tangent);
-    float newTangent = std::clamp(tangentImpulse - vt / sum, -friction * normalImpulse, friction * normalImpulse);
+    float vn = Dot(vr, normal);
+    float tangentStep, normalStep;
+    if (exactInverse != 0.0f) {
+        tangentStep = vt * exactInverse;
+        normalStep = vn * exactInverse;
+    } else {
+        tangentStep = vt / sum;
+        normalStep = vn / sum;
+    }
+    float newTangent = std::clamp(tangentImpulse - tangentStep, -friction * normalImpulse, friction * normalImpulse);
     float delta = newTangent - tangentImpulse;
     tangentImpulse = newTangent;
     bodyA->velocity -= tangent * delta * mA;
     bodyB->velocity += tangent * delta * mB;
 
     // Normal: only ever pushes apart.
-    float vn = Dot(vr, normal);
-    float newNormal = std::max(normalImpulse - vn / sum, 0.0f);
+    float newNormal = std::max(normalImpulse - normalStep, 0.0f);
     delta = newNormal - normalImpulse;
     normalImpulse = newNormal;
     bodyA->velocity -= normal * delta * mA;

@@ -50,8 +50,12 @@ EdgeOutcome ClassifyEdge(const Vector2* md, int n, int i, ClosestFeature& f) {
     return EdgeOutcome::FOUND;
 }
 
-// False when no feature can be found (only for NaN or otherwise broken input).
-bool FindClosestFeature(const Vector2* md, int n, ClosestFeature& f) {
+// False when no feature can be found (only for NaN or otherwise broken input). Inline, so
+// that the contact test's copy for circles keeps only the one-point case.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool FindClosestFeature(const Vector2* md, int n, ClosestFeature& f) {
     f.inside = false;
     if (n == 1) {
         f.c = md[0];
@@ -230,14 +234,54 @@ void World::ProcessContact(Body* a, Body* b) {
     }
 }
 
-void World::ProcessContact(Shape* a, Shape* b) {
-    Body* bodyA = a->GetBody();
-    Body* bodyB = b->GetBody();
-    if (!bodyA || !bodyB) return;
+// Minkowski difference builders for the contact test below.
+namespace {
+
+// A box of the engine's own point order that nothing has turned: corners counter-clockwise
+// from the lower left, sides exactly level and upright, all finite.
+inline bool IsUprightBox(const Vector2* p, int n) {
+    return n == 4 && p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x &&
+           p[0].x < p[1].x && p[1].y < p[2].y && std::isfinite(p[0].x) && std::isfinite(p[0].y) &&
+           std::isfinite(p[2].x) && std::isfinite(p[2].y);
+}
+
+// The difference of two upright boxes as the general merge builds it, with the same sums in
+// the same order. The merge starts at A's lower left and B's upper right corner; the edges
+// of A and of -B then alternate, B's first: parallel ones meet with a zero cross product
+// (B's goes first at the start, and after one of A's), and at every turn the cross product
+// of the two sides' edges is positive or, too small to tell, follows one of B's, so A's
+// edge goes next either way.
+struct UprightBoxDifference {
+    int operator()(const Vector2* a, int, const Vector2* b, int, Vector2* md) const {
+        md[0] = a[0] - b[2];
+        md[1] = md[0] + (b[2] - b[3]);
+        md[2] = md[1] + (a[1] - a[0]);
+        md[3] = md[2] + (b[3] - b[4]);
+        md[4] = md[3] + (a[2] - a[1]);
+        md[5] = md[4] + (b[0] - b[1]);
+        md[6] = md[5] + (a[3] - a[2]);
+        md[7] = md[6] + (b[1] - b[2]);
+        md[8] = md[0];
+        return 8;
+    }
+};
+
+struct AnyDifference {
+    int operator()(const Vector2* a, int nA, const Vector2* b, int nB, Vector2* md) const {
+        return Utility::GetMinkowskiDifference(a, nA, b, nB, md);
+    }
+};
+
+}  // namespace
+
+// The contact test of two shapes, in one copy per kind of pair (point counts fixed where
+// they are known, 0 where not), so that each copy drops the cases its kind never meets.
+template <int FIXED_A, int FIXED_B, typename Difference>
+void World::ProcessShapeContact(Shape* a, Shape* b, Body* bodyA, Body* bodyB, int countA, int countB) {
+    const int nA = FIXED_A ? FIXED_A : countA;
+    const int nB = FIXED_B ? FIXED_B : countB;
     const Vector2* pA = a->transformPoints.data();
     const Vector2* pB = b->transformPoints.data();
-    const int nA = a->GetNumPoints();
-    const int nB = b->GetNumPoints();
     const float radiusA = a->GetRadius();
     const float radiusB = b->GetRadius();
 
@@ -246,22 +290,19 @@ void World::ProcessContact(Shape* a, Shape* b) {
     if (b->IsOneWay() && PassesOneWayLine(b, a)) return;
 
     // Closest feature of the difference to the origin.
-    Vector2* md = Utility::polyMD;
-    const int n = Utility::GetMinkowskiDifference(pA, nA, pB, nB, md);
+    // Left unset: every point the test reads is written first.
+    union Scratch {
+        Scratch() {}
+        Vector2 points[Utility::POLY_MD_SIZE];
+    } scratch;
+    Vector2* md = scratch.points;
+    const int n = Difference()(pA, nA, pB, nB, md);
     ClosestFeature f;
     if (!FindClosestFeature(md, n, f)) return;
 
     const float reach = radiusA + radiusB;
     const bool touching = f.inside || std::fabs(f.dist - reach) < EPS || f.dist < reach;
     const Vector2 vr = bodyB->GetVelocity() - bodyA->GetVelocity();
-
-    // Reference normal, from A towards B.
-    Vector2 reference;
-    if (f.k == f.b) {
-        reference = f.dist > EPS ? -f.c / f.c.Length() : Utility::GetPolygonVertexNormal(md, n, f.k);
-    } else {
-        reference = Utility::GetPolygonEdgeNormal(md, n, f.k);
-    }
 
     if (!touching) {
         // Continuous collision: a pair that would meet within this step shortens it.
@@ -274,6 +315,14 @@ void World::ProcessContact(Shape* a, Shape* b) {
             timeStep = std::max(timeStep * fraction, Constants::MIN_TIME_STEP);
         }
         return;
+    }
+
+    // Reference normal, from A towards B.
+    Vector2 reference;
+    if (f.k == f.b) {
+        reference = f.dist > EPS ? -f.c / f.c.Length() : Utility::GetPolygonVertexNormal(md, n, f.k);
+    } else {
+        reference = Utility::GetPolygonEdgeNormal(md, n, f.k);
     }
 
     // Support features facing each other; a one-way line meets only with its face.
@@ -388,6 +437,27 @@ void World::ProcessContact(Shape* a, Shape* b) {
     velocity->normal = normal;
     velocity->normalImpulse = 0.0f;
     velocity->tangentImpulse = 0.0f;
+}
+
+void World::ProcessContact(Shape* a, Shape* b) {
+    Body* bodyA = a->GetBody();
+    Body* bodyB = b->GetBody();
+    if (!bodyA || !bodyB) return;
+    const int nA = a->GetNumPoints();
+    const int nB = b->GetNumPoints();
+    const Vector2* pA = a->transformPoints.data();
+    const Vector2* pB = b->transformPoints.data();
+    if (nA == 1 && nB == 1) {
+        ProcessShapeContact<1, 1, AnyDifference>(a, b, bodyA, bodyB, nA, nB);
+    } else if (nA == 1) {
+        ProcessShapeContact<1, 0, AnyDifference>(a, b, bodyA, bodyB, nA, nB);
+    } else if (nB == 1) {
+        ProcessShapeContact<0, 1, AnyDifference>(a, b, bodyA, bodyB, nA, nB);
+    } else if (IsUprightBox(pA, nA) && IsUprightBox(pB, nB)) {
+        ProcessShapeContact<4, 4, UprightBoxDifference>(a, b, bodyA, bodyB, nA, nB);
+    } else {
+        ProcessShapeContact<0, 0, AnyDifference>(a, b, bodyA, bodyB, nA, nB);
+    }
 }
 
 }  // namespace physics
