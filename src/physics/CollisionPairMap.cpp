@@ -9,44 +9,14 @@ namespace physics {
 
 CollisionPairMap::CollisionPairMap() { GrowIndex(); }
 
-int CollisionPairMap::GetKey(const Shape* a, const Shape* b) { return a->id * Constants::MAX_INDEX_VALUE + b->id; }
-
-void CollisionPairMap::SetCollisionPair(Shape* a, Shape* b, const Vector2& normal, const Vector2& hitOffsetA,
-                                        const Vector2& hitOffsetB) {
-    if (a->GetParent()) a = a->GetParent();
-    if (b->GetParent()) b = b->GetParent();
-    Vector2 n = normal;
-    Vector2 offsetA = hitOffsetA;
-    Vector2 offsetB = hitOffsetB;
-    if (b->id < a->id) {
-        std::swap(a, b);
-        n = -n;
-        std::swap(offsetA, offsetB);
-    }
-
-    int key = GetKey(a, b);
-    CollisionPair* pair = FindPair(key);
-    if (!pair) {
-        pair = GetPair();
-        pair->key = key;
-        pair->shapeA = a;
-        pair->shapeB = b;
-        pair->existingTime = 0.0f;
-        AddContact(pair);
-    }
-    pair->normal = n;
-    pair->hitOffsetA = offsetA;
-    pair->hitOffsetB = offsetB;
-    pair->frameId = frameId;
-}
-
-CollisionPair* CollisionPairMap::FindPair(int key) const {
-    const size_t mask = index.size() - 1;
-    for (size_t i = Home(key);; i = (i + 1) & mask) {
-        const Slot& slot = index[i];
-        if (slot.key == key) return slot.pair;
-        if (slot.key < 0) return nullptr;
-    }
+CollisionPair* CollisionPairMap::NewPair(int key, Shape* a, Shape* b) {
+    CollisionPair* pair = GetPair();
+    pair->key = key;
+    pair->shapeA = a;
+    pair->shapeB = b;
+    pair->existingTime = 0.0f;
+    AddContact(pair);
+    return pair;
 }
 
 void CollisionPairMap::IndexInsert(CollisionPair* pair) {

@@ -27,12 +27,14 @@ private:
     float invMassA = 0.0f;
     float invMassB = 0.0f;
     float invMassSum = 0.0f;
+    float exactInverse = 0.0f;  // as in VelocityConstraint
 };
 
 inline void PositionConstraint::Prepare() {
     invMassA = bodyA->GetInvMass();
     invMassB = bodyB->GetInvMass();
     invMassSum = invMassA + invMassB;
+    exactInverse = ExactInverse(invMassSum);
 }
 
 // Inline: the solver loop runs it for every contact several times a step.
@@ -45,7 +47,7 @@ inline void PositionConstraint::Resolve() {
     Vector2 qB = bodyB->position + offsetB;
     float s = Dot(qB - qA, normal);
     if (s < 0.0f) {
-        Vector2 p = normal * (-s / invMassSum);
+        Vector2 p = normal * (exactInverse != 0.0f ? -s * exactInverse : -s / invMassSum);
         bodyA->Translate(-p * mA);
         bodyB->Translate(p * mB);
     }

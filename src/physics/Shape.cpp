@@ -136,6 +136,12 @@ void Shape::RefreshTransformPoints() {
         pointsMin = Min(pointsMin, transformPoints[i]);
         pointsMax = Max(pointsMax, transformPoints[i]);
     }
+    const Vector2* p = transformPoints.data();
+    // Plain & rather than &&: every term is cheap, and branches on them cost more.
+    uprightBox = numPoints == 4 && ((p[0].y == p[1].y) & (p[1].x == p[2].x) & (p[2].y == p[3].y) &
+                                    (p[3].x == p[0].x) & (p[0].x < p[1].x) & (p[1].y < p[2].y) &
+                                    std::isfinite(p[0].x) & std::isfinite(p[0].y) & std::isfinite(p[2].x) &
+                                    std::isfinite(p[2].y));
 }
 
 void Shape::UpdateBox(const Vector2& min, const Vector2& max) {

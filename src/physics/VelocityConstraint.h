@@ -52,9 +52,13 @@ inline void VelocityConstraint::Resolve() {
     const float mB = invMassB;
     const float sum = invMassSum;
     if (sum == 0.0f) return;
-    Vector2 vr = bodyB->velocity - bodyA->velocity;
+    // The two bodies of a contact are never one body: their speeds stay in registers.
+    Vector2 vA = bodyA->velocity;
+    Vector2 vB = bodyB->velocity;
+    Vector2 vr = vB - vA;
 
-    // Friction, bounded by the normal impulse gathered so far.
+    // Friction, bounded by the normal impulse gathered so far; then the normal part, which
+    // only ever pushes apart. Both from the relative speed before either.
     float vt = Dot(vr, tangent);
     float vn = Dot(vr, normal);
     float tangentStep, normalStep;
@@ -68,15 +72,16 @@ inline void VelocityConstraint::Resolve() {
     float newTangent = std::clamp(tangentImpulse - tangentStep, -friction * normalImpulse, friction * normalImpulse);
     float delta = newTangent - tangentImpulse;
     tangentImpulse = newTangent;
-    bodyA->velocity -= tangent * delta * mA;
-    bodyB->velocity += tangent * delta * mB;
+    vA -= tangent * delta * mA;
+    vB += tangent * delta * mB;
 
-    // Normal: only ever pushes apart.
     float newNormal = std::max(normalImpulse - normalStep, 0.0f);
     delta = newNormal - normalImpulse;
     normalImpulse = newNormal;
-    bodyA->velocity -= normal * delta * mA;
-    bodyB->velocity += normal * delta * mB;
+    vA -= normal * delta * mA;
+    vB += normal * delta * mB;
+    bodyA->velocity = vA;
+    bodyB->velocity = vB;
 }
 
 }  // namespace physics

@@ -114,6 +114,8 @@ private:
     // The box of all a body's shapes grown by their radii, for the step's pair walks;
     // false when its pairs must not be dropped on it.
     static bool ContactBox(Body* body, AABB& box);
+    void ProcessBodyPair(Body* a, Body* b);
+    void ProcessShapePair(Shape* a, Shape* b);
     template <int FIXED_A, int FIXED_B, typename Difference>
     void ProcessShapeContact(Shape* a, Shape* b, Body* bodyA, Body* bodyB, int countA, int countB);
 

@@ -200,50 +200,8 @@ bool PassesOneWayLine(const Shape* line, const Shape* other) {
 
 }  // namespace
 
-void World::GeneratePairsCallback(Body* a, Body* b) {
-    if (!a || !b || !a->IsEnabled() || !b->IsEnabled()) return;
-    if ((a->GetCategory() & b->GetMask()) == 0 || (b->GetCategory() & a->GetMask()) == 0) return;
-    ProcessContact(a, b);
-}
-
-void World::ProcessContact(Body* a, Body* b) {
-    const int numA = std::min(a->GetNumShapes(), static_cast<int>(a->GetShapes().size()));
-    const int numB = std::min(b->GetNumShapes(), static_cast<int>(b->GetShapes().size()));
-    Shape* const* shapesA = a->GetShapes().data();
-    Shape* const* shapesB = b->GetShapes().data();
-    // Two bodies of one shape each without continuous collision: the step's pair walk
-    // has already dropped them when their shapes are far apart.
-    if (numA == 1 && numB == 1 && !a->UseCCD() && !b->UseCCD()) {
-        if (shapesA[0]->IsEnabled() && shapesB[0]->IsEnabled()) ProcessContact(shapesA[0], shapesB[0]);
-        return;
-    }
-    // The fat boxes of moving bodies overlap many neighbours; most shape pairs are far
-    // apart and skip the full test. The motion bound uses the step length as it is now;
-    // a cut later in this loop only makes it more generous.
-    const bool ccd = a->UseCCD() || b->UseCCD();
-    const float motion = ccd ? ((b->GetVelocity() - a->GetVelocity()) * timeStep).Length() : 0.0f;
-    for (int i = 0; i < numA; ++i) {
-        Shape* shapeA = shapesA[i];
-        if (!shapeA->IsEnabled()) continue;
-        for (int j = 0; j < numB; ++j) {
-            Shape* shapeB = shapesB[j];
-            if (!shapeB->IsEnabled()) continue;
-            if (ClearlyApart(shapeA, shapeB, shapeA->GetRadius() + shapeB->GetRadius(), motion)) continue;
-            ProcessContact(shapeA, shapeB);
-        }
-    }
-}
-
 // Minkowski difference builders for the contact test below.
 namespace {
-
-// A box of the engine's own point order that nothing has turned: corners counter-clockwise
-// from the lower left, sides exactly level and upright, all finite.
-inline bool IsUprightBox(const Vector2* p, int n) {
-    return n == 4 && p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x &&
-           p[0].x < p[1].x && p[1].y < p[2].y && std::isfinite(p[0].x) && std::isfinite(p[0].y) &&
-           std::isfinite(p[2].x) && std::isfinite(p[2].y);
-}
 
 // The difference of two upright boxes as the general merge builds it, with the same sums in
 // the same order. The merge starts at A's lower left and B's upper right corner; the edges
@@ -439,25 +397,77 @@ void World::ProcessShapeContact(Shape* a, Shape* b, Body* bodyA, Body* bodyB, in
     velocity->tangentImpulse = 0.0f;
 }
 
-void World::ProcessContact(Shape* a, Shape* b) {
+// Picks the copy of the contact test for the kinds of the two shapes. Inline into both
+// callers: a step runs it for every pair its walks find.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline void World::ProcessShapePair(Shape* a, Shape* b) {
     Body* bodyA = a->GetBody();
     Body* bodyB = b->GetBody();
     if (!bodyA || !bodyB) return;
     const int nA = a->GetNumPoints();
     const int nB = b->GetNumPoints();
-    const Vector2* pA = a->transformPoints.data();
-    const Vector2* pB = b->transformPoints.data();
     if (nA == 1 && nB == 1) {
         ProcessShapeContact<1, 1, AnyDifference>(a, b, bodyA, bodyB, nA, nB);
     } else if (nA == 1) {
-        ProcessShapeContact<1, 0, AnyDifference>(a, b, bodyA, bodyB, nA, nB);
+        if (nB == 4) {
+            ProcessShapeContact<1, 4, AnyDifference>(a, b, bodyA, bodyB, nA, nB);
+        } else {
+            ProcessShapeContact<1, 0, AnyDifference>(a, b, bodyA, bodyB, nA, nB);
+        }
     } else if (nB == 1) {
-        ProcessShapeContact<0, 1, AnyDifference>(a, b, bodyA, bodyB, nA, nB);
-    } else if (IsUprightBox(pA, nA) && IsUprightBox(pB, nB)) {
+        if (nA == 4) {
+            ProcessShapeContact<4, 1, AnyDifference>(a, b, bodyA, bodyB, nA, nB);
+        } else {
+            ProcessShapeContact<0, 1, AnyDifference>(a, b, bodyA, bodyB, nA, nB);
+        }
+    } else if (nA == 4 && nB == 4 && a->uprightBox && b->uprightBox) {
         ProcessShapeContact<4, 4, UprightBoxDifference>(a, b, bodyA, bodyB, nA, nB);
     } else {
         ProcessShapeContact<0, 0, AnyDifference>(a, b, bodyA, bodyB, nA, nB);
     }
+}
+
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline void World::ProcessBodyPair(Body* a, Body* b) {
+    const int numA = std::min(a->GetNumShapes(), static_cast<int>(a->GetShapes().size()));
+    const int numB = std::min(b->GetNumShapes(), static_cast<int>(b->GetShapes().size()));
+    Shape* const* shapesA = a->GetShapes().data();
+    Shape* const* shapesB = b->GetShapes().data();
+    // Two bodies of one shape each without continuous collision: the step's pair walk
+    // has already dropped them when their shapes are far apart.
+    if (numA == 1 && numB == 1 && !a->UseCCD() && !b->UseCCD()) {
+        if (shapesA[0]->IsEnabled() && shapesB[0]->IsEnabled()) ProcessShapePair(shapesA[0], shapesB[0]);
+        return;
+    }
+    // The fat boxes of moving bodies overlap many neighbours; most shape pairs are far
+    // apart and skip the full test. The motion bound uses the step length as it is now;
+    // a cut later in this loop only makes it more generous.
+    const bool ccd = a->UseCCD() || b->UseCCD();
+    const float motion = ccd ? ((b->GetVelocity() - a->GetVelocity()) * timeStep).Length() : 0.0f;
+    for (int i = 0; i < numA; ++i) {
+        Shape* shapeA = shapesA[i];
+        if (!shapeA->IsEnabled()) continue;
+        for (int j = 0; j < numB; ++j) {
+            Shape* shapeB = shapesB[j];
+            if (!shapeB->IsEnabled()) continue;
+            if (ClearlyApart(shapeA, shapeB, shapeA->GetRadius() + shapeB->GetRadius(), motion)) continue;
+            ProcessContact(shapeA, shapeB);
+        }
+    }
+}
+
+void World::ProcessContact(Shape* a, Shape* b) { ProcessShapePair(a, b); }
+
+void World::ProcessContact(Body* a, Body* b) { ProcessBodyPair(a, b); }
+
+void World::GeneratePairsCallback(Body* a, Body* b) {
+    if (!a || !b || !a->IsEnabled() || !b->IsEnabled()) return;
+    if ((a->GetCategory() & b->GetMask()) == 0 || (b->GetCategory() & a->GetMask()) == 0) return;
+    ProcessBodyPair(a, b);
 }
 
 }  // namespace physics
