@@ -79,22 +79,6 @@ void CollisionPairMap::EndCheck(float stepLength) {
     }
 }
 
-void CollisionPairMap::ReportPair(CollisionPair* pair) {
-    Body* bodyA = pair->shapeA->GetBody();
-    Body* bodyB = pair->shapeB->GetBody();
-    if (!bodyA || !bodyB) return;
-    bodyB->ReportCollision(bodyA, pair->shapeB, pair->normal, pair->hitOffsetB, pair->existingTime);
-    bodyA->ReportCollision(bodyB, pair->shapeA, -pair->normal, pair->hitOffsetA, pair->existingTime);
-}
-
-void CollisionPairMap::ReportEndPair(CollisionPair* pair) {
-    Body* bodyA = pair->shapeA->GetBody();
-    Body* bodyB = pair->shapeB->GetBody();
-    if (!bodyA || !bodyB) return;
-    bodyB->ReportCollisionEnd(bodyA);
-    bodyA->ReportCollisionEnd(bodyB);
-}
-
 void CollisionPairMap::RemoveAllShapeContacts(Shape* shape) {
     while (CollisionPairNode* node = shape->ContactListRoot) EndPair(node->value);
 }
@@ -106,35 +90,17 @@ void CollisionPairMap::EndPair(CollisionPair* pair) {
 }
 
 void CollisionPairMap::AddContact(CollisionPair* pair) {
-    pair->activeRef = AddNode(activeRoot, &pair->nodes[0], pair);
+    AddNode(activeRoot, &pair->nodes[0], pair);
     IndexInsert(pair);
-    pair->shapeARef = AddNode(pair->shapeA->ContactListRoot, &pair->nodes[1], pair);
-    pair->shapeBRef = AddNode(pair->shapeB->ContactListRoot, &pair->nodes[2], pair);
+    AddNode(pair->shapeA->ContactListRoot, &pair->nodes[1], pair);
+    AddNode(pair->shapeB->ContactListRoot, &pair->nodes[2], pair);
 }
 
 void CollisionPairMap::RemoveContact(CollisionPair* pair) {
-    RemoveNode(activeRoot, pair->activeRef);
-    IndexErase(pair->key);
-    RemoveNode(pair->shapeA->ContactListRoot, pair->shapeARef);
-    RemoveNode(pair->shapeB->ContactListRoot, pair->shapeBRef);
-    pair->activeRef = pair->shapeARef = pair->shapeBRef = nullptr;
-}
-
-CollisionPairNode* CollisionPairMap::AddNode(CollisionPairNode*& root, CollisionPairNode* node, CollisionPair* pair) {
-    node->value = pair;
-    node->prev = nullptr;
-    node->next = root;
-    if (root) root->prev = node;
-    root = node;
-    return node;
-}
-
-void CollisionPairMap::RemoveNode(CollisionPairNode*& root, CollisionPairNode* node) {
-    if (!node) return;
-    if (node->prev) node->prev->next = node->next; else root = node->next;
-    if (node->next) node->next->prev = node->prev;
-    node->value = nullptr;
-    node->next = node->prev = nullptr;
+    if (pair->nodes[0].value) IndexErase(pair->key);
+    RemoveNode(activeRoot, &pair->nodes[0]);
+    RemoveNode(pair->shapeA->ContactListRoot, &pair->nodes[1]);
+    RemoveNode(pair->shapeB->ContactListRoot, &pair->nodes[2]);
 }
 
 CollisionPair* CollisionPairMap::GetPair() {
@@ -146,8 +112,9 @@ CollisionPair* CollisionPairMap::GetPair() {
     return pairStorage.Make();
 }
 
+// Its lists have let go of it already; whoever takes it next sets every other field.
 void CollisionPairMap::ReturnPair(CollisionPair* pair) {
-    *pair = CollisionPair();
+    pair->shapeA = pair->shapeB = nullptr;
     freePairs.push_back(pair);
 }
 

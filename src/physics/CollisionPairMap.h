@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "physics/BlockPool.h"
+#include "physics/Body.h"
 #include "physics/CollisionPair.h"
 #include "physics/Constants.h"
 #include "physics/Shape.h"
@@ -61,8 +62,21 @@ public:
         }
     }
     void EndCheck(float stepLength);
-    void ReportPair(CollisionPair* pair);
-    void ReportEndPair(CollisionPair* pair);
+    // Inline, so that a pair of bodies without callbacks costs no call.
+    void ReportPair(CollisionPair* pair) {
+        Body* bodyA = pair->shapeA->GetBody();
+        Body* bodyB = pair->shapeB->GetBody();
+        if (!bodyA || !bodyB) return;
+        bodyB->ReportCollision(bodyA, pair->shapeB, pair->normal, pair->hitOffsetB, pair->existingTime);
+        bodyA->ReportCollision(bodyB, pair->shapeA, -pair->normal, pair->hitOffsetA, pair->existingTime);
+    }
+    void ReportEndPair(CollisionPair* pair) {
+        Body* bodyA = pair->shapeA->GetBody();
+        Body* bodyB = pair->shapeB->GetBody();
+        if (!bodyA || !bodyB) return;
+        bodyB->ReportCollisionEnd(bodyA);
+        bodyA->ReportCollisionEnd(bodyB);
+    }
     void RemoveAllShapeContacts(Shape* shape);
 
     CollisionPairNode* GetActiveRoot() const { return activeRoot; }
@@ -72,8 +86,20 @@ public:
     void RemoveContact(CollisionPair* pair);
 
 private:
-    static CollisionPairNode* AddNode(CollisionPairNode*& root, CollisionPairNode* node, CollisionPair* pair);
-    static void RemoveNode(CollisionPairNode*& root, CollisionPairNode* node);
+    static void AddNode(CollisionPairNode*& root, CollisionPairNode* node, CollisionPair* pair) {
+        node->value = pair;
+        node->prev = nullptr;
+        node->next = root;
+        if (root) root->prev = node;
+        root = node;
+    }
+    static void RemoveNode(CollisionPairNode*& root, CollisionPairNode* node) {
+        if (!node->value) return;
+        if (node->prev) node->prev->next = node->next; else root = node->next;
+        if (node->next) node->next->prev = node->prev;
+        node->value = nullptr;
+        node->next = node->prev = nullptr;
+    }
     CollisionPair* GetPair();
     // A pair that begins touching now, linked in.
     CollisionPair* NewPair(int key, Shape* a, Shape* b);

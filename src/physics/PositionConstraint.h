@@ -15,7 +15,9 @@ public:
     void Reset() override { bodyA = bodyB = nullptr; }
     // What stays the same over the step's passes, taken once before the first.
     void Prepare();
+    template <bool EXACT = false>  // as in VelocityConstraint
     void Resolve();
+    bool HasExactInverse() const { return exactInverse != 0.0f; }
 
     Body* bodyA = nullptr;
     Body* bodyB = nullptr;
@@ -38,16 +40,17 @@ inline void PositionConstraint::Prepare() {
 }
 
 // Inline: the solver loop runs it for every contact several times a step.
+template <bool EXACT>
 inline void PositionConstraint::Resolve() {
     const float mA = invMassA;
     const float mB = invMassB;
     // Two immovable bodies: nothing to share the correction between.
-    if (invMassSum == 0.0f) return;
+    if (!EXACT && invMassSum == 0.0f) return;
     Vector2 qA = bodyA->position + offsetA;
     Vector2 qB = bodyB->position + offsetB;
     float s = Dot(qB - qA, normal);
     if (s < 0.0f) {
-        Vector2 p = normal * (exactInverse != 0.0f ? -s * exactInverse : -s / invMassSum);
+        Vector2 p = normal * (EXACT || exactInverse != 0.0f ? -s * exactInverse : -s / invMassSum);
         bodyA->Translate(-p * mA);
         bodyB->Translate(p * mB);
     }

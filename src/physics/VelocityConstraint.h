@@ -18,7 +18,11 @@ public:
     }
     // What stays the same over the step's passes, taken once before the first.
     void Prepare();
+    // EXACT: this constraint's exact inverse is known to be set (so its mass sum is not
+    // zero), which spares the pass its tests.
+    template <bool EXACT = false>
     void Resolve();
+    bool HasExactInverse() const { return exactInverse != 0.0f; }
 
     Body* bodyA = nullptr;
     Body* bodyB = nullptr;
@@ -47,11 +51,12 @@ inline void VelocityConstraint::Prepare() {
 }
 
 // Inline: the solver loop runs it for every contact several times a step.
+template <bool EXACT>
 inline void VelocityConstraint::Resolve() {
     const float mA = invMassA;
     const float mB = invMassB;
     const float sum = invMassSum;
-    if (sum == 0.0f) return;
+    if (!EXACT && sum == 0.0f) return;
     // The two bodies of a contact are never one body: their speeds stay in registers.
     Vector2 vA = bodyA->velocity;
     Vector2 vB = bodyB->velocity;
@@ -62,7 +67,7 @@ inline void VelocityConstraint::Resolve() {
     float vt = Dot(vr, tangent);
     float vn = Dot(vr, normal);
     float tangentStep, normalStep;
-    if (exactInverse != 0.0f) {
+    if (EXACT || exactInverse != 0.0f) {
         tangentStep = vt * exactInverse;
         normalStep = vn * exactInverse;
     } else {

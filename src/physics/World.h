@@ -125,6 +125,9 @@ private:
     RayCastTreeCache rayCastTreeCache;
     ArrayListCache<PositionConstraint> positionConstraintList;
     ArrayListCache<VelocityConstraint> velocityConstraintList;
+    // Set by PrepareConstraints: every constraint has an exact inverse mass sum.
+    bool velocityAllExact = false;
+    bool positionAllExact = false;
     float timeStep = Constants::TIME_STEP;
     float runTime = 0.0f;
     float gravity = Constants::GRAVITY;
