@@ -19,10 +19,8 @@ public:
     T* GetItemAt(int i) { return &items[i]; }
     const T* GetItemAt(int i) const { return &items[i]; }
     T* Data() { return items.data(); }
-    void Clear() {
-        for (int i = 0; i < numItems; ++i) items[i].Reset();
-        numItems = 0;
-    }
+    // Items are kept as they are: whoever takes one sets what it reads.
+    void Clear() { numItems = 0; }
 
 private:
     // Out of line, so that taking a kept item stays small enough to inline.
@@ -31,13 +29,11 @@ private:
 #endif
     T* AddNew() {
         T& item = items.emplace_back();
-        item.id = curId++;
         ++numCacheItems;
         ++numItems;
         return &item;
     }
 
-    int curId = 0;
     std::vector<T> items;
     int numItems = 0;
     int numCacheItems = 0;

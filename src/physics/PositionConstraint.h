@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "physics/ArrayCacheItem.h"
 #include "physics/Body.h"
 #include "physics/Vector2.h"
 
 namespace physics {
 
 // Removes the overlap left after integration, shared by inverse mass (no slop).
-class PositionConstraint : public ArrayCacheItem {
+class PositionConstraint {
 public:
-    void Reset() override { bodyA = bodyB = nullptr; }
     // What stays the same over the step's passes, taken once before the first.
     void Prepare();
     template <bool EXACT = false>  // as in VelocityConstraint

@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "physics/ArrayCacheItem.h"
 #include "physics/Body.h"
 #include "physics/Vector2.h"
 
 namespace physics {
 
 // Removes approach speed along the normal and applies friction; no restitution.
-class VelocityConstraint : public ArrayCacheItem {
+class VelocityConstraint {
 public:
-    void Reset() override {
-        bodyA = bodyB = nullptr;
-        normalImpulse = tangentImpulse = 0.0f;
-    }
     // What stays the same over the step's passes, taken once before the first.
     void Prepare();
     // EXACT: this constraint's exact inverse is known to be set (so its mass sum is not

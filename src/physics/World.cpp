@@ -88,7 +88,7 @@ float World::Run() {
     packedDynamicTree.QueryAllPairs(generate);
 
     // Solve speeds, move, then push out what still overlaps.
-    PrepareConstraints();
+    if (callbackSincePrepare) PrepareConstraints();
     for (int i = 0; i < Constants::VELOCITY_ITERATIONS; ++i) ResolveVelocityConstraints();
     for (auto* node = dynamicBodyList.GetFirst(); node; node = node->next) {
         node->item->ApplyVelocity(timeStep);
@@ -128,6 +128,8 @@ float World::GetJumpSpeed(const Body* body, float height) const {
 void World::ClearConstraints() {
     positionConstraintList.Clear();
     velocityConstraintList.Clear();
+    velocityAllExact = positionAllExact = true;
+    callbackSincePrepare = false;
 }
 
 void World::PrepareConstraints() {
@@ -143,6 +145,7 @@ void World::PrepareConstraints() {
         position[i].Prepare();
         positionAllExact &= position[i].HasExactInverse();
     }
+    callbackSincePrepare = false;
 }
 
 // Bodies of equal masses (the usual case) make every mass sum a power of two; the passes

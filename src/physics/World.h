@@ -68,8 +68,9 @@ public:
     float GetJumpSpeed(const Body* body, float height) const;
 
     void ClearConstraints();
-    // Takes each constraint's masses and friction once per step; the two resolves below
-    // need it done since the constraints were made.
+    // Takes each constraint's masses and friction again. A constraint takes them when it
+    // is made; the step calls this before its passes when a should-collide callback ran
+    // after that (it may have changed a body).
     void PrepareConstraints();
     void ResolveVelocityConstraints();
     void ResolvePositionConstraints();
@@ -125,9 +126,11 @@ private:
     RayCastTreeCache rayCastTreeCache;
     ArrayListCache<PositionConstraint> positionConstraintList;
     ArrayListCache<VelocityConstraint> velocityConstraintList;
-    // Set by PrepareConstraints: every constraint has an exact inverse mass sum.
-    bool velocityAllExact = false;
-    bool positionAllExact = false;
+    // Every constraint in the lists has an exact inverse mass sum.
+    bool velocityAllExact = true;
+    bool positionAllExact = true;
+    // A should-collide callback has run since the constraints took their masses.
+    bool callbackSincePrepare = false;
     float timeStep = Constants::TIME_STEP;
     float runTime = 0.0f;
     float gravity = Constants::GRAVITY;

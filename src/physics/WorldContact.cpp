@@ -298,6 +298,7 @@ void World::ProcessShapeContact(Shape* a, Shape* b, Body* bodyA, Body* bodyB, in
         idB2 = 0;
     }
 
+    if (bodyA->HasShouldCollideCheck() || bodyB->HasShouldCollideCheck()) callbackSincePrepare = true;
     if (!bodyA->ShouldCollide(bodyB)) return;
     if (!bodyB->ShouldCollide(bodyA)) return;
 
@@ -395,6 +396,12 @@ void World::ProcessShapeContact(Shape* a, Shape* b, Body* bodyA, Body* bodyB, in
     velocity->normal = normal;
     velocity->normalImpulse = 0.0f;
     velocity->tangentImpulse = 0.0f;
+    // Taken now, while both bodies are at hand; taken again before the passes if a callback
+    // has run since, as it may have changed them.
+    position->Prepare();
+    velocity->Prepare();
+    positionAllExact &= position->HasExactInverse();
+    velocityAllExact &= velocity->HasExactInverse();
 }
 
 // Picks the copy of the contact test for the kinds of the two shapes. Inline into both
