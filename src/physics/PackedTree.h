@@ -42,6 +42,7 @@ public:
         // opted out, so that it meets everything.
         alignas(16) float tightHigh[4];
         int right = -1;  // index of the right child; -1 for a leaf
+        int end = 0;     // one past the last node of its subtree
         T userData{};
         bool IsLeaf() const { return right < 0; }
     };
@@ -293,6 +294,10 @@ private:
                 buildStack.push_back({p.node->left, index});
             }
         }
+        for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i) {
+            Node& n = nodes[i];
+            n.end = n.IsLeaf() ? i + 1 : nodes[n.right].end;
+        }
     }
 
     // The tree's own box test (its tolerance on the first node's side), then the tight
@@ -355,11 +360,28 @@ private:
             if (aLeaf && bLeaf) {
                 callback(na.userData, nb.userData);
             } else if (aLeaf) {
-                push(i, nb.right, Meet(na, b[nb.right]));
-                push(i, j + 1, Meet(na, b[j + 1]));
+                // One leaf against a subtree: the stack would visit the subtree's nodes that
+                // meet it in depth-first order, which is the order they lie in, so they are
+                // read straight through, skipping each subtree that misses.
+                for (int k = j + 1, end = nb.end; k < end;) {
+                    const Node& nk = b[k];
+                    if (!Meet(na, nk)) {
+                        k = nk.end;
+                        continue;
+                    }
+                    if (nk.IsLeaf()) callback(na.userData, nk.userData);
+                    ++k;
+                }
             } else if (bLeaf) {
-                push(na.right, j, Meet(a[na.right], nb));
-                push(i + 1, j, Meet(a[i + 1], nb));
+                for (int k = i + 1, end = na.end; k < end;) {
+                    const Node& nk = a[k];
+                    if (!Meet(nk, nb)) {
+                        k = nk.end;
+                        continue;
+                    }
+                    if (nk.IsLeaf()) callback(nk.userData, nb.userData);
+                    ++k;
+                }
             } else {
                 const Node& ar = a[na.right];
                 const Node& al = a[i + 1];

@@ -23,14 +23,16 @@ struct ClosestFeature {
     int k = 0;
     int b = 0;
     bool inside = false;
+    // For an edge (k != b): the length of edge k, which the edge's normal divides by.
+    float edgeLength = 0.0f;
 };
 
 // Outcome of one edge of the walk towards the closest feature.
 enum class EdgeOutcome { FOUND, BEFORE_START, AFTER_END };
 
-EdgeOutcome ClassifyEdge(const Vector2* md, int n, int i, ClosestFeature& f) {
+// len is the length of edge i, as Length() gives it.
+EdgeOutcome ClassifyEdge(const Vector2* md, int n, int i, float len, ClosestFeature& f) {
     Vector2 e = md[i + 1] - md[i];
-    float len = e.Length();
     // A collapsed edge is its start vertex.
     float t = len > 0.0f ? Dot(-md[i], e) / len : 0.0f;
     if (t < 0.0f) return EdgeOutcome::BEFORE_START;
@@ -46,6 +48,7 @@ EdgeOutcome ClassifyEdge(const Vector2* md, int n, int i, ClosestFeature& f) {
         f.c = md[i] + e * (t / len);
         f.k = i;
         f.b = i + 1;
+        f.edgeLength = len;
     }
     return EdgeOutcome::FOUND;
 }
@@ -76,6 +79,8 @@ inline bool FindClosestFeature(const Vector2* md, int n, ClosestFeature& f) {
             f.k = f.b = 1;
         } else {
             f.c = l0 + e * (t / len);
+            // Both ways round the edge has this length.
+            f.edgeLength = len;
             // The edge whose outward side faces the origin.
             if (l0.y * e.x - l0.x * e.y > 0.0f) {
                 f.k = 0;
@@ -91,19 +96,23 @@ inline bool FindClosestFeature(const Vector2* md, int n, ClosestFeature& f) {
 
     // Signed distances of the origin from every edge line, positive inside.
     int firstOutside = -1;
+    float firstOutsideLength = 0.0f;
     int nearest = -1;
     float nearestDist = 0.0f;
+    float nearestLength = 0.0f;
     for (int i = 0; i < n; ++i) {
         float len = (md[i + 1] - md[i]).Length();
         if (len == 0.0f) continue;  // a collapsed edge has no line
         float d = Cross(md[i], md[i + 1]) / len;
         if (!(d > 0.0f)) {
             firstOutside = i;
+            firstOutsideLength = len;
             break;
         }
         if (nearest < 0 || d < nearestDist) {
             nearest = i;
             nearestDist = d;
+            nearestLength = len;
         }
     }
     if (firstOutside < 0 && nearest < 0) return false;
@@ -114,19 +123,20 @@ inline bool FindClosestFeature(const Vector2* md, int n, ClosestFeature& f) {
         Vector2 e = md[nearest + 1] - md[nearest];
         f.c = md[nearest] + e * (Dot(-md[nearest], e) / Dot(e, e));
         f.dist = nearestDist;
+        f.edgeLength = nearestLength;
         return true;
     }
 
     // Walk from the first edge the origin lies outside of, towards the feature. The
     // walk is bounded by the point count so that broken input cannot hang a step.
     int i = firstOutside;
-    EdgeOutcome outcome = ClassifyEdge(md, n, i, f);
+    EdgeOutcome outcome = ClassifyEdge(md, n, i, firstOutsideLength, f);
     if (outcome != EdgeOutcome::FOUND) {
         bool forward = outcome == EdgeOutcome::AFTER_END;
         bool found = false;
         for (int steps = 0; steps < n && !found; ++steps) {
             i = forward ? (i + 1 < n ? i + 1 : 0) : (i > 0 ? i - 1 : n - 1);
-            outcome = ClassifyEdge(md, n, i, f);
+            outcome = ClassifyEdge(md, n, i, (md[i + 1] - md[i]).Length(), f);
             if (outcome == EdgeOutcome::FOUND) {
                 found = true;
             } else if (forward && outcome == EdgeOutcome::BEFORE_START) {
@@ -276,11 +286,12 @@ void World::ProcessShapeContact(Shape* a, Shape* b, Body* bodyA, Body* bodyB, in
     }
 
     // Reference normal, from A towards B.
+    // The lengths it divides by were worked out, by the same sums, while the feature was found.
     Vector2 reference;
     if (f.k == f.b) {
-        reference = f.dist > EPS ? -f.c / f.c.Length() : Utility::GetPolygonVertexNormal(md, n, f.k);
+        reference = f.dist > EPS ? -f.c / f.dist : Utility::GetPolygonVertexNormal(md, n, f.k);
     } else {
-        reference = Utility::GetPolygonEdgeNormal(md, n, f.k);
+        reference = RightPerp(md[f.k + 1] - md[f.k]) / f.edgeLength;
     }
 
     // Support features facing each other; a one-way line meets only with its face.
