@@ -41,6 +41,7 @@ public:
         // The tight box grown by half the margin on every side; endless above a leaf that
         // opted out, so that it meets everything.
         alignas(16) float tightHigh[4];
+        alignas(16) float tightLow[4];  // the same box's low lanes, for the test's other side
         int right = -1;  // index of the right child; -1 for a leaf
         int end = 0;     // one past the last node of its subtree
         T userData{};
@@ -72,6 +73,11 @@ public:
                 const float* r = nodes[n.right].tightHigh;
                 for (int k = 0; k < 4; ++k) n.tightHigh[k] = l[k] > r[k] ? l[k] : r[k];
             }
+            const float* h = n.tightHigh;
+            n.tightLow[0] = -h[2];
+            n.tightLow[1] = -h[3];
+            n.tightLow[2] = -h[0];
+            n.tightLow[3] = -h[1];
         }
     }
 
@@ -305,17 +311,15 @@ private:
     static bool Meet(const Node& a, const Node& b) {
 #if defined(__SSE2__) || defined(_M_X64)
         __m128 fatMiss = _mm_cmplt_ps(_mm_load_ps(b.fatHigh), _mm_load_ps(a.fatLow));
-        __m128 hb = _mm_load_ps(b.tightHigh);
-        __m128 lowB = _mm_xor_ps(_mm_shuffle_ps(hb, hb, _MM_SHUFFLE(1, 0, 3, 2)), _mm_set1_ps(-0.0f));
-        __m128 tightMiss = _mm_cmplt_ps(_mm_load_ps(a.tightHigh), lowB);
+        __m128 tightMiss = _mm_cmplt_ps(_mm_load_ps(a.tightHigh), _mm_load_ps(b.tightLow));
         return _mm_movemask_ps(_mm_or_ps(fatMiss, tightMiss)) == 0;
 #else
         const float* f = b.fatHigh;
         const float* g = a.fatLow;
         if (f[0] < g[0] || f[1] < g[1] || f[2] < g[2] || f[3] < g[3]) return false;
         const float* t = a.tightHigh;
-        const float* u = b.tightHigh;
-        return !(t[0] < -u[2] || t[1] < -u[3] || t[2] < -u[0] || t[3] < -u[1]);
+        const float* u = b.tightLow;
+        return !(t[0] < u[0] || t[1] < u[1] || t[2] < u[2] || t[3] < u[3]);
 #endif
     }
 
