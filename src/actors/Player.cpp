@@ -5,6 +5,7 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -37,4 +38,26 @@ void Player::ResetFlashPool(engine::SceneObject& node) {
     if (effect == nullptr) return;
     effect->Simulate(0.0f, true, true);
     effect->Play();
+}
+
+void Player::SetFaceType(FaceType type) {
+    if (UIManager* ui = UIManager::Instance()) ui->SetCharacterEmoticon(static_cast<int>(type));
+}
+
+void Player::StartInvincible(float time) {
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->AddBooster(UI_BOOSTER_TYPE::SHIELD, time, BoosterItem::APPEAR_TYPE::FLY_FROM_LEFT, {});
+    }
+}
+
+void Player::StartDash(float time) {
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->AddBooster(UI_BOOSTER_TYPE::DASH, time, BoosterItem::APPEAR_TYPE::FLY_FROM_LEFT, {});
+    }
+}
+
+void Player::StartFrenzy(float time, engine::Vector3 pickupPosition) {
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->AddBooster(UI_BOOSTER_TYPE::FULLDASH, time, BoosterItem::APPEAR_TYPE::FLY_FROM_GROUND, pickupPosition);
+    }
 }
