@@ -30,6 +30,8 @@ public:
     void Reset() override {
         LevelObject::Reset();
         isStatic = false;
+        // They roam far beyond the screen, which the camera does not move here: the window must keep them.
+        shouldUnspawnOOB = false;
     }
     void Run(float dt) override {
         LevelObject::Run(dt);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "actors/Character.h"
+#include "engine/math/Vector3.h"
 
 // The hero the player steers. Least form: a character with the hero's state and speed, the queries the run asks
 // of him and the requests the touch control makes; the movement state machine and the combat come with the
@@ -10,8 +11,13 @@
 class Player : public Character {
 public:
     enum class State : int { IDLE = 0, MOVE, JUMP, DIE, REINCARNATE, DASH, SEARCH_GROUND };
+    // The hero's faces; the first means none (NULL is taken by the language).
+    enum class FaceType : int { NULL_FACE = -1, NORMAL = 0, LAUGH = 1, SURPRISED = 2, ANGRY = 3 };
 
     void Reset() override;
+
+    // The pooled flash effect coming back: its child "Particle" starts its effect over, ready for the next flash.
+    static void ResetFlashPool(engine::SceneObject& node);
 
     // Requests of the current frame; the next step acts on them.
     void Jump() { needJump = true; }
@@ -38,6 +44,14 @@ public:
     bool IsInvincible() const { return isInvincible; }
     // The state's enumerator name, "MOVE".
     std::string GetStateName() const;
+
+    // The face shows on the heads-up display's hero icon too.
+    void SetFaceType(FaceType type);
+    // Each timed power shows its icon with its time on the booster bar; the frenzy's flies in from where it was
+    // picked up. Least form: only the icons; the powers themselves come with the hero's own logic.
+    void StartInvincible(float time);
+    void StartDash(float time);
+    void StartFrenzy(float time, engine::Vector3 pickupPosition);
 
     float GetDashPercentage() const {
         return dashValueMax > 0 ? currentDashValue / static_cast<float>(dashValueMax) : 0.0f;

@@ -102,6 +102,11 @@ void BuildGameScene(engine::Scene& scene) {
     }
     // In file order: each wakes as soon as it is made, so Game, which looks the others up, comes last.
     for (const auto& root : *roots) {
+        // A root may be a template of its own ({"template": "UI/UIRoot"}), made as that template makes it.
+        if (const auto path = root.find("template"); path != root.end() && path->is_string()) {
+            engine::Template::Instantiate(path->get<std::string>());
+            continue;
+        }
         try {
             if (auto tree = engine::Template::FromJson(nlohmann::json{{"$type", "Template"}, {"root", root}})) {
                 tree->Instantiate();

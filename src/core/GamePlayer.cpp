@@ -50,6 +50,7 @@ void Game::StartRun() {
     bestDist = RunRecord::Instance().Get(RecordElement::DISTANCE_BEST);
     TrackingMgr::Instance().MarkRunStart();
     engine::Log::Info("[Game] Start run: no hero can be spawned yet, the level runs on its own");
+    if (UIManager* ui = UIManager::Instance()) ui->StartRun(startPlayerName);
 }
 
 void Game::UpdatePlayer(float dt) {

@@ -44,6 +44,8 @@ TEST_F(GameRunTest, DistanceCountsForTheRecordsOnlyWhileRecording) {
 }
 
 TEST_F(GameRunTest, PassingTheBestDistanceStartsOneFireworkShow) {
+    // Without their pool every firework of the show is a fresh scene object that stays, so they can be counted.
+    ObjectSpawner::Instance()->ClearTemplateDef("Firework");
     Player* hero = SetHero();
     Game::EnableRecord = true;
     GameTestPeer::SetBestDistance(*game, 300);

@@ -31,6 +31,9 @@
 #include "ui/SkyLightingTable.h"
 #include "engine/render/Font.h"
 #include "engine/audio/AudioClip.h"
+#include "actors/AnimationExtraInfo.h"
+#include "generation/EnvTemplateMapper.h"
+#include "generation/SectionDef.h"
 #include "support/HeadlessHarness.h"
 #include "support/TestPaths.h"
 
@@ -85,6 +88,9 @@ const std::map<std::string, Check>& Checks() {
          [](const std::string& path, const nlohmann::json&) -> std::string {
              return engine::Resources::Load<ObjectDef>(path) ? "" : "does not load as an object definition";
          }},
+        {"EnvTemplateMapper", LoadsAs<EnvTemplateMapper>("an environment asset")},
+        {"SectionDef", LoadsAs<SectionDef>("a section")},
+        {"AnimationExtraInfo", LoadsAs<AnimationExtraInfo>("clip data")},
         {"Material",
          [](const std::string& path, const nlohmann::json&) -> std::string {
              return engine::Resources::Load<engine::Material>(path) ? "" : "does not load as a material";

@@ -1,10 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +11,7 @@
 #include "engine/platform/DiskFile.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Texture.h"
+#include "support/GameProcess.h"
 #include "support/TestPaths.h"
 #include "support/XvfbDisplay.h"
 
@@ -25,31 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode = -1;
-    std::string output;  // standard output and standard error together
-};
-
-std::string ShellQuoted(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs the game as a player would start it, with these words after its name, and collects what it printed.
-Result RunGame(const std::vector<std::string>& arguments, const std::string& environment = "") {
-    std::string command = environment + " " + ShellQuoted(gromble::test::BinaryDir() + "/bin/gromble");
-    for (const std::string& word : arguments) command += " " + ShellQuoted(word);
-    command += " 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) result.output += buffer.data();
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using Result = gromble::test::GameRun;
+using gromble::test::RunGame;
 
 void WriteText(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
@@ -61,7 +36,7 @@ std::string ReadText(const fs::path& file) { return engine::DiskFile::Read(file)
 struct AppTest : ::testing::Test {
     TempFolder folder;
     void SetUp() override {
-        if (!fs::exists(gromble::test::BinaryDir() + "/bin/gromble")) GTEST_SKIP() << "gromble not built";
+        if (!fs::exists(gromble::test::GamePath())) GTEST_SKIP() << "gromble not built";
     }
     fs::path SaveDir() const { return folder.path / "save"; }
     std::vector<std::string> With(std::vector<std::string> arguments) const {

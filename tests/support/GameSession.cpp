@@ -5,6 +5,7 @@
 #include "engine/scene/SceneManager.h"
 #include "progression/GameSave.h"
 #include "progression/SaveMgr.h"
+#include "ui/UIManager.h"
 
 namespace gromble::test {
 
@@ -34,6 +35,15 @@ Game* GameSession::Start(int maxFrames) {
     harness.RunUntil([] { return Game::Instance() != nullptr && Game::Instance()->HasStarted(); }, maxFrames);
     Game* game = Game::Instance();
     return game != nullptr && game->HasStarted() ? game : nullptr;
+}
+
+bool GameSession::CloseMenus(int maxFrames) {
+    UIManager* ui = UIManager::Instance();
+    if (ui == nullptr) return false;
+    // A pop asked while the first menu still opens would be dropped.
+    if (!harness.RunUntil([ui] { return !ui->IsInTransition(); }, maxFrames)) return false;
+    ui->PopAllMenu();
+    return harness.RunUntil([ui] { return !ui->IsInTransition() && !ui->IsMenuOnScreen(); }, maxFrames);
 }
 
 }  // namespace gromble::test

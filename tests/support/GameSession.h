@@ -11,6 +11,7 @@
 struct GameTestPeer {
     static physics::World& World(Game& game) { return *game.world; }
     static void SetPlayer(Game& game, Player* hero) { game.player = hero; }
+    static void SetNextPlayerSceneNode(Game& game, engine::SceneObject* node) { game.nextPlayerSceneNode = node; }
     static void SetBestDistance(Game& game, int distance) { game.bestDist = distance; }
     static void SetTotalRunTime(Game& game, float seconds) { game.totalRunTime = seconds; }
     // Both clocks at the same time with no step taken since, as at the first started frame.
@@ -21,6 +22,7 @@ struct GameTestPeer {
     }
     static void ResetDistances(Game& game) { game.runDist = game.normalDist = 0.0f; }
     static void SetSequence(Game& game, Game::SequenceType type) { game.curSequenceType = type; }
+    static void SetInEnvTransition(Game& game, bool value) { game.isInEnvTransition = value; }
     static void SetTutorialStep(Game& game, int bits) { game.tutorialStep = bits; }
     static float PrevTime(const Game& game) { return game.prevTime; }
     static float LastTimeStep(const Game& game) { return game.lastTimeStep; }
@@ -49,6 +51,9 @@ public:
     Game* Build();
     // Null when the game did not start within the frames.
     Game* Start(int maxFrames = 600);
+    // Closes the start-up's first menu (and any other) and waits until the stack is empty, so that the level
+    // takes the touches and shows without a menu over it. False when that took longer than the frames.
+    bool CloseMenus(int maxFrames = 300);
 
     SaveStorage::InMemory& Storage() { return *storage; }
 
