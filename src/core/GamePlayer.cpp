@@ -1,5 +1,15 @@
 #include "core/Game.h"
 
+#include <memory>
+#include <vector>
+
+#include "actors/AnimationExtraInfo.h"
+#include "core/GraphicProfiler.h"
+#include "core/ObjectDef.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
+
 #include "engine/platform/Http.h"
 #include "engine/platform/Log.h"
 #include "progression/FacebookFriendTargetReceiver.h"
@@ -10,6 +20,47 @@
 
 // The hero stack: who runs, who waits as a spare life, and the hero shown in the menu.
 
+namespace {
+
+// The hero records made here, until the object spawner makes and keeps them.
+std::vector<std::unique_ptr<Player>>& HeroRecords() {
+    static std::vector<std::unique_ptr<Player>> records;
+    return records;
+}
+
+// A hero from his definition "LevelObjects/<name>" and his template in the hero folder, set up through the
+// level-object framework as the object spawner sets up every actor.
+Player* SpawnHero(const std::string& name, physics::Vector2 position) {
+    const auto definition = engine::Resources::Load<ObjectDef>("LevelObjects/" + name);
+    if (!definition) {
+        engine::Log::Error("[Game] No definition for the hero " + name);
+        return nullptr;
+    }
+    const bool lowModel = GraphicProfiler::GetGameOption(GraphicProfiler::GameOption::MODEL_LEVEL) < 1;
+    const std::string folder = lowModel ? "LevelObjects/Templates/Players/SpriteOnly/" : "LevelObjects/Templates/Players/";
+    engine::SceneObject* node = engine::Template::Instantiate(folder + definition->templatePath);
+    if (node == nullptr) {
+        engine::Log::Error("[Game] No template for the hero " + name);
+        return nullptr;
+    }
+    node->SetName(name);
+    auto& records = HeroRecords();
+    // Retired heroes' records go once their handles can no longer reach them.
+    std::erase_if(records, [](const std::unique_ptr<Player>& record) { return record->GetSceneNode() == nullptr; });
+    auto record = std::make_unique<Player>();
+    record->Reset();
+    record->Init(node, definition.get(), definition->minDisplay, definition->maxDisplay, position, 0.0f, {1.0f, 1.0f},
+                 0, nullptr);
+    if (!definition->animationExtraPath.empty()) {
+        record->InitAnimationExtraInfo(
+            engine::Resources::Load<AnimationExtraInfo>("AnimationExtraInfo/" + definition->animationExtraPath));
+    }
+    records.push_back(std::move(record));
+    return records.back().get();
+}
+
+}  // namespace
+
 void Game::CreatePlayerMenuController(const std::string& name) {
     // The menu shows no hero until heroes can be spawned from their templates.
     (void)name;
@@ -19,12 +70,36 @@ void Game::ClearAllPlayerDefs() {
     // Hero definitions and templates are cached by the spawner once it loads them by name.
 }
 
+void Game::SpawnPlayer(const std::string& name, physics::Vector2 position) {
+    curPlayerName = name;
+    player = SpawnHero(name, position);
+    PostSpawnPlayer();
+}
+
+void Game::PostSpawnPlayer() {
+    Player* hero = player.Get();
+    if (hero == nullptr) return;
+    isWaitingForPlayerSpeedRecovery = false;
+    if (GameCamera* camera = gameCamera.Get()) camera->SetFollowTarget(hero);
+    SetGameCameraState(CameraState::Normal, 1.0f);
+}
+
 void Game::UnspawnPlayer() {
     Player* hero = player.Get();
     if (hero == nullptr) return;
     curPlayerName.clear();
     hero->Unspawn();
+    if (GameCamera* camera = gameCamera.Get()) camera->UnsetFollowTarget();
     player = nullptr;
+}
+
+bool Game::KillPlayer() {
+    Player* hero = player.Get();
+    if (hero == nullptr || isInPlayerTransition || isInEnvTransition) return false;
+    // The last hero of the run dies; his revival takes over from here.
+    SoundMgr::Instance().PlaySFX_Character(SoundDefine::CHARACTER::DIE, curPlayerName);
+    hero->Die();
+    return true;
 }
 
 void Game::StartRun() {
@@ -48,13 +123,23 @@ void Game::StartRun() {
     }
 
     bestDist = RunRecord::Instance().Get(RecordElement::DISTANCE_BEST);
+
+    // The hero of the run: the one the restart chose, else the first of the shop.
+    if (!player) {
+        std::string hero = curPlayerName;
+        if (hero.empty() && !playerOriginalNameList.empty()) hero = playerOriginalNameList.front();
+        if (!hero.empty()) SpawnPlayer(hero, playerStartPosition);
+        startPlayerName = curPlayerName;
+    }
     TrackingMgr::Instance().MarkRunStart();
-    engine::Log::Info("[Game] Start run: no hero can be spawned yet, the level runs on its own");
+    engine::Log::Info(player ? "[Game] Start run with " + curPlayerName : std::string("[Game] Start run: no hero could be made"));
 }
 
 void Game::UpdatePlayer(float dt) {
     // Dash bar, touch control, run speed and the revive flow act on the hero; without one there is nothing to do.
     (void)dt;
-    if (!player) return;
+    Player* hero = player.Get();
+    if (hero == nullptr) return;
+    if (UIManager* ui = UIManager::Instance()) ui->UpdateDashBar(hero->GetDashPercentage());
     UpdatePlayerControl();
 }
