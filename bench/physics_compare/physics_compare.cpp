@@ -31,6 +31,42 @@
 
 #include "physics/World.h"
 
+// Every heap allocation of the process, ours and the peers' libraries alike, is counted
+// while a scene asks for it (glibc's own allocator does the work).
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+}
+namespace {
+bool countingHeap = false;
+long heapCalls = 0;
+}  // namespace
+extern "C" {
+void* malloc(size_t n) {
+    heapCalls += countingHeap;
+    return __libc_malloc(n);
+}
+void* calloc(size_t n, size_t size) {
+    heapCalls += countingHeap;
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, size_t n) {
+    heapCalls += countingHeap;
+    return __libc_realloc(p, n);
+}
+void* aligned_alloc(size_t alignment, size_t n) {
+    heapCalls += countingHeap;
+    return __libc_memalign(alignment, n);
+}
+int posix_memalign(void** out, size_t alignment, size_t n) {
+    heapCalls += countingHeap;
+    *out = __libc_memalign(alignment, n);
+    return *out ? 0 : 12;  // ENOMEM
+}
+}
+
 namespace {
 
 constexpr float DT = 1.0f / 30.0f;
@@ -65,6 +101,8 @@ public:
     virtual float Step() = 0;
     virtual bool RayCast(V p0, V p1, float& fraction) = 0;
     virtual int QueryBox(V lo, V hi) = 0;
+    // Pairs of shapes in touch after the last step (sensor contacts included).
+    virtual int TouchingContacts() = 0;
 };
 
 template <typename T>
@@ -131,6 +169,11 @@ public:
         world->QueryRect({lo.x, lo.y}, {hi.x, hi.y}, counter);
         return count;
     }
+    int TouchingContacts() override {
+        int n = 0;
+        for (auto* node = world->GetCollisionPairMap().GetActiveRoot(); node; node = node->next) ++n;
+        return n;
+    }
 
 private:
     int Add(bool isStatic, V c, physics::Shape* shape, bool ccd, Filter f = {}) {
@@ -158,8 +201,11 @@ private:
 // ---------------------------------------------------------------------------------
 class Box2DEngine : public Engine {
 public:
-    explicit Box2DEngine(bool parity) : world(b2Vec2(0.0f, -GRAVITY)) {
+    // Continuous collision only in the scenes where ours has it: Box2D's applies to every
+    // dynamic body against static ones, which costs several times a step in a pile.
+    Box2DEngine(bool parity, bool continuous) : world(b2Vec2(0.0f, -GRAVITY)) {
         world.SetAllowSleeping(false);
+        world.SetContinuousPhysics(continuous);
         velocityIterations = parity ? 4 : 8;
         positionIterations = parity ? 2 : 3;
     }
@@ -217,6 +263,11 @@ public:
         aabb.upperBound.Set(hi.x, hi.y);
         world.QueryAABB(&overlap, aabb);
         return overlap.count;
+    }
+    int TouchingContacts() override {
+        int n = 0;
+        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) n += c->IsTouching() ? 1 : 0;
+        return n;
     }
 
 private:
@@ -345,6 +396,24 @@ public:
                           &count);
         return count;
     }
+    int TouchingContacts() override {
+        // Each dynamic body's arbiters; one between two dynamic bodies is seen from both.
+        int halves = 0;
+        for (const Item& item : items) {
+            if (!item.body || cpBodyGetType(item.body) != CP_BODY_TYPE_DYNAMIC) continue;
+            cpBodyEachArbiter(
+                item.body,
+                [](cpBody* body, cpArbiter* arb, void* data) {
+                    if (cpArbiterGetCount(arb) == 0) return;
+                    cpBody *a, *b;
+                    cpArbiterGetBodies(arb, &a, &b);
+                    cpBody* other = a == body ? b : a;
+                    *static_cast<int*>(data) += cpBodyGetType(other) == CP_BODY_TYPE_DYNAMIC ? 1 : 2;
+                },
+                &halves);
+        }
+        return halves / 2;
+    }
 
 private:
     struct Item {
@@ -386,6 +455,16 @@ struct SceneResult {
     long units = 0;
     double seconds = 0;
     double checksum = 0;
+    // What the engine did, so a reader can see the three did the same work: dynamic
+    // bodies kept above the bottom of the ground (and their count), their mean height,
+    // and the shape pairs in touch after the last step.
+    int kept = -1;
+    int total = 0;
+    double meanHeight = 0;
+    int touching = 0;
+    // Heap allocations in the first 100 steps and in the rest.
+    long heapFirst = -1;
+    long heapLater = 0;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -398,6 +477,24 @@ double Timed(Fn&& fn) {
     auto end = Clock::now();
     CALLGRIND_TOGGLE_COLLECT;
     return std::chrono::duration<double>(end - start).count();
+}
+
+// Ground blocks are 10 units thick with their top at y = 0; a body below -10 was lost.
+constexpr float LOST_BELOW = -10.0f;
+
+void Census(Engine& e, const std::vector<int>& dynamic, SceneResult& r) {
+    r.kept = 0;
+    r.total = int(dynamic.size());
+    double sum = 0;
+    for (int h : dynamic) {
+        float y = e.Position(h).y;
+        if (y > LOST_BELOW) {
+            ++r.kept;
+            sum += y;
+        }
+    }
+    r.meanHeight = r.kept ? sum / r.kept : 0;
+    r.touching = e.TouchingContacts();
 }
 
 SceneResult Rain(Engine& e, int count) {
@@ -413,11 +510,21 @@ SceneResult Rain(Engine& e, int count) {
     }
     SceneResult r;
     r.units = 300;
+    heapCalls = 0;
     r.seconds = Timed([&] {
-        for (int s = 0; s < r.units; ++s) e.Step();
+        countingHeap = true;
+        for (int s = 0; s < r.units; ++s) {
+            if (s == 100) {
+                r.heapFirst = heapCalls;
+                heapCalls = 0;
+            }
+            e.Step();
+        }
+        countingHeap = false;
     });
-    for (int h : bodies) r.checksum += e.Position(h).y;
-    r.checksum /= count;
+    r.heapLater = heapCalls;
+    Census(e, bodies, r);
+    r.checksum = r.meanHeight;
     return r;
 }
 
@@ -430,24 +537,37 @@ SceneResult RunnerStrip(Engine& e) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> unit(0, 1);
     // Ground: 140 line pieces of 5 units with gentle height changes.
-    float y = 0;
+    std::vector<float> ground{0.0f};
     for (int i = 0; i < 140; ++i) {
-        float next = std::clamp(y + (unit(rng) - 0.5f) * 0.6f, -1.0f, 1.0f);
-        e.AddStaticSegment({i * 5.0f, y}, {(i + 1) * 5.0f, next});
-        y = next;
+        float next = std::clamp(ground.back() + (unit(rng) - 0.5f) * 0.6f, -1.0f, 1.0f);
+        e.AddStaticSegment({i * 5.0f, ground.back()}, {(i + 1) * 5.0f, next});
+        ground.push_back(next);
     }
+    // Loose bodies start just above the ground: a two-sided line lets through a body whose
+    // centre crosses it within one step, and only the hero is continuous, so each falls
+    // less than 0.4 units (under 6 units/s at the line) and no engine loses one.
+    auto groundAt = [&](float x) {
+        int i = std::clamp(int(x / 5.0f), 0, 139);
+        float t = x / 5.0f - float(i);
+        return ground[i] + (ground[i + 1] - ground[i]) * t;
+    };
+    std::vector<int> dynamic;
     for (int i = 0; i < 200; ++i) {
-        V at{10 + unit(rng) * 680, 2.0f + unit(rng) * 3};
+        float x = 10 + i * 3.4f + unit(rng) * 2.0f;  // spaced so that no two start overlapping
+        V half{0.2f + unit(rng) * 0.3f, 0.2f + unit(rng) * 0.3f};
+        float lift = 0.05f + 0.3f * unit(rng);
         if (i % 2) {
-            e.AddDynamicCircle(at, 0.2f + unit(rng) * 0.3f, loose);
+            dynamic.push_back(e.AddDynamicCircle({x, groundAt(x) + half.x + lift}, half.x, loose));
         } else {
-            e.AddDynamicBox(at, {0.2f + unit(rng) * 0.3f, 0.2f + unit(rng) * 0.3f}, false, loose);
+            // A box may start over a bend of the ground: lift it clear of both lines.
+            dynamic.push_back(e.AddDynamicBox({x, groundAt(x) + half.y + lift + 0.1f}, half, false, loose));
         }
     }
     for (int i = 0; i < 100; ++i) {
         e.AddStaticBox({10 + unit(rng) * 680, 1.5f + unit(rng) * 2}, {0.4f, 0.4f}, true, pickup);
     }
     int hero = e.AddDynamicBox({2, 2}, {0.3f, 0.6f}, true, heroFilter);
+    dynamic.push_back(hero);
 
     // Steps until 60 s are simulated, as the game's clock does: a step that continuous
     // collision cuts short counts only its own length. Reported per 1/30 s of play.
@@ -464,6 +584,7 @@ SceneResult RunnerStrip(Engine& e) {
         }
     });
     std::fprintf(stderr, "runner: %ld steps for 60 s\n", steps);
+    Census(e, dynamic, r);
     r.checksum = e.Position(hero).x;
     return r;
 }
@@ -492,8 +613,8 @@ SceneResult Churn(Engine& e) {
             ++r.units;
         }
     });
-    for (size_t i = oldest; i < alive.size(); ++i) r.checksum += e.Position(alive[i]).y;
-    r.checksum /= double(alive.size() - oldest);
+    Census(e, std::vector<int>(alive.begin() + long(oldest), alive.end()), r);
+    r.checksum = r.meanHeight;
     return r;
 }
 
@@ -550,17 +671,20 @@ SceneResult BoxQueries(Engine& e) {
 struct Scene {
     const char* name;
     const char* unit;
+    bool continuous;  // whether our engine uses continuous collision in this scene
     std::function<SceneResult(Engine&)> run;
 };
 
 const std::vector<Scene>& Scenes() {
     static const std::vector<Scene> scenes = {
-        {"rain250", "step", [](Engine& e) { return Rain(e, 250); }},
-        {"rain1000", "step", [](Engine& e) { return Rain(e, 1000); }},
-        {"runner", "step", RunnerStrip},
-        {"churn", "step", Churn},
-        {"rays", "query", RayQueries},
-        {"boxes", "query", BoxQueries},
+        {"rain125", "step", false, [](Engine& e) { return Rain(e, 125); }},
+        {"rain250", "step", false, [](Engine& e) { return Rain(e, 250); }},
+        {"rain500", "step", false, [](Engine& e) { return Rain(e, 500); }},
+        {"rain1000", "step", false, [](Engine& e) { return Rain(e, 1000); }},
+        {"runner", "step", true, RunnerStrip},
+        {"churn", "step", false, Churn},
+        {"rays", "query", false, RayQueries},
+        {"boxes", "query", false, BoxQueries},
     };
     return scenes;
 }
@@ -568,9 +692,9 @@ const std::vector<Scene>& Scenes() {
 const char* ENGINES[] = {"ours", "box2d", "chipmunk"};
 const char* PROFILES[] = {"parity", "defaults"};
 
-std::unique_ptr<Engine> MakeEngine(const std::string& name, bool parity) {
+std::unique_ptr<Engine> MakeEngine(const std::string& name, bool parity, bool continuous) {
     if (name == "ours") return std::make_unique<OurEngine>();
-    if (name == "box2d") return std::make_unique<Box2DEngine>(parity);
+    if (name == "box2d") return std::make_unique<Box2DEngine>(parity, continuous);
     return std::make_unique<ChipmunkEngine>(parity);
 }
 
@@ -603,7 +727,7 @@ int main(int argc, char** argv) {
     if (callgrind) {
         for (const Scene& scene : Scenes()) {
             if (scene.name != onlyScene) continue;
-            auto engine = MakeEngine(onlyEngine, onlyProfile != "defaults");
+            auto engine = MakeEngine(onlyEngine, onlyProfile != "defaults", scene.continuous);
             SceneResult r = scene.run(*engine);
             std::printf("steps=%ld\n", r.units);
             return 0;
@@ -612,7 +736,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::printf("%-9s %-8s %-9s %14s %12s %14s\n", "profile", "scene", "engine", "median", "checksum", "ours/engine");
+    std::printf("%-9s %-8s %-9s %14s %12s %12s   %s\n", "profile", "scene", "engine", "median", "checksum", "ours/engine",
+                "sanity: bodies kept, mean height, touching pairs; heap calls in steps 1-100 + later");
     for (const char* profile : PROFILES) {
         if (!onlyProfile.empty() && onlyProfile != profile) continue;
         for (const Scene& scene : Scenes()) {
@@ -621,19 +746,27 @@ int main(int argc, char** argv) {
             for (const char* engineName : ENGINES) {
                 if (!onlyEngine.empty() && onlyEngine != engineName && std::strcmp(engineName, "ours") != 0) continue;
                 std::vector<double> perUnit;
-                double checksum = 0;
+                SceneResult last;
                 for (int run = 0; run < runs; ++run) {
-                    auto engine = MakeEngine(engineName, std::strcmp(profile, "parity") == 0);
-                    SceneResult r = scene.run(*engine);
-                    perUnit.push_back(r.seconds / double(r.units));
-                    checksum = r.checksum;
+                    auto engine = MakeEngine(engineName, std::strcmp(profile, "parity") == 0, scene.continuous);
+                    last = scene.run(*engine);
+                    perUnit.push_back(last.seconds / double(last.units));
                 }
                 double median = Median(perUnit);
                 if (std::strcmp(engineName, "ours") == 0) ours = median;
                 char ratio[32] = "";
                 if (std::strcmp(engineName, "ours") != 0) std::snprintf(ratio, sizeof ratio, "%.2f", ours / median);
-                std::printf("%-9s %-8s %-9s %9.2f us/%s %12.3f %14s\n", profile, scene.name, engineName, median * 1e6,
-                            scene.unit, checksum, ratio);
+                char sanity[128] = "";
+                if (last.kept >= 0) {
+                    int n = std::snprintf(sanity, sizeof sanity, "%d/%d, %.3f, %d", last.kept, last.total,
+                                          last.meanHeight, last.touching);
+                    if (last.heapFirst >= 0) {
+                        std::snprintf(sanity + n, sizeof sanity - n, "; heap calls %ld + %ld", last.heapFirst,
+                                      last.heapLater);
+                    }
+                }
+                std::printf("%-9s %-8s %-9s %9.2f us/%s %12.3f %12s   %s\n", profile, scene.name, engineName,
+                            median * 1e6, scene.unit, last.checksum, ratio, sanity);
                 std::fflush(stdout);
             }
         }

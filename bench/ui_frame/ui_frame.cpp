@@ -3,6 +3,9 @@
 // touches and the draw list), and one frame while a finger drags the list. Each reports frames per second.
 // Also the player's language switch: the largest language pack read from the game's data, and a switch
 // that loads fonts and texts and gives every text of the menu its new text and style.
+// The menu stack: the game's UI root with its heads-up display, idle with no menu and with three stacked (a menu
+// covered by another and a popup over that); the difference is what the idle stack adds to a frame, goal under
+// 50 µs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +25,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Template.h"
+#include "ui/UIManager.h"
+#include "AllocationHook.h"
 #include "progression/FontSettingMgr.h"
 #include "progression/HeaderStyle.h"
 #include "progression/Localization.h"
@@ -124,6 +130,55 @@ void BM_MenuFrameWhileDragging(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrameWhileDragging)->Unit(benchmark::kMicrosecond);
 
+// The game's UI root from its data, the HUD loaded, and `menus` of the three stacked and settled.
+UIManager* BuildStack(int menus) {
+    Engine::Instance().ResetForTests();
+    Resources::SetDataRoot(GROMBLE_DATA_DIR);
+    Template::Instantiate("UI/UIRoot");
+    Engine::Instance().RunFrame();
+    UIManager* ui = UIManager::Instance();
+    ui->LoadHUD();
+    auto settle = [ui] {
+        for (int i = 0; i < 600 && ui->IsInTransition(); ++i) Engine::Instance().RunFrame();
+    };
+    if (menus > 0) ui->PushMenu(MenuScene::MenuType::MENU_MAIN);
+    settle();
+    if (menus > 1) ui->PushMenu(MenuScene::MenuType::MENU_OPTIONS);
+    settle();
+    if (menus > 2) ui->PushPopup(PopupScene::PopupType::POPUP_OK);
+    settle();
+    // The covered menus' delayed hides and the last clean-up.
+    for (int i = 0; i < 30; ++i) Engine::Instance().RunFrame();
+    return ui;
+}
+
+void BM_MenuStackIdle(benchmark::State& state) {
+    HeadlessBackend backend;
+    Engine::Instance().SetBackend(&backend);
+    RenderPipeline::ResetForTests();
+    UIManager* ui = BuildStack(static_cast<int>(state.range(0)));
+    const std::size_t stacked = ui->MenuStack().size();
+    const long before = allocations.load();
+    for (auto _ : state) Engine::Instance().RunFrame();
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
+                                                  static_cast<double>(state.iterations()));
+    state.counters["menus"] = static_cast<double>(stacked);
+    state.counters["commands"] = static_cast<double>(RenderPipeline::Instance().Frame().Size());
+    Engine::Instance().ResetForTests();
+    Engine::Instance().SetBackend(nullptr);
+}
+BENCHMARK(BM_MenuStackIdle)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// The manager's own per-frame work with three menus stacked: the keys and the loading screen's watch.
+void BM_MenuStackManagerUpdate(benchmark::State& state) {
+    HeadlessBackend backend;
+    Engine::Instance().SetBackend(&backend);
+    UIManager* ui = BuildStack(3);
+    for (auto _ : state) ui->Update();
+    Engine::Instance().ResetForTests();
+    Engine::Instance().SetBackend(nullptr);
+}
+BENCHMARK(BM_MenuStackManagerUpdate)->Unit(benchmark::kNanosecond);
 // The language whose pack is the largest file.
 Language LargestPack() {
     Language largest = Language::English;

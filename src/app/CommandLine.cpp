@@ -9,6 +9,8 @@
 #include <functional>
 #include <string_view>
 
+#include "NamedScenes.h"
+
 namespace {
 
 // Whole decimal text only: no "0x10", no octal "010" read as 8, no "1e3", and the same in every locale.
@@ -131,6 +133,12 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, Comma
     AddWholeNumber(app, "--height", "The screen's height in pixels (default 720)", 1, MAX_WINDOW_SIDE,
                    [&out](int value) { out.height = value; });
     AddText(app, "--device-model", "The device model the quality profile is looked up for", "NAME", out.deviceModel);
+    AddRead(app, "--scene", "Opens a test scene in place of the game:\n" + DescribeNamedScenes(), "NAME",
+            [&out](const std::string& text) -> std::string {
+        if (FindNamedScene(text) == nullptr) return Quoted(text) + " is not a scene; the scenes are " + NamedSceneNames();
+        out.scene = text;
+        return {};
+    });
 
     try {
         app.parse(argc, argv);

@@ -19,6 +19,7 @@ struct CommandLine {
     int width = 1280;
     int height = 720;
     std::string deviceModel;
+    std::string scene;  // empty: the game; otherwise a name of NamedScenes
 
     // The largest window side asked for: beyond it no renderer holds a frame.
     static constexpr int MAX_WINDOW_SIDE = 16384;

@@ -10,6 +10,7 @@
 
 #include "CommandLine.h"
 #include "GameScenes.h"
+#include "NamedScenes.h"
 #include "core/GraphicProfiler.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/OffscreenPicture.h"
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
         case CommandLine::Outcome::REFUSED: return Fail(EXIT_USAGE, message + " (gromble --help lists the options)");
         case CommandLine::Outcome::RUN: break;
     }
-    if (options.log) engine::Log::SetEnabled(true);
+    if (options.log) engine::Log::SetRequested(true);
 
     const std::string dataDir = options.dataDir.empty() ? std::string(GROMBLE_DEFAULT_DATA_DIR) : options.dataDir;
     if (const std::string problem = engine::DataFolder::Problem(dataDir); !problem.empty()) {
@@ -145,11 +146,22 @@ int main(int argc, char** argv) {
                       std::to_string(engine::Screen::Height()) + ", device model \"" + engine::Device::Model() + "\"");
     if (script) engine::InputScript::Play(std::move(*script));
 
-    RegisterGameScenes();
-    engine::SceneManager::Instance().LoadScene("boot");
+    engine::SceneManager& scenes = engine::SceneManager::Instance();
+    if (const NamedScene* scene = FindNamedScene(options.scene)) {
+        // A test scene stands alone: no start-up, no game, no online framework.
+        scenes.RegisterBuilder(std::string(scene->name), scene->build);
+        scenes.LoadScene(scene->name);
+        engine::Log::Info("[App] Scene \"" + std::string(scene->name) + "\" in place of the game");
+    } else {
+        RegisterGameScenes();
+        scenes.LoadScene("boot");
+    }
 
     try {
         while (!engine.IsQuitRequested() && !ReachedEnd(options)) engine.RunFrame();
+        // A phone sends a closing app to the background before it ends it, and the game saves there; closing
+        // the window or reaching the end of the frames asked for goes the same way, so no progress is lost.
+        if (!engine.IsApplicationPaused()) engine.SendApplicationPause(true);
         engine.SendApplicationQuit();
     } catch (const std::exception& e) {
         return Fail(EXIT_RUN_FAILED, std::string("stopped by an error: ") + e.what());

@@ -253,6 +253,8 @@ public:
     // These two also answer outside a run.
     const std::string& GetPlayerName() const { return curPlayerName; }
     const std::string& GetStartPlayName() const { return startPlayerName; }
+    // The hero waiting to be rescued, shown in the next cage; none while nobody waits.
+    engine::SceneObject* GetNextPlayerSceneNode() const { return nextPlayerSceneNode.Get(); }
     void MakePlayerJump();
 
     // --- the camera ---

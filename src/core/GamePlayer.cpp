@@ -1,17 +1,8 @@
 #include "core/Game.h"
 
-#include <memory>
-#include <vector>
-
-#include "actors/AnimationExtraInfo.h"
-#include "core/GraphicProfiler.h"
-#include "core/ObjectDef.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/scene/Template.h"
-
 #include "engine/platform/Http.h"
 #include "engine/platform/Log.h"
+#include "generation/ObjectSpawner.h"
 #include "progression/FacebookFriendTargetReceiver.h"
 #include "progression/RunRecord.h"
 #include "progression/SoundMgr.h"
@@ -19,47 +10,6 @@
 #include "ui/UIManager.h"
 
 // The hero stack: who runs, who waits as a spare life, and the hero shown in the menu.
-
-namespace {
-
-// The hero records made here, until the object spawner makes and keeps them.
-std::vector<std::unique_ptr<Player>>& HeroRecords() {
-    static std::vector<std::unique_ptr<Player>> records;
-    return records;
-}
-
-// A hero from his definition "LevelObjects/<name>" and his template in the hero folder, set up through the
-// level-object framework as the object spawner sets up every actor.
-Player* SpawnHero(const std::string& name, physics::Vector2 position) {
-    const auto definition = engine::Resources::Load<ObjectDef>("LevelObjects/" + name);
-    if (!definition) {
-        engine::Log::Error("[Game] No definition for the hero " + name);
-        return nullptr;
-    }
-    const bool lowModel = GraphicProfiler::GetGameOption(GraphicProfiler::GameOption::MODEL_LEVEL) < 1;
-    const std::string folder = lowModel ? "LevelObjects/Templates/Players/SpriteOnly/" : "LevelObjects/Templates/Players/";
-    engine::SceneObject* node = engine::Template::Instantiate(folder + definition->templatePath);
-    if (node == nullptr) {
-        engine::Log::Error("[Game] No template for the hero " + name);
-        return nullptr;
-    }
-    node->SetName(name);
-    auto& records = HeroRecords();
-    // Retired heroes' records go once their handles can no longer reach them.
-    std::erase_if(records, [](const std::unique_ptr<Player>& record) { return record->GetSceneNode() == nullptr; });
-    auto record = std::make_unique<Player>();
-    record->Reset();
-    record->Init(node, definition.get(), definition->minDisplay, definition->maxDisplay, position, 0.0f, {1.0f, 1.0f},
-                 0, nullptr);
-    if (!definition->animationExtraPath.empty()) {
-        record->InitAnimationExtraInfo(
-            engine::Resources::Load<AnimationExtraInfo>("AnimationExtraInfo/" + definition->animationExtraPath));
-    }
-    records.push_back(std::move(record));
-    return records.back().get();
-}
-
-}  // namespace
 
 void Game::CreatePlayerMenuController(const std::string& name) {
     // The menu shows no hero until heroes can be spawned from their templates.
@@ -72,7 +22,9 @@ void Game::ClearAllPlayerDefs() {
 
 void Game::SpawnPlayer(const std::string& name, physics::Vector2 position) {
     curPlayerName = name;
-    player = SpawnHero(name, position);
+    ObjectSpawner* objects = ObjectSpawner::Instance();
+    player = objects != nullptr ? objects->SpawnPlayer(name, position) : nullptr;
+    if (!player) engine::Log::Error("[Game] The hero " + name + " could not be made");
     PostSpawnPlayer();
 }
 
@@ -133,6 +85,7 @@ void Game::StartRun() {
     }
     TrackingMgr::Instance().MarkRunStart();
     engine::Log::Info(player ? "[Game] Start run with " + curPlayerName : std::string("[Game] Start run: no hero could be made"));
+    if (UIManager* ui = UIManager::Instance()) ui->StartRun(startPlayerName);
 }
 
 void Game::UpdatePlayer(float dt) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/platform/Random.h"
 #include "engine/scene/SceneObject.h"
 
 std::string GameUtility::GetSceneNodePath(const engine::SceneObject* object, const engine::SceneObject* root) {
@@ -50,4 +51,10 @@ float GameUtility::SmoothLerp(float x, float y, float t, float k) { return (x - 
 
 physics::Vector2 GameUtility::SmoothLerp(physics::Vector2 x, physics::Vector2 y, float t, float k) {
     return (x - y) * std::exp(-t * k) + y;
+}
+
+const char* GameUtility::GetRandomDestroyableObstacle() { return engine::Random::Range(0, 2) == 0 ? "Crate" : "Crate1"; }
+
+const char* GameUtility::GetRandomStaticEnemy() {
+    return engine::Random::Range(0, 2) == 0 ? "StaticEnemy" : "StaticEnemy2";
 }

@@ -34,4 +34,9 @@ public:
     // Exponential approach of x to a fixed target y.
     static float SmoothLerp(float x, float y, float t, float k);
     static physics::Vector2 SmoothLerp(physics::Vector2 x, physics::Vector2 y, float t, float k);
+
+    // What a section's wildcard places: "Crate" or "Crate1", and "StaticEnemy" or "StaticEnemy2", each even odds
+    // from the engine's one generator.
+    static const char* GetRandomDestroyableObstacle();
+    static const char* GetRandomStaticEnemy();
 };

@@ -1,7 +1,61 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <utility>
+
+namespace detail {
+
+// Hands out single blocks of one size again once they are freed. The spawner's lists take and drop nodes with
+// every spawn and every retirement; recycling them keeps a warm run off the heap. Blocks are never given back
+// to the heap, so the pool stays as large as the most nodes ever alive at once. Lists belong to the main
+// thread, like the spawner that owns them.
+template <typename T>
+struct NodeAllocator {
+    using value_type = T;
+
+    NodeAllocator() = default;
+    template <typename U>
+    NodeAllocator(const NodeAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (n == 1 && freeHead != nullptr) {
+            Block* block = freeHead;
+            freeHead = block->next;
+            return reinterpret_cast<T*>(block);
+        }
+        return static_cast<T*>(::operator new(n * sizeof(Slot)));
+    }
+
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (n != 1) {
+            ::operator delete(p);
+            return;
+        }
+        Block* block = reinterpret_cast<Block*>(p);
+        block->next = freeHead;
+        freeHead = block;
+    }
+
+    template <typename U>
+    bool operator==(const NodeAllocator<U>&) const noexcept {
+        return true;
+    }
+
+private:
+    struct Block {
+        Block* next;
+    };
+    // Big and aligned enough for a T or a free-list link.
+    union Slot {
+        alignas(T) unsigned char object[sizeof(T)];
+        Block block;
+    };
+    inline static Block* freeHead = nullptr;
+};
+
+}  // namespace detail
 
 // A doubly linked list whose nodes know the list that holds them, so that an object holding a node can
 // take itself out in one step (the spawner's lists, ground runs, the link manager's own bookkeeping).
@@ -89,7 +143,7 @@ public:
 
 private:
     NodePtr Insert(Node* previous, Node* next, T value) {
-        auto node = std::make_shared<Node>(std::move(value));
+        auto node = std::allocate_shared<Node>(detail::NodeAllocator<Node>(), std::move(value));
         node->list = this;
         node->previous = previous;
         NodePtr& slot = previous ? previous->next : head;

@@ -43,8 +43,7 @@ TemplatePool::Entry TemplatePool::CreateObject() {
 
 TemplatePool::Entry TemplatePool::GetObject() {
     while (!availableObjects.empty()) {
-        Entry entry = std::move(availableObjects.front());
-        availableObjects.pop_front();
+        Entry entry = availableObjects.pop_front();
         --numAvailableObjects;
         entry->idle = false;
         // An idle instance can go with its scene (root unloaded) or be on its way out at the end of this frame;
@@ -97,8 +96,7 @@ void TemplatePool::DecreaseActiveRefCount() {
     if (activeRefCount <= 0) return;
     if (--activeRefCount > 0) return;
     while (!availableObjects.empty()) {
-        Entry entry = std::move(availableObjects.front());
-        availableObjects.pop_front();
+        Entry entry = availableObjects.pop_front();
         entry->idle = false;
         entry->Destroy();
     }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "core/CompactQueue.h"
 #include "core/LinkManager.h"
 #include "core/TemplatePoolObject.h"
 #include "engine/scene/Object.h"
@@ -63,7 +63,7 @@ private:
     void Warm();
 
     std::string name;
-    std::deque<Entry> availableObjects;
+    CompactQueue<Entry> availableObjects;
     TemplateAsset templateAsset;
     int numCreated = 0;
     int initialSize = 0;

@@ -10,8 +10,9 @@ void TemplatePoolObjectController::SetPoolObject(std::shared_ptr<TemplatePoolObj
     CancelInvoke(AUTO_KILL);
     poolObject = std::move(entry);
     if (autoKillTime <= 0.0f || poolObject == nullptr) return;
-    Invoke(AUTO_KILL, [this, entry = poolObject, take = poolObject->GetTakeCount()] { AutoKill(entry, take); },
-           autoKillTime);
+    // The take alone identifies this use: the entry belongs to this controller's object for good. Kept that
+    // small, the call fits inside the engine's delayed call, and a pooled effect's round trip stays off the heap.
+    Invoke(AUTO_KILL, [this, take = poolObject->GetTakeCount()] { AutoKill(take); }, autoKillTime);
 }
 
 void TemplatePoolObjectController::Kill() {
@@ -25,7 +26,7 @@ void TemplatePoolObjectController::Kill() {
     }
 }
 
-void TemplatePoolObjectController::AutoKill(const std::shared_ptr<TemplatePoolObject>& entry, unsigned take) {
-    if (entry != poolObject || entry->IsIdle() || entry->GetTakeCount() != take) return;
+void TemplatePoolObjectController::AutoKill(unsigned take) {
+    if (!poolObject || poolObject->IsIdle() || poolObject->GetTakeCount() != take) return;
     Kill();
 }

@@ -26,7 +26,7 @@ private:
 
     // The timer's end. It acts only for the take it was started for: after an early kill the entry is idle or
     // has a new user, and the old timer must neither destroy the idle object nor end the other use.
-    void AutoKill(const std::shared_ptr<TemplatePoolObject>& entry, unsigned take);
+    void AutoKill(unsigned take);
 
     std::shared_ptr<TemplatePoolObject> poolObject;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     // Pool size including freed nodes kept for reuse.
     int GetPoolSize() const { return static_cast<int>(nodes.size()); }
     Node* GetNodeAt(int i) const { return nodes[i].get(); }
+    // Changes whenever a leaf is inserted or removed, so whenever any node's box or
+    // place may have changed.
+    uint64_t GetVersion() const { return version; }
 
     Node* CreateNode(const AABB& aabb, T userData) {
         Node* node = AllocateNode();
@@ -194,6 +198,7 @@ private:
     }
 
     void InsertLeaf(Node* leaf) {
+        ++version;
         ++numLeafNodes;
         if (!root) {
             root = leaf;
@@ -201,15 +206,16 @@ private:
             return;
         }
 
-        // Choose the sibling by the perimeter cost of the grown boxes.
-        const AABB& box = leaf->aabb;
+        // Choose the sibling by the perimeter cost of the grown boxes. The sums are the
+        // box operations' own, worked on locals (this runs for every moved leaf).
+        const AABB box = leaf->aabb;
         Node* sibling = root;
         while (!sibling->IsLeaf()) {
             Node* l = sibling->left;
             Node* r = sibling->right;
-            float area = sibling->aabb.GetPerimeter();
-            tmpAABB.Combine(sibling->aabb, box);
-            float combined = tmpAABB.GetPerimeter();
+            const AABB& s = sibling->aabb;
+            float area = s.GetPerimeter();
+            float combined = UnionPerimeter(s, box);
             float cost = 2.0f * combined;
             float inheritance = 2.0f * (combined - area);
             float costLeft = ChildCost(l, box) + inheritance;
@@ -237,13 +243,21 @@ private:
         Refit(parent);
     }
 
-    float ChildCost(Node* child, const AABB& box) {
-        tmpAABB.Combine(box, child->aabb);
-        if (child->IsLeaf()) return tmpAABB.GetPerimeter();
-        return tmpAABB.GetPerimeter() - child->aabb.GetPerimeter();
+    // Perimeter of the box enclosing both, as Combine(a, b) then GetPerimeter give it.
+    static float UnionPerimeter(const AABB& a, const AABB& b) {
+        Vector2 lo = Min(a.min, b.min);
+        Vector2 hi = Max(a.max, b.max);
+        return 2.0f * ((hi.x - lo.x) + (hi.y - lo.y));
+    }
+
+    static float ChildCost(const Node* child, const AABB& box) {
+        float grown = UnionPerimeter(box, child->aabb);
+        if (child->IsLeaf()) return grown;
+        return grown - child->aabb.GetPerimeter();
     }
 
     void RemoveLeaf(Node* leaf) {
+        ++version;
         --numLeafNodes;
         if (leaf == root) {
             root = nullptr;
@@ -404,6 +418,7 @@ private:
     Node* root = nullptr;
     int numNodes = 0;
     int numLeafNodes = 0;
+    uint64_t version = 0;
     AABB tmpAABB;
     std::vector<Node*> tmpNodeStack;
     size_t stackTop = 0;

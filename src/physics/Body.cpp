@@ -118,9 +118,8 @@ void Body::SetMass(float m) {
     invMass = m == 0.0f ? 0.0f : 1.0f / m;
 }
 
-void Body::ReportCollision(Body* other, Shape* shape, const Vector2& normal, const Vector2& hitOffset,
-                           float existingTime) {
-    if (!collisionNotifyCallback) return;
+void Body::CallCollisionNotify(Body* other, Shape* shape, const Vector2& normal, const Vector2& hitOffset,
+                               float existingTime) {
     CollisionInfo info;
     info.other = other;
     info.shape = shape;
@@ -128,10 +127,6 @@ void Body::ReportCollision(Body* other, Shape* shape, const Vector2& normal, con
     info.hitOffset = hitOffset;
     info.existingTime = existingTime;
     collisionNotifyCallback(info);
-}
-
-void Body::ReportCollisionEnd(Body* other) {
-    if (collisionEndNotifyCallback) collisionEndNotifyCallback(other);
 }
 
 void Body::AddShape(Shape* shape) {

@@ -116,9 +116,14 @@ public:
     void SetShouldCollideCheck(ShouldCollideDelegate cb) { shouldCollideCheck = std::move(cb); }
     bool HasShouldCollideCheck() const { return static_cast<bool>(shouldCollideCheck); }
     bool ShouldCollide(Body* other) const { return !shouldCollideCheck || shouldCollideCheck(other); }
+    // Inline so that a body without callbacks costs the contact table no call.
     void ReportCollision(Body* other, Shape* shape, const Vector2& normal, const Vector2& hitOffset,
-                         float existingTime);
-    void ReportCollisionEnd(Body* other);
+                         float existingTime) {
+        if (collisionNotifyCallback) CallCollisionNotify(other, shape, normal, hitOffset, existingTime);
+    }
+    void ReportCollisionEnd(Body* other) {
+        if (collisionEndNotifyCallback) collisionEndNotifyCallback(other);
+    }
 
     // Shapes
     void AddShape(Shape* shape);
@@ -180,6 +185,8 @@ public:
 
 private:
     void DetachShape(Shape* shape);
+    void CallCollisionNotify(Body* other, Shape* shape, const Vector2& normal, const Vector2& hitOffset,
+                             float existingTime);
 };
 
 }  // namespace physics

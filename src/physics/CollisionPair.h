@@ -13,8 +13,10 @@ struct CollisionPairNode {
     CollisionPairNode* prev = nullptr;
 };
 
-// One touching pair of shapes, lower pool id first. It sits in four lists at once:
-// the active list, its hash bucket and the contact list of each of its shapes.
+// One touching pair of shapes, lower pool id first. It sits in three lists at once:
+// the active list and the contact list of each of its shapes. Its list nodes live in
+// the pair itself, so a contact that begins or ends links and unlinks them without
+// taking or giving back anything.
 struct CollisionPair {
     Shape* shapeA = nullptr;
     Shape* shapeB = nullptr;
@@ -25,9 +27,9 @@ struct CollisionPair {
     int key = 0;
     int frameId = 0;
     CollisionPairNode* activeRef = nullptr;
-    CollisionPairNode* activeHashRef = nullptr;
     CollisionPairNode* shapeARef = nullptr;
     CollisionPairNode* shapeBRef = nullptr;
+    CollisionPairNode nodes[3];
 };
 
 }  // namespace physics

@@ -7,9 +7,7 @@
 
 namespace physics {
 
-CollisionPairMap::CollisionPairMap() {
-    for (auto& bucket : table) bucket = nullptr;
-}
+CollisionPairMap::CollisionPairMap() { GrowIndex(); }
 
 int CollisionPairMap::GetKey(const Shape* a, const Shape* b) { return a->id * Constants::MAX_INDEX_VALUE + b->id; }
 
@@ -43,10 +41,57 @@ void CollisionPairMap::SetCollisionPair(Shape* a, Shape* b, const Vector2& norma
 }
 
 CollisionPair* CollisionPairMap::FindPair(int key) const {
-    for (CollisionPairNode* node = table[GetHash(key)]; node; node = node->next) {
-        if (node->value->key == key) return node->value;
+    const size_t mask = index.size() - 1;
+    for (size_t i = Home(key);; i = (i + 1) & mask) {
+        const Slot& slot = index[i];
+        if (slot.key == key) return slot.pair;
+        if (slot.key < 0) return nullptr;
     }
-    return nullptr;
+}
+
+void CollisionPairMap::IndexInsert(CollisionPair* pair) {
+    if (2 * (numPairs + 1) > static_cast<int>(index.size())) GrowIndex();
+    const size_t mask = index.size() - 1;
+    size_t i = Home(pair->key);
+    while (index[i].key >= 0) i = (i + 1) & mask;
+    index[i] = {pair->key, pair};
+    ++numPairs;
+}
+
+// Linear probing without tombstones: the entries after the erased one move back into
+// the gap whenever their home lies at or before it, so every search still finds them.
+void CollisionPairMap::IndexErase(int key) {
+    const size_t mask = index.size() - 1;
+    size_t i = Home(key);
+    while (index[i].key != key) {
+        if (index[i].key < 0) return;
+        i = (i + 1) & mask;
+    }
+    --numPairs;
+    size_t gap = i;
+    for (size_t j = (gap + 1) & mask; index[j].key >= 0; j = (j + 1) & mask) {
+        size_t home = Home(index[j].key);
+        // Move j into the gap unless its home lies cyclically in (gap, j].
+        bool stays = gap <= j ? (gap < home && home <= j) : (gap < home || home <= j);
+        if (!stays) {
+            index[gap] = index[j];
+            gap = j;
+        }
+    }
+    index[gap] = Slot();
+}
+
+void CollisionPairMap::GrowIndex() {
+    std::vector<Slot> old;
+    old.swap(index);
+    size_t size = old.empty() ? 1024 : old.size() * 2;
+    index.assign(size, Slot());
+    indexShift = 32;
+    for (size_t s = size; s > 1; s >>= 1) --indexShift;
+    numPairs = 0;
+    for (const Slot& slot : old) {
+        if (slot.key >= 0) IndexInsert(slot.pair);
+    }
 }
 
 void CollisionPairMap::EndCheck(float stepLength) {
@@ -91,22 +136,21 @@ void CollisionPairMap::EndPair(CollisionPair* pair) {
 }
 
 void CollisionPairMap::AddContact(CollisionPair* pair) {
-    pair->activeRef = AddNode(activeRoot, pair);
-    pair->activeHashRef = AddNode(table[GetHash(pair->key)], pair);
-    pair->shapeARef = AddNode(pair->shapeA->ContactListRoot, pair);
-    pair->shapeBRef = AddNode(pair->shapeB->ContactListRoot, pair);
+    pair->activeRef = AddNode(activeRoot, &pair->nodes[0], pair);
+    IndexInsert(pair);
+    pair->shapeARef = AddNode(pair->shapeA->ContactListRoot, &pair->nodes[1], pair);
+    pair->shapeBRef = AddNode(pair->shapeB->ContactListRoot, &pair->nodes[2], pair);
 }
 
 void CollisionPairMap::RemoveContact(CollisionPair* pair) {
     RemoveNode(activeRoot, pair->activeRef);
-    RemoveNode(table[GetHash(pair->key)], pair->activeHashRef);
+    IndexErase(pair->key);
     RemoveNode(pair->shapeA->ContactListRoot, pair->shapeARef);
     RemoveNode(pair->shapeB->ContactListRoot, pair->shapeBRef);
-    pair->activeRef = pair->activeHashRef = pair->shapeARef = pair->shapeBRef = nullptr;
+    pair->activeRef = pair->shapeARef = pair->shapeBRef = nullptr;
 }
 
-CollisionPairNode* CollisionPairMap::AddNode(CollisionPairNode*& root, CollisionPair* pair) {
-    CollisionPairNode* node = GetNode();
+CollisionPairNode* CollisionPairMap::AddNode(CollisionPairNode*& root, CollisionPairNode* node, CollisionPair* pair) {
     node->value = pair;
     node->prev = nullptr;
     node->next = root;
@@ -119,23 +163,8 @@ void CollisionPairMap::RemoveNode(CollisionPairNode*& root, CollisionPairNode* n
     if (!node) return;
     if (node->prev) node->prev->next = node->next; else root = node->next;
     if (node->next) node->next->prev = node->prev;
-    ReturnNode(node);
-}
-
-CollisionPairNode* CollisionPairMap::GetNode() {
-    if (!freeNodes.empty()) {
-        CollisionPairNode* node = freeNodes.back();
-        freeNodes.pop_back();
-        return node;
-    }
-    nodeStorage.push_back(std::make_unique<CollisionPairNode>());
-    return nodeStorage.back().get();
-}
-
-void CollisionPairMap::ReturnNode(CollisionPairNode* node) {
     node->value = nullptr;
     node->next = node->prev = nullptr;
-    freeNodes.push_back(node);
 }
 
 CollisionPair* CollisionPairMap::GetPair() {
@@ -144,8 +173,7 @@ CollisionPair* CollisionPairMap::GetPair() {
         freePairs.pop_back();
         return pair;
     }
-    pairStorage.push_back(std::make_unique<CollisionPair>());
-    return pairStorage.back().get();
+    return pairStorage.Make();
 }
 
 void CollisionPairMap::ReturnPair(CollisionPair* pair) {

@@ -13,6 +13,8 @@ namespace physics {
 class PositionConstraint : public ArrayCacheItem {
 public:
     void Reset() override { bodyA = bodyB = nullptr; }
+    // What stays the same over the step's passes, taken once before the first.
+    void Prepare();
     void Resolve();
 
     Body* bodyA = nullptr;
@@ -20,19 +22,30 @@ public:
     Vector2 normal;  // from A towards B
     Vector2 offsetA;
     Vector2 offsetB;
+
+private:
+    float invMassA = 0.0f;
+    float invMassB = 0.0f;
+    float invMassSum = 0.0f;
 };
+
+inline void PositionConstraint::Prepare() {
+    invMassA = bodyA->GetInvMass();
+    invMassB = bodyB->GetInvMass();
+    invMassSum = invMassA + invMassB;
+}
 
 // Inline: the solver loop runs it for every contact several times a step.
 inline void PositionConstraint::Resolve() {
-    float mA = bodyA->GetInvMass();
-    float mB = bodyB->GetInvMass();
+    const float mA = invMassA;
+    const float mB = invMassB;
     // Two immovable bodies: nothing to share the correction between.
-    if (mA + mB == 0.0f) return;
-    Vector2 qA = bodyA->GetPosition() + offsetA;
-    Vector2 qB = bodyB->GetPosition() + offsetB;
+    if (invMassSum == 0.0f) return;
+    Vector2 qA = bodyA->position + offsetA;
+    Vector2 qB = bodyB->position + offsetB;
     float s = Dot(qB - qA, normal);
     if (s < 0.0f) {
-        Vector2 p = normal * (-s / (mA + mB));
+        Vector2 p = normal * (-s / invMassSum);
         bodyA->Translate(-p * mA);
         bodyB->Translate(p * mB);
     }

@@ -14,23 +14,16 @@ inline int Prev(int i, int n) { return i > 0 ? i - 1 : n - 1; }
 Vector2 Utility::polyTemp[Utility::POLY_TEMP_SIZE];
 Vector2 Utility::polyMD[Utility::POLY_MD_SIZE];
 
-Vector2 Utility::GetPolygonEdgeVector(const Vector2* points, int, int i) { return points[i + 1] - points[i]; }
-
-Vector2 Utility::GetPolygonEdgeDirection(const Vector2* points, int n, int i) {
-    return GetPolygonEdgeVector(points, n, i).Normalized();
-}
-
-Vector2 Utility::GetPolygonEdgeNormal(const Vector2* points, int n, int i) {
-    Vector2 e = GetPolygonEdgeVector(points, n, i);
-    return Vector2(e.y, -e.x).Normalized();
-}
-
 Vector2 Utility::GetPolygonVertexNormal(const Vector2* points, int n, int i) {
     if (n == 2) {
         return (points[i] - points[1 - i]).Normalized();
     }
     const Vector2& prev = points[i == 0 ? n - 1 : i - 1];
-    return ((points[i] - points[i + 1]).Normalized() + (points[i] - prev).Normalized()).Normalized();
+    Vector2 bisector = (points[i] - points[i + 1]).Normalized() + (points[i] - prev).Normalized();
+    // A vertex in the middle of a straight side (two equal aligned boxes give such
+    // points in their difference) has no bisector: its outward normal is the side's.
+    if (bisector.Length() < EPS) return GetPolygonEdgeNormal(points, n, i);
+    return bisector.Normalized();
 }
 
 void Utility::GetProjectionPolygon(const Vector2& axis, const Vector2* points, int n, float& outMin, float& outMax) {
@@ -54,96 +47,6 @@ void Utility::GetProjectionBox(const Vector2& axis, const Vector2& boxMin, const
 float Utility::GetRelativePositionOnLine(const Vector2& p, const Vector2& p0, const Vector2& p1) {
     Vector2 line = p1 - p0;
     return Dot(p - p0, line) / Dot(line, line);
-}
-
-float Utility::GetSupportingPointIndex(const Vector2* points, int n, const Vector2& direction, int& id1, int& id2) {
-    float lowest = Dot(points[0], direction);
-    id1 = id2 = 0;
-    for (int j = 1; j < n; ++j) {
-        float v = Dot(points[j], direction);
-        if (v < lowest - EPS) {
-            lowest = v;
-            id1 = id2 = j;
-        } else if (v < lowest + EPS) {
-            id2 = j;
-        }
-    }
-    // A tie between the last point and point 0 wraps round: it is the closing edge,
-    // and a two-point set orients its edge so that the outward normal faces -direction.
-    if (id1 == 0 && id2 == n - 1 && n > 1) {
-        if (n >= 3) {
-            id1 = n - 1;
-            id2 = 0;
-        } else {
-            Vector2 e = points[1] - points[0];
-            if (direction.x * e.y - direction.y * e.x > 0.0f) {
-                id1 = 1;
-                id2 = 0;
-            }
-        }
-    }
-    return lowest;
-}
-
-int Utility::GetMinkowskiDifference(const Vector2* a, int nA, const Vector2* b, int nB, Vector2* result) {
-    if (nB == 1) {
-        for (int j = 0; j <= nA; ++j) result[j] = a[j] - b[0];
-        return nA;
-    }
-    if (nA == 1) {
-        for (int j = 0; j <= nB; ++j) result[j] = a[0] - b[j];
-        return nB;
-    }
-
-    // Start at the lowest point of the difference: A's lowest, B's highest.
-    int startA = 0;
-    for (int i = 1; i < nA; ++i) {
-        if (a[i].y < a[startA].y || (a[i].y == a[startA].y && a[i].x < a[startA].x)) startA = i;
-    }
-    int startB = 0;
-    for (int i = 1; i < nB; ++i) {
-        if (b[i].y > b[startB].y || (b[i].y == b[startB].y && b[i].x > b[startB].x)) startB = i;
-    }
-    result[0] = a[startA] - b[startB];
-
-    // Merge the edges of A and of -B by angle; parallel edges alternate so that
-    // equal boxes give the same point order every time.
-    enum { NONE, FROM_A, FROM_B } last = NONE;
-    int ia = startA;
-    int ib = startB;
-    bool doneA = false;
-    bool doneB = false;
-    const int count = nA + nB;
-    for (int k = 1; k < count; ++k) {
-        bool takeA;
-        if (doneA) {
-            takeA = false;
-        } else if (doneB) {
-            takeA = true;
-        } else {
-            Vector2 eA = a[ia + 1] - a[ia];
-            Vector2 eB = b[ib] - b[ib + 1];
-            float c = eA.x * eB.y - eA.y * eB.x;
-            if (std::fabs(c) < EPS && last != NONE) {
-                takeA = last == FROM_B;
-            } else {
-                takeA = c > 0.0f;
-            }
-        }
-        if (takeA) {
-            result[k] = result[k - 1] + (a[ia + 1] - a[ia]);
-            ia = Next(ia, nA);
-            doneA = ia == startA;
-            last = FROM_A;
-        } else {
-            result[k] = result[k - 1] + (b[ib] - b[ib + 1]);
-            ib = Next(ib, nB);
-            doneB = ib == startB;
-            last = FROM_B;
-        }
-    }
-    result[count] = result[0];
-    return count;
 }
 
 bool Utility::FindNextVisiblePolygonEdge(const Vector2* points, int n, const Vector2& p, int& edgeIndex, int step) {

@@ -16,6 +16,8 @@ public:
         bodyA = bodyB = nullptr;
         normalImpulse = tangentImpulse = 0.0f;
     }
+    // What stays the same over the step's passes, taken once before the first.
+    void Prepare();
     void Resolve();
 
     Body* bodyA = nullptr;
@@ -23,21 +25,34 @@ public:
     Vector2 normal;
     float normalImpulse = 0.0f;
     float tangentImpulse = 0.0f;
+
+private:
+    Vector2 tangent;
+    float invMassA = 0.0f;
+    float invMassB = 0.0f;
+    float invMassSum = 0.0f;
+    float friction = 0.0f;
 };
+
+inline void VelocityConstraint::Prepare() {
+    invMassA = bodyA->GetInvMass();
+    invMassB = bodyB->GetInvMass();
+    invMassSum = invMassA + invMassB;
+    tangent = Vector2(normal.y, -normal.x);
+    friction = std::sqrt(bodyA->GetFriction() * bodyB->GetFriction());
+}
 
 // Inline: the solver loop runs it for every contact several times a step.
 inline void VelocityConstraint::Resolve() {
-    float mA = bodyA->GetInvMass();
-    float mB = bodyB->GetInvMass();
-    float sum = mA + mB;
+    const float mA = invMassA;
+    const float mB = invMassB;
+    const float sum = invMassSum;
     if (sum == 0.0f) return;
-    Vector2 vr = bodyB->GetVelocity() - bodyA->GetVelocity();
-    Vector2 tangent(normal.y, -normal.x);
+    Vector2 vr = bodyB->velocity - bodyA->velocity;
 
     // Friction, bounded by the normal impulse gathered so far.
-    float mu = std::sqrt(bodyA->GetFriction() * bodyB->GetFriction());
     float vt = Dot(vr, tangent);
-    float newTangent = std::clamp(tangentImpulse - vt / sum, -mu * normalImpulse, mu * normalImpulse);
+    float newTangent = std::clamp(tangentImpulse - vt / sum, -friction * normalImpulse, friction * normalImpulse);
     float delta = newTangent - tangentImpulse;
     tangentImpulse = newTangent;
     bodyA->velocity -= tangent * delta * mA;

@@ -1,5 +1,6 @@
 #include "physics/World.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace physics {
@@ -78,10 +79,16 @@ float World::Run() {
     // Continuous collision may cut timeStep while they are found.
     timeStep = Constants::TIME_STEP;
     collisionPairMap.StartCheck();
-    staticBodyTree.QueryAllPairsWithOther(dynamicBodyTree, [this](Body* a, Body* b) { GeneratePairsCallback(a, b); });
-    dynamicBodyTree.QueryAllPairs([this](Body* a, Body* b) { GeneratePairsCallback(a, b); });
+    // The walks give the trees' own pairs in the trees' own order, less the pairs whose
+    // shapes are too far apart to touch.
+    packedStaticTree.Build(staticBodyTree, CONTACT_MARGIN, ContactBox);
+    packedDynamicTree.Build(dynamicBodyTree, CONTACT_MARGIN, ContactBox);
+    auto generate = [this](Body* a, Body* b) { GeneratePairsCallback(a, b); };
+    packedStaticTree.QueryAllPairsWithOther(packedDynamicTree, generate);
+    packedDynamicTree.QueryAllPairs(generate);
 
     // Solve speeds, move, then push out what still overlaps.
+    PrepareConstraints();
     for (int i = 0; i < Constants::VELOCITY_ITERATIONS; ++i) ResolveVelocityConstraints();
     for (auto* node = dynamicBodyList.GetFirst(); node; node = node->next) {
         node->item->ApplyVelocity(timeStep);
@@ -96,6 +103,24 @@ float World::Run() {
     return timeStep;
 }
 
+bool World::ContactBox(Body* body, AABB& box) {
+    box = PackedTree<Body*>::EmptyBox();
+    // Disabled shapes too: a predicate may enable one while the step's pairs are found.
+    const int count = std::min(body->GetNumShapes(), static_cast<int>(body->GetShapes().size()));
+    bool usable = !body->UseCCD();
+    for (int i = 0; i < count; ++i) {
+        const Shape* shape = body->GetShapes()[i];
+        Vector2 r(shape->GetRadius(), shape->GetRadius());
+        Vector2 lo = shape->pointsMin - r;
+        Vector2 hi = shape->pointsMax + r;
+        // Broken input keeps every pair it had.
+        if (!(lo.x <= hi.x && lo.y <= hi.y)) usable = false;
+        box.min = Min(box.min, lo);
+        box.max = Max(box.max, hi);
+    }
+    return usable;
+}
+
 float World::GetJumpSpeed(const Body* body, float height) const {
     return std::sqrt(2.0f * height * gravity * body->GetGravityScale());
 }
@@ -105,12 +130,21 @@ void World::ClearConstraints() {
     velocityConstraintList.Clear();
 }
 
+void World::PrepareConstraints() {
+    VelocityConstraint* velocity = velocityConstraintList.Data();
+    for (int i = 0, n = velocityConstraintList.GetNumItems(); i < n; ++i) velocity[i].Prepare();
+    PositionConstraint* position = positionConstraintList.Data();
+    for (int i = 0, n = positionConstraintList.GetNumItems(); i < n; ++i) position[i].Prepare();
+}
+
 void World::ResolveVelocityConstraints() {
-    for (int i = 0; i < velocityConstraintList.GetNumItems(); ++i) velocityConstraintList.GetItemAt(i)->Resolve();
+    VelocityConstraint* velocity = velocityConstraintList.Data();
+    for (int i = 0, n = velocityConstraintList.GetNumItems(); i < n; ++i) velocity[i].Resolve();
 }
 
 void World::ResolvePositionConstraints() {
-    for (int i = 0; i < positionConstraintList.GetNumItems(); ++i) positionConstraintList.GetItemAt(i)->Resolve();
+    PositionConstraint* position = positionConstraintList.Data();
+    for (int i = 0, n = positionConstraintList.GetNumItems(); i < n; ++i) position[i].Resolve();
 }
 
 }  // namespace physics

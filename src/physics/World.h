@@ -11,6 +11,7 @@
 #include "physics/CollisionPairMap.h"
 #include "physics/Constants.h"
 #include "physics/LinkedListCache.h"
+#include "physics/PackedTree.h"
 #include "physics/PositionConstraint.h"
 #include "physics/RayCastInfo.h"
 #include "physics/Shape.h"
@@ -67,6 +68,9 @@ public:
     float GetJumpSpeed(const Body* body, float height) const;
 
     void ClearConstraints();
+    // Takes each constraint's masses and friction once per step; the two resolves below
+    // need it done since the constraints were made.
+    void PrepareConstraints();
     void ResolveVelocityConstraints();
     void ResolvePositionConstraints();
 
@@ -99,8 +103,17 @@ public:
     CollisionPairMap& GetCollisionPairMap() { return collisionPairMap; }
     int GetNumVelocityConstraints() const { return velocityConstraintList.GetNumItems(); }
 
+    // Shapes whose boxes (grown by their radii, and by the relative motion of the step
+    // when continuous collision is on) lie further apart than this never touch: the
+    // margin is far above the rounding of the full contact test, so dropping such pairs
+    // before that test changes nothing.
+    static constexpr float CONTACT_MARGIN = 0.01f;
+
 private:
     void CollectQueryBodies(const AABB& box);
+    // The box of all a body's shapes grown by their radii, for the step's pair walks;
+    // false when its pairs must not be dropped on it.
+    static bool ContactBox(Body* body, AABB& box);
 
     std::vector<Body*> queryBodyList;
     AABB queryAABB;
@@ -113,6 +126,8 @@ private:
     float gravity = Constants::GRAVITY;
     BodyTree staticBodyTree;
     BodyTree dynamicBodyTree;
+    PackedTree<Body*> packedStaticTree;
+    PackedTree<Body*> packedDynamicTree;
     CollisionPairMap collisionPairMap;
     ArrayCache<Body> bodyCache{Constants::MAX_INDEX_VALUE};
     ArrayCache<Shape> shapeCache{Constants::MAX_INDEX_VALUE};

@@ -177,13 +177,11 @@ bool IsSensorContact(const Shape* a, const Shape* b, const Body* bodyA, const Bo
 }
 
 // True when the two shapes are so far apart, even after this step's relative motion,
-// that the full test could only answer "no contact and no cut of the step". The margin
-// is far above the rounding of the full test, so skipping it changes no outcome.
+// that the full test could only answer "no contact and no cut of the step".
 bool ClearlyApart(const Shape* a, const Shape* b, float reach, float motion) {
-    constexpr float MARGIN = 0.01f;
     float gap = std::max(std::max(b->pointsMin.x - a->pointsMax.x, a->pointsMin.x - b->pointsMax.x),
                          std::max(b->pointsMin.y - a->pointsMax.y, a->pointsMin.y - b->pointsMax.y));
-    return gap > reach + motion + MARGIN;
+    return gap > reach + motion + World::CONTACT_MARGIN;
 }
 
 // One-way lines stop only what lies in front of them or at most a little behind.
@@ -209,6 +207,12 @@ void World::ProcessContact(Body* a, Body* b) {
     const int numB = std::min(b->GetNumShapes(), static_cast<int>(b->GetShapes().size()));
     Shape* const* shapesA = a->GetShapes().data();
     Shape* const* shapesB = b->GetShapes().data();
+    // Two bodies of one shape each without continuous collision: the step's pair walk
+    // has already dropped them when their shapes are far apart.
+    if (numA == 1 && numB == 1 && !a->UseCCD() && !b->UseCCD()) {
+        if (shapesA[0]->IsEnabled() && shapesB[0]->IsEnabled()) ProcessContact(shapesA[0], shapesB[0]);
+        return;
+    }
     // The fat boxes of moving bodies overlap many neighbours; most shape pairs are far
     // apart and skip the full test. The motion bound uses the step length as it is now;
     // a cut later in this loop only makes it more generous.

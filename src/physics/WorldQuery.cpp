@@ -8,8 +8,15 @@ namespace physics {
 
 void World::CollectQueryBodies(const AABB& box) {
     queryBodyList.clear();
-    staticBodyTree.Query(box, [this](Body* body) { QueryCallback(body); });
-    dynamicBodyTree.Query(box, [this](Body* body) { QueryCallback(body); });
+    auto collect = [this](Body* body) { QueryCallback(body); };
+    // The packed copies visit the same leaves in the same order, faster; a tree that
+    // changed since its copy was made is searched itself.
+    if (!packedStaticTree.ReadyFor(staticBodyTree) || !packedStaticTree.Query(staticBodyTree, box, collect)) {
+        staticBodyTree.Query(box, collect);
+    }
+    if (!packedDynamicTree.ReadyFor(dynamicBodyTree) || !packedDynamicTree.Query(dynamicBodyTree, box, collect)) {
+        dynamicBodyTree.Query(box, collect);
+    }
 }
 
 void World::QueryRect(const Vector2& min, const Vector2& max, const QueryDelegate& callback) {
@@ -65,7 +72,13 @@ bool World::RayCastTree(BodyTree& tree, const Vector2& p0, const Vector2& p1, in
     rayCastTreeCache.mask = mask;
     rayCastTreeCache.hit = false;
     rayCastTreeInfo.Copy(info);
-    tree.RayCast(p0, p1, info.fraction, [this](Body* body) { return RayCastTreeCallback(body); });
+    auto hit = [this](Body* body) { return RayCastTreeCallback(body); };
+    // Every hit only shortens the ray, as the packed copy's cast requires.
+    PackedTree<Body*>& packed = &tree == &staticBodyTree ? packedStaticTree : packedDynamicTree;
+    bool own = &tree == &staticBodyTree || &tree == &dynamicBodyTree;
+    if (!own || !packed.ReadyFor(tree) || !packed.RayCast(tree, p0, p1, info.fraction, hit)) {
+        tree.RayCast(p0, p1, info.fraction, hit);
+    }
     info.Copy(rayCastTreeInfo);
     return rayCastTreeCache.hit;
 }

@@ -7,6 +7,7 @@
 #include "progression/GameSave.h"
 #include "progression/Localization.h"
 #include "progression/RunRecord.h"
+#include "progression/TextPlaceholder.h"
 #include "progression/TrackingMgr.h"
 
 namespace {
@@ -28,15 +29,6 @@ std::array<int32_t, AchievementRow::NUM_STAGE> FourStages(const std::vector<int3
 
 std::string LocalNumber(int64_t value) { return Localization::Instance().GetLocalizeNumber(value); }
 
-// Every "{0}" of the text becomes the value; any other brace is left as written.
-std::string Placed(std::string text, const std::string& value) {
-    constexpr std::string_view PLACEHOLDER = "{0}";
-    for (size_t at = text.find(PLACEHOLDER); at != std::string::npos; at = text.find(PLACEHOLDER, at + value.size())) {
-        text.replace(at, PLACEHOLDER.size(), value);
-    }
-    return text;
-}
-
 constexpr int32_t LAST_STAGE = AchievementRow::NUM_STAGE - 1;
 
 }  // namespace
@@ -57,7 +49,7 @@ std::string AchievementRow::CounterName() const { return std::string(RecordEleme
 
 void AchievementRow::SetDescription(int32_t targetStage) {
     const std::string text = Localization::Instance().GetString(std::string(DESCRIPTION_PREFIX) + CounterName());
-    Description = Placed(text, LocalNumber(amount[std::clamp(targetStage, 0, LAST_STAGE)]));
+    Description = FillPlaceholder(text, LocalNumber(amount[std::clamp(targetStage, 0, LAST_STAGE)]));
 }
 
 void AchievementRow::Update() {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "progression/RecordElement.h"
+
+class CountingMission;
 
 // One mission of the mission table: grow counter Id by Amount to earn Reward.
 struct MiniMissionRow {
@@ -12,6 +15,9 @@ struct MiniMissionRow {
                    std::string iconString)
         : Id(id), No(no), Amount(amount), DescriptionID(std::move(descriptionId)), Reward(reward),
           IconString(std::move(iconString)) {}
+
+    // A fresh mission of this row, counting from now: its "No" is the mission's serial.
+    std::shared_ptr<CountingMission> ConstructMission() const;
 
     RecordElement Id;
     int32_t No;

@@ -9,10 +9,13 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Random.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/EventLog.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/audio/AudioMixer.h"
+#include "core/GraphicProfiler.h"
 #include "online/framework/SkerraWrapper.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -65,6 +68,9 @@ void SoundMgr::Init() {
         source->playOnAwake = false;
         facialSFX = source;
     }
+    if (!musicAudioSrc) musicAudioSrc = MakeDedicatedSource("Music", "Music");
+    if (!musicAMBAudioSrc) musicAMBAudioSrc = MakeDedicatedSource("Ambience", "Ambience");
+    SetBGMVolume(musicVolume);
 
     characterSoundPacks.clear();
     for (auto& def : engine::Resources::LoadAll<CharacterSoundpackDef>("Audios/Soundpack/Character")) {
@@ -109,8 +115,37 @@ void SoundMgr::ReadFields(const nlohmann::json& fields) {
 }
 
 void SoundMgr::OnPostRender() {
-    if (angryTimer > 0.0f) angryTimer -= engine::Time::UnscaledDeltaTime();
+    // Unscaled: the pause menu's music fades and the angry pause go on while the game stands still.
+    const float dt = engine::Time::UnscaledDeltaTime();
+    if (angryTimer > 0.0f) angryTimer -= dt;
     UpdateRequestList();
+
+    // One music command a frame; the next starts in the frame after this one finished.
+    if (!soundCommandQueue.empty() && soundCommandQueue.front()->Run(dt)) soundCommandQueue.pop_front();
+
+    // Music that was still loading starts as soon as its clip is there.
+    if (!musicDelayName.empty()) PlayMusic(std::string(musicDelayName));
+    if (!musicAMBDelayName.empty()) PlayMusicAMB(std::string(musicAMBDelayName));
+
+    // Channels made while every one was busy go again, one a frame.
+    Prune(sfxAudioSrcChannel);
+    if (static_cast<int>(sfxAudioSrcChannel.size()) > numberOfDefaultSFX) {
+        const auto idle = std::find_if(sfxAudioSrcChannel.begin(), sfxAudioSrcChannel.end(),
+                                       [](const engine::Ref<engine::AudioSource>& c) { return !c->IsPlaying(); });
+        if (idle != sfxAudioSrcChannel.end()) {
+            engine::AudioSource* channel = idle->Get();
+            sfxAudioSrcChannel.erase(idle);
+            channel->Owner().Destroy();
+        }
+    }
+
+    // Level objects hum on under a menu otherwise.
+    if (!m_loopingAudioSource.empty()) {
+        Prune(m_loopingAudioSource);
+        const UIManager* ui = UIManager::Instance();
+        const bool menuShown = ui != nullptr && ui->IsMenuOnScreen();
+        for (const auto& source : m_loopingAudioSource) source->SetMute(menuShown);
+    }
 }
 
 // ---- the library ----------------------------------------------------------------------------------------
@@ -171,6 +206,132 @@ void SoundMgr::UpdateRequestList() {
 const SoundMgr::SoundData* SoundMgr::FindSound(std::string_view name) const {
     const auto entry = soundLibrary.find(name);
     return entry == soundLibrary.end() ? nullptr : &entry->second;
+}
+
+// ---- music and ambience --------------------------------------------------------------------------------
+
+engine::AudioSource* SoundMgr::MakeDedicatedSource(const char* name, const char* group) {
+    engine::SceneObject* object = engine::SceneObject::Create(name, &Owner());
+    auto* source = object->AddComponent<engine::AudioSource>();
+    source->playOnAwake = false;
+    source->SetLoop(true);
+    source->SetOutputAudioMixerGroup(FirstGroup(group));
+    return source;
+}
+
+bool SoundMgr::StartLoop(engine::AudioSource* source, const std::string& name, std::string& delayName, bool isMusic) {
+    if (source == nullptr) return false;
+    // Asked again while it plays: it goes on from where it is.
+    if (source->clip && source->IsPlaying() && FileNameOf(source->clip->Name()) == name) {
+        delayName.clear();
+        return false;
+    }
+    const auto entry = soundLibrary.find(name);
+    if (entry == soundLibrary.end()) {
+        Warn("Music not found : " + name);
+        delayName.clear();
+        return false;
+    }
+    if (!entry->second.clip) {
+        // A normal wait while the pack's clips arrive, tried again after every frame: not worth a warning.
+        engine::Log::Info(std::string(TAG) + "Music delay : " + name);
+        delayName = name;
+        return false;
+    }
+    if (isMusic) musicName = name;
+    delayName.clear();
+    source->clip = entry->second.clip;
+    source->SetLoop(true);
+    source->Play();
+    engine::Log::Info(std::string(TAG) + (isMusic ? "Play music : " : "Play ambience : ") + name);
+    engine::EventLog::Instance().Record(engine::EventLog::SOUND, (isMusic ? "music " : "ambience ") + name);
+    return true;
+}
+
+void SoundMgr::PlayMusic(const std::string& name) { StartLoop(musicAudioSrc.Get(), name, musicDelayName, true); }
+
+void SoundMgr::PlayMusicAMB(const std::string& ambName) {
+    StartLoop(musicAMBAudioSrc.Get(), ambName, musicAMBDelayName, false);
+}
+
+void SoundMgr::StopMusic() {
+    musicName.clear();
+    musicDelayName.clear();
+    if (engine::AudioSource* source = musicAudioSrc.Get()) {
+        source->Stop();
+        source->clip.reset();
+    }
+}
+
+void SoundMgr::StopMusicAMB() {
+    musicAMBDelayName.clear();
+    if (engine::AudioSource* source = musicAMBAudioSrc.Get()) {
+        source->Stop();
+        source->clip.reset();
+    }
+}
+
+void SoundMgr::OnChangedMusicVolume(float volumeValue) {
+    musicVolume = volumeValue;
+    SetVolume(MUSIC_VOLUME_KEY, musicVolume);
+    engine::Prefs::SetFloat(MUSIC_VOLUME_KEY, musicVolume);
+}
+
+void SoundMgr::PlaySharedEnvironmentSound(SoundDefine::ENVIRONMENT_SHARED type, float time) {
+    using SHARED = SoundDefine::ENVIRONMENT_SHARED;
+    const EnvironmentSharedSoundpackDef& shared = *environmentSharedSoundPack;
+    const std::string& music = type == SHARED::MAIN_MENU   ? shared.mainmenu.name
+                               : type == SHARED::STORY_BGM ? shared.storyBGM.name
+                                                           : shared.helicopter.name;
+    if (music == musicName) return;
+    // The helicopter flies over the level, whose ambience goes on; the menu and the story have none.
+    std::string ambience;
+    if (type == SHARED::HELICOPTER && currentEnvironmentPack &&
+        GraphicProfiler::GetGameOption(GraphicProfiler::GameOption::MUSIC_LEVEL) > 0) {
+        ambience = currentEnvironmentPack->ambience.name;
+    }
+    Enqueue(std::make_unique<PlayEnvironmentSoundCommand>(*this, music, std::move(ambience), 0.0f));
+    Enqueue(std::make_unique<FadeInEnvironmentSoundCommand>(*this, time));
+}
+
+void SoundMgr::PlayEnvironmentSound(float fadeInTime) {
+    if (!currentEnvironmentPack) {
+        Warn("No environment chosen for its music");
+        return;
+    }
+    std::string ambience;
+    if (GraphicProfiler::GetGameOption(GraphicProfiler::GameOption::MUSIC_LEVEL) > 0) {
+        ambience = currentEnvironmentPack->ambience.name;
+    }
+    Enqueue(std::make_unique<PlayEnvironmentSoundCommand>(*this, currentEnvironmentPack->music.name,
+                                                          std::move(ambience), 0.0f));
+    Enqueue(std::make_unique<FadeInEnvironmentSoundCommand>(*this, fadeInTime));
+}
+
+void SoundMgr::StopEnvironmentSound(float time) {
+    Enqueue(std::make_unique<FadeOutEnvironmentSoundCommand>(*this, time));
+    Enqueue(std::make_unique<StopEnvironmentSoundCommand>(*this));
+}
+
+void SoundMgr::FadeInEnvironmentSound(float time) { Enqueue(std::make_unique<FadeInEnvironmentSoundCommand>(*this, time)); }
+
+void SoundMgr::FadeOutEnvironmentSound(float time) {
+    Enqueue(std::make_unique<FadeOutEnvironmentSoundCommand>(*this, time));
+}
+
+void SoundMgr::PlayMusicTest(const SoundInfo& info) {
+    engine::AudioSource* source = PlaySFX(info, GroupName::SFX, false, false);
+    if (source == nullptr) return;
+    source->SetOutputAudioMixerGroup(FirstGroup("Music"));
+    // It is the test's own from now on, and goes when it has sounded once (also while the game is paused).
+    std::erase(sfxAudioSrcChannel, engine::Ref<engine::AudioSource>(source));
+    const float length = source->clip ? source->clip->Length() : 0.0f;
+    if (!StartRoutine(DestroyAfter(source, length))) source->Owner().Destroy();
+}
+
+engine::Routine SoundMgr::DestroyAfter(engine::Ref<engine::AudioSource> audio, float seconds) {
+    co_await engine::WaitRealtime{seconds};
+    if (audio) audio->Owner().Destroy();
 }
 
 // ---- channels -------------------------------------------------------------------------------------------
@@ -257,6 +418,7 @@ engine::AudioSource* SoundMgr::PlaySFX(const SoundInfo& soundID, GroupName useMi
     source->SetPitch(soundID.pitch ? engine::Random::Range(PITCH_MIN, PITCH_MAX) : 1.0f);
     source->clip = clip;
     source->Play();
+    engine::EventLog::Instance().Record(engine::EventLog::SOUND, soundID.name);
     return source;
 }
 

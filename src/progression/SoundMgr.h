@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -14,6 +15,7 @@
 #include "engine/scene/Template.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "progression/SoundCommand.h"
 #include "progression/SoundDefine.h"
 #include "progression/SoundpackDef.h"
 
@@ -105,16 +107,28 @@ public:
     // The environment whose sounds the run uses (footsteps, falls, special crates, and later its music).
     void SetBackgroundMusicPack(std::string_view environmentName);
 
-    // --- music and ambience: the players of these come with the music tracks; until then they are silent ---
-    void PlaySharedEnvironmentSound(SoundDefine::ENVIRONMENT_SHARED track, float fadeTime) {
-        (void)track;
-        (void)fadeTime;
-    }
-    void PlayEnvironmentSound(float fadeTime) { (void)fadeTime; }
-    void StopEnvironmentSound(float time) { (void)time; }
-    void FadeOutEnvironmentSound(float time) { (void)time; }
-    void StopMusic() {}
-    void StopMusicAMB() {}
+    // --- music and ambience ---
+    // Starts looping music (or ambience) at once. The same music already playing goes on undisturbed; one whose
+    // clip is still loading starts by itself once the clip is there.
+    void PlayMusic(const std::string& musicName);
+    void PlayMusicAMB(const std::string& ambName);
+    void StopMusic();
+    void StopMusicAMB();
+    const std::string& GetMusicName() const { return musicName; }
+    const std::string& GetMusicDelayName() const { return musicDelayName; }
+    const std::string& GetMusicAMBDelayName() const { return musicAMBDelayName; }
+    int GetSoundCommandLength() const { return static_cast<int>(soundCommandQueue.size()); }
+    void OnChangedMusicVolume(float volumeValue);
+
+    // Queued changes, run one step a frame in order: fade-out and stop when asked, then play at silence and
+    // fade in. A shared music asked for while it is the current one queues nothing.
+    void PlaySharedEnvironmentSound(SoundDefine::ENVIRONMENT_SHARED type, float time);
+    void PlayEnvironmentSound(float fadeInTime);
+    void StopEnvironmentSound(float time);
+    void FadeInEnvironmentSound(float time);
+    void FadeOutEnvironmentSound(float time);
+    // The options menu's test sound: once, through the music's group.
+    void PlayMusicTest(const SoundInfo& info);
 
     // --- channels ---
     engine::AudioSource* GetFreeSFXChannel();
@@ -141,7 +155,9 @@ public:
 
     // Fields: "sfxTemplate" (a template path for effect sources), "numberOfDefaultSFX".
     void ReadFields(const nlohmann::json& fields) override;
-    // The work after every frame: the angry pause runs down and finished loads arrive.
+    // The work after every frame: the angry pause runs down, finished loads arrive, one queued music command
+    // runs, waiting music is tried again, surplus effect channels go one a frame, and looping level-object
+    // sounds are silent while a menu is on screen.
     void OnPostRender() override;
     void OnDestroy() override;
 
@@ -158,6 +174,11 @@ private:
     engine::AudioSource* PlayChosen(const SoundInfo& sound, bool isNew, bool isLevelObject);
     engine::AudioSource* NotImplemented(const std::string& idName);
     engine::Routine LastBreathRoutine(engine::Ref<engine::AudioSource> audio, float time);
+    engine::Routine DestroyAfter(engine::Ref<engine::AudioSource> audio, float seconds);
+    // Starts a looping clip of the library on a source; the delay name is what waits when the clip has not come.
+    bool StartLoop(engine::AudioSource* source, const std::string& name, std::string& delayName, bool isMusic);
+    void Enqueue(std::unique_ptr<SoundCommand> command) { soundCommandQueue.push_back(std::move(command)); }
+    engine::AudioSource* MakeDedicatedSource(const char* name, const char* group);
 
     std::map<std::string, std::shared_ptr<const SoundDataPack>, std::less<>> soundDataPackCache;
     std::map<std::string, SoundData, std::less<>> soundLibrary;
@@ -176,6 +197,11 @@ private:
 
     std::vector<engine::Ref<engine::AudioSource>> sfxAudioSrcChannel;
     std::vector<engine::Ref<engine::AudioSource>> m_loopingAudioSource;
+
+    std::string musicName;
+    std::string musicDelayName;
+    std::string musicAMBDelayName;
+    std::deque<std::unique_ptr<SoundCommand>> soundCommandQueue;
 
     float sfxVolume = 1.0f;
     float musicVolume = 1.0f;

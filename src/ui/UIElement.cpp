@@ -5,6 +5,8 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "progression/FontSettingMgr.h"
+#include "progression/HeaderStyle.h"
 #include "progression/Localization.h"
 
 std::string UIElement::LocalizationKey(const std::string& objectName) const {
@@ -24,6 +26,8 @@ std::string UIElement::LocalizationKey(const std::string& objectName) const {
 
 void UIElement::UpdateLocalization() {
     for (engine::Text* text : Owner().GetComponentsInChildren<engine::Text>(true)) {
+        // A styled heading takes the current language's font and style first.
+        if (text->GetComponent<HeaderStyle>() != nullptr) FontSettingMgr::Instance().ApplySetting(*text);
         const std::string key = LocalizationKey(text->Owner().Name());
         if (key.empty()) continue;
         const std::string value = Localization::Instance().GetString(key);

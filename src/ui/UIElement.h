@@ -15,8 +15,9 @@ public:
 
     void Start() override { UpdateLocalization(); }
 
-    // Every text under the element whose object name holds the marker shows the text of its key; a key with
-    // no text keeps what the text showed, and the text "\0" empties and switches the text off.
+    // Every text under the element, hidden ones too: a styled heading takes its language's font, and a text whose
+    // object name holds the marker shows the text of its key; an empty text keeps what the text showed, and the
+    // text "\0" empties and switches the text off.
     void UpdateLocalization();
 
     // The key a text object's name stands for, or the empty string when the name holds no marker.

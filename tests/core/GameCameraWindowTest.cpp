@@ -73,6 +73,7 @@ void GameCameraWindowTest::EnvironmentLayersInAWindow() {
     GameSession session(harness);
     Game* game = session.Start();
     ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(session.CloseMenus()) << "nothing over the scenery";
     GameCamera* camera = game->GetGameCamera();
     ASSERT_NE(camera, nullptr);
     // The menu framing with its zoom arrived: the close-up on the hero's starting place, standing still.

@@ -89,6 +89,8 @@ protected:
     void SetUp() override {
         game = session.Start();
         ASSERT_NE(game, nullptr) << "the game did not start";
+        // The level with no menu over it, as a run has it.
+        ASSERT_TRUE(session.CloseMenus());
     }
 
     void SetFrameTime(float seconds) { ASSERT_TRUE(harness.Backend().SetFrameTime(seconds)); }

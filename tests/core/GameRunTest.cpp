@@ -44,6 +44,8 @@ TEST_F(GameRunTest, DistanceCountsForTheRecordsOnlyWhileRecording) {
 }
 
 TEST_F(GameRunTest, PassingTheBestDistanceStartsOneFireworkShow) {
+    // Without their pool every firework of the show is a fresh scene object that stays, so they can be counted.
+    ObjectSpawner::Instance()->ClearTemplateDef("Firework");
     Player* hero = SetHero();
     Game::EnableRecord = true;
     GameTestPeer::SetBestDistance(*game, 300);
@@ -145,7 +147,7 @@ TEST_F(GameRunTest, WithoutAHeroEveryQueryAnswersNeutrallyAndTheBoundsAreAsWritt
     EXPECT_TRUE(game->IsPlayerAlive());
     EXPECT_TRUE(game->IsPlaying());
     EXPECT_EQ(game->GetPlayerPosition(), physics::Vector2(7, 2));
-    EXPECT_EQ(game->GetPlayerStateName(), "IDLE");
+    EXPECT_EQ(game->GetPlayerStateName(), "MOVE");  // a new hero starts running
     EXPECT_EQ(game->GetPlayerTransform(), hero->GetTransform());
 }
 

@@ -68,8 +68,9 @@ TEST_F(GameStartUpTest, InitBuildsInFiveStagesAndStartGameFinishesTheStartInFive
     EXPECT_FLOAT_EQ(SectionSpawner::Instance()->GetSpawnOffset(), Game::SECTION_SPAWN_OFFSET);
     ASSERT_NE(game->GetRescueEffect(), nullptr);
     EXPECT_EQ(game->GetRescueEffect()->Owner().Parent(), UIManager::Instance()->GetLayer(UIManager::ElementLayer::BACK));
-    EXPECT_TRUE(Logged("[Game] Start run: no hero can be spawned yet, the level runs on its own"))
-        << "the UI manager's first screen is a run at once";
+    EXPECT_NE(engine::SceneObject::Find("UI/Menus/MenuConsent"), nullptr)
+        << "on a fresh save the UI manager's first screen is the consent menu";
+    EXPECT_FALSE(Logged("[Game] Start run: no hero can be spawned yet, the level runs on its own"));
     EXPECT_TRUE(game->IsInBootLoader());
     game->FinishBootLoader();
     EXPECT_FALSE(game->IsInBootLoader());

@@ -126,7 +126,12 @@ TEST_F(LevelObjectLifecycleTest, AKindWithoutShapesHasNoBodyAndStepsSafely) {
 }
 
 TEST_F(LevelObjectLifecycleTest, ShapesFollowTheDefinitionAndUnknownKindsTakeNothing) {
-    auto ground = LoadDef("GroundMid");
+    // A piece of solid ground with a walkable top line, as a kind with two shapes.
+    harness.Resources().Put("LevelObjects/TwoShapeGround.json", R"({"$type": "ObjectDef", "templatePath": "Dummy",
+        "shapes": [{"kind": "EDGE", "p0": [-2, 0], "p1": [2, 0], "isOneWay": false},
+                   {"kind": "BOX", "min": [-2, -3], "max": [2, 0], "radius": 0}],
+        "minDisplay": [-2, -3], "maxDisplay": [2, 0]})");
+    auto ground = LoadDef("TwoShapeGround");
     ASSERT_NE(ground, nullptr);
     auto groundActor = Spawn(ground.get(), {0, 0});
     ASSERT_NE(groundActor->GetBody(), nullptr);

@@ -1,9 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +11,7 @@
 #include "engine/platform/DiskFile.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Texture.h"
+#include "support/GameProcess.h"
 #include "support/TestPaths.h"
 #include "support/XvfbDisplay.h"
 
@@ -24,31 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode = -1;
-    std::string output;  // standard output and standard error together
-};
-
-std::string ShellQuoted(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs the game as a player would start it, with these words after its name, and collects what it printed.
-Result RunGame(const std::vector<std::string>& arguments, const std::string& environment = "") {
-    std::string command = environment + " " + ShellQuoted(gromble::test::BinaryDir() + "/bin/gromble");
-    for (const std::string& word : arguments) command += " " + ShellQuoted(word);
-    command += " 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) result.output += buffer.data();
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using Result = gromble::test::GameRun;
+using gromble::test::RunGame;
 
 void WriteText(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
@@ -60,7 +36,7 @@ std::string ReadText(const fs::path& file) { return engine::DiskFile::Read(file)
 struct AppTest : ::testing::Test {
     TempFolder folder;
     void SetUp() override {
-        if (!fs::exists(gromble::test::BinaryDir() + "/bin/gromble")) GTEST_SKIP() << "gromble not built";
+        if (!fs::exists(gromble::test::GamePath())) GTEST_SKIP() << "gromble not built";
     }
     fs::path SaveDir() const { return folder.path / "save"; }
     std::vector<std::string> With(std::vector<std::string> arguments) const {
@@ -102,9 +78,13 @@ TEST_F(AppTest, CommandLinesAreRunOrRefusedWithTheirMessageAndExitCode) {
         {{"--headless", "--log", "--script", script}, 0,
          {"Press \"UI/Play\" refused: there is no object at that path", "Quit after 30 frames"}},
         {{"--headless", "--screenshot", shot, "--at-frame", "3"}, 0, {}},
+        // A test scene in place of the game.
+        {{"--headless", "--frames", "3", "--log", "--scene", "sky-test"}, 0,
+         {"Scene \"sky-test\" in place of the game", "Loaded \"sky-test\"", "Quit after 3 frames"}},
         {{"--help"}, 0, {"--data DIR", "--save-dir DIR", "--headless", "--seed N", "--frames N", "--seconds S",
                          "--script FILE", "--log", "--screenshot FILE", "--at-frame N", "--width N", "--height N",
-                         "--device-model NAME", "swipe <up|down|left|right>"}},
+                         "--device-model NAME", "--scene NAME", "sky-test: the sky lighting test",
+                         "swipe <up|down|left|right>"}},
         // Refused options: each names the option and the value.
         {{"--headless", "--frames", "0"}, 2, {"gromble: --frames: \"0\" is not a whole number from 1"}},
         {{"--headless", "--frames", "ten"}, 2, {"--frames: \"ten\""}},
@@ -127,6 +107,9 @@ TEST_F(AppTest, CommandLinesAreRunOrRefusedWithTheirMessageAndExitCode) {
         {{"--headless", "--wobble"}, 2, {"--wobble"}},
         {{"--headless", "stray"}, 2, {"stray"}},
         {{"--headless", "--data", ""}, 2, {"--data: \"\""}},
+        {{"--headless", "--scene", "wobble"}, 2, {"--scene: \"wobble\" is not a scene; the scenes are sky-test"}},
+        {{"--headless", "--scene", "boot"}, 2, {"--scene: \"boot\" is not a scene"}},
+        {{"--headless", "--scene"}, 2, {"--scene needs a value"}},
         // Refused data folders.
         {{"--headless", "--data", (folder.path / "nowhere").string()}, 2, {"does not exist", "--data DIR"}},
         {{"--headless", "--data", script}, 2, {"is not a folder"}},
@@ -158,6 +141,37 @@ TEST_F(AppTest, CommandLinesAreRunOrRefusedWithTheirMessageAndExitCode) {
     auto picture = engine::Texture::FromPng(ReadText(shot));
     ASSERT_TRUE(picture);
     EXPECT_EQ(std::pair(picture->Width(), picture->Height()), std::pair(1280, 720));
+}
+
+TEST_F(AppTest, TheSkySceneTurnsFromDayToNightAlone) {
+    // Headless frames last 1/60 s: noon comes 8 s into the scene's day, midnight 24 s.
+    struct Case {
+        const char* when;
+        int frame;
+        bool bright;
+    };
+    const Case cases[] = {{"noon", 480, true}, {"midnight", 1440, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        const fs::path shot = folder.path / (std::string(c.when) + ".png");
+        const Result run = RunGame(With({"--headless", "--log", "--scene", "sky-test", "--screenshot", shot.string(),
+                                         "--at-frame", std::to_string(c.frame)}));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_THAT(run.output, Not(HasSubstr("Loaded \"boot\""))) << "the game does not start beside it";
+        const auto picture = engine::Texture::FromPng(ReadText(shot));
+        ASSERT_TRUE(picture);
+        // High in the dome, straight ahead: a blue day sky, or a night sky too dark to read by.
+        const engine::Color sky = picture->GetPixel(640, 100);
+        if (c.bright) {
+            EXPECT_GT(sky.b, 0.45f);
+            EXPECT_GT(sky.b, sky.r + 0.1f);
+        } else {
+            EXPECT_LT(std::max({sky.r, sky.g, sky.b}), 0.3f);
+            EXPECT_GT(sky.b, sky.r);
+        }
+        // Outside the dome the camera's clear colour, nearly black, all day.
+        EXPECT_LT(picture->GetPixel(100, 100).b, 0.05f);
+    }
 }
 
 TEST_F(AppTest, WithoutTheLogARunPrintsNothingButItsWarnings) {
@@ -219,6 +233,16 @@ TEST_F(AppTest, InAWindowTheRunIsQuietFittedAndReportsAFailedPicture) {
     const auto picture = engine::Texture::FromPng(ReadText(big));
     ASSERT_TRUE(picture) << "the game ran in the window, not headless";
     EXPECT_EQ(std::pair(picture->Width(), picture->Height()), std::pair(1152, 720));
+
+    // The sky test scene in the window: its dome drawn, quietly.
+    const fs::path sky = folder.path / "sky.png";
+    const Result skyRun = RunGame(With({"--scene", "sky-test", "--screenshot", sky.string(), "--at-frame", "3"}), asAPlayer);
+    EXPECT_EQ(skyRun.exitCode, 0) << skyRun.output;
+    EXPECT_EQ(skyRun.output, "");
+    const auto skyPicture = engine::Texture::FromPng(ReadText(sky));
+    ASSERT_TRUE(skyPicture);
+    EXPECT_GT(skyPicture->GetPixel(640, 200).b, 0.2f) << "the dawn sky in the dome";
+    EXPECT_LT(skyPicture->GetPixel(100, 100).b, 0.05f) << "the clear colour around it";
 
     // The temporary file of the picture's write is in the way: the write fails after the run.
     const fs::path blocked = folder.path / "blocked.png";

@@ -233,6 +233,9 @@ TEST(GeometryEdgeCases, Table) {
     Vector2 corner = Utility::GetPolygonVertexNormal(square, 4, 2);
     EXPECT_NEAR(corner.x, 0.70710677f, 1e-6f);
     EXPECT_NEAR(corner.y, 0.70710677f, 1e-6f);
+    // A point in the middle of a straight side takes that side's normal.
+    EXPECT_EQ(Utility::GetPolygonVertexNormal(md, 8, 1), Vector2(0, -1));
+    EXPECT_EQ(Utility::GetPolygonVertexNormal(md, 8, 7), Vector2(-1, 0));
     float lo, hi;
     Utility::GetProjectionBox({0.6f, -0.8f}, {0, 0}, {1, 2}, lo, hi);
     EXPECT_FLOAT_EQ(lo, -1.6f);

@@ -98,6 +98,25 @@ TEST_F(NarrowPhase, RoundedCornerContactFollowsTheLineBetweenTheCorners) {
     EXPECT_NEAR(n.y, expected.y, 1e-5f);
 }
 
+// Equal sharp boxes exactly aligned: the origin sits on a straight stretch of the
+// difference's outline, where the bisector of the two edges is a zero vector.
+TEST_F(NarrowPhase, AlignedTouchingBoxesMeetFaceOn) {
+    Body* a = AddBox(true, {0, 0}, {0.5f, 0.5f});
+    Body* b = AddBox(false, {0, 1}, {0.5f, 0.5f});
+    struct Case { const char* name; Vector2 at; Vector2 normal; } cases[] = {
+        {"on top", {0, 1}, {0, 1}},
+        {"below", {0, -1}, {0, -1}},
+        {"right", {1, 0}, {1, 0}},
+        {"left", {-1, 0}, {-1, 0}},
+    };
+    for (const auto& c : cases) {
+        Place(b, c.at);
+        const CollisionPair* pair = Contact(a, b);
+        ASSERT_NE(pair, nullptr) << c.name;
+        EXPECT_EQ(NormalFromTo(pair, a), c.normal) << c.name;
+    }
+}
+
 TEST_F(NarrowPhase, CoincidingPointsGiveNoContact) {
     Body* a = AddCircle(true, {0, 0}, 0.0f);
     Body* b = AddCircle(false, {0, 0}, 0.0f);

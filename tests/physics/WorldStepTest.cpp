@@ -26,6 +26,44 @@ TEST_F(WorldStep, BoxComesToRestOnGroundWithoutSinking) {
     EXPECT_NEAR(world.GetRunTime(), 90 * Constants::TIME_STEP, 1e-4f);
 }
 
+// Equal boxes stacked exactly on each other (as level pieces are laid out), touching or
+// a hair apart: with a gap the boxes land one after another and dip (a box falls on
+// until its contact is found at the next step), then the stack rests a few hundredths
+// low, as any stack does, and holds there. None slides sideways, keeps sinking or passes
+// through the box below.
+TEST_F(WorldStep, AlignedStackSettlesAndHolds) {
+    // Two stacks far apart in one world: one laid out touching, one with a small gap.
+    struct Stack {
+        float gap;
+        float x;
+        Body* boxes[3] = {};
+        float settled[3] = {};
+    } stacks[] = {{0.0f, 0.0f}, {0.001f, 20.0f}};
+    world.SetGravity(40);
+    for (Stack& s : stacks) {
+        AddBox(true, {s.x, -0.5f}, {0.5f, 0.5f});
+        for (int i = 0; i < 3; ++i) s.boxes[i] = AddBox(false, {s.x, 0.5f + i * (1 + s.gap) + s.gap}, {0.5f, 0.5f});
+    }
+    for (int step = 0; step < 120; ++step) {
+        world.Run();
+        for (Stack& s : stacks) {
+            for (int i = 0; i < 3; ++i) {
+                const Vector2& p = s.boxes[i]->GetPosition();
+                SCOPED_TRACE(testing::Message() << "gap " << s.gap << " box " << i << " step " << step);
+                ASSERT_EQ(p.x, s.x);
+                ASSERT_GT(p.y, i);
+                if (step >= 30) {
+                    ASSERT_NEAR(p.y, 0.5f + i, 0.05f);
+                }
+                if (step == 60) s.settled[i] = p.y;
+                if (step > 60) {
+                    ASSERT_EQ(p.y, s.settled[i]);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(WorldStep, OneWayLineHoldsFromAboveAndLetsThroughFromBelow) {
     world.SetGravity(40);
     AddLine({-5, 0}, {5, 0}, true);

@@ -132,4 +132,60 @@ TEST_F(OwedMedalsTest, RepeatedKillsBeforeASaveStillPayOnce) {
     }
 }
 
+// The same for a mission: the claim frees its slot and owes the reward in one save, so the mission can neither
+// be claimed again nor its medals lost.
+TEST_F(OwedMedalsTest, AMissionClaimPaysOnceAndIsGoneWhereverTheGameIsKilled) {
+    ASSERT_TRUE(resources->Put("Database/MiniMissionDes.json", R"({"values":[
+        {"ID":"MM_DASH","No":0,"Amount":10,"Reward":60,"Icon":"a"},
+        {"ID":"MM_DOUBLE_JUMP","No":1,"Amount":15,"Reward":40,"Icon":"b"},
+        {"ID":"MM_SWIPE_DOWN","No":2,"Amount":10,"Reward":40,"Icon":"c"},
+        {"ID":"MM_ENEMY_KILL","No":3,"Amount":5,"Reward":50,"Icon":"d"}]})"));
+    const auto startMissions = [this] {
+        GameSave& save = StartManagers();
+        MiniMissionMgr::Services services;
+        services.isPlaying = [] { return true; };
+        MiniMissionMgr::Instance().SetServices(services);
+        MiniMissionMgr::Instance().Init();
+        return &save;
+    };
+    const auto dashes = [] { return MiniMissionMgr::Instance().Missions()[0]; };
+    const bool landings[] = {false, true};
+    constexpr int32_t REWARD = 60;
+    for (const bool coinsLand : landings) {
+        SCOPED_TRACE(coinsLand ? "killed after the coins landed" : "killed while the coins fly");
+        FreshInstall();
+        GameSave& save = *startMissions();
+        Record().Add(RecordElement::DASH, 10);
+        MiniMissionMgr::Instance().Update();
+        ASSERT_TRUE(dashes()->IsCompleted());
+        ASSERT_TRUE(save.Save());
+        EXPECT_EQ(OnDisk(GameSave::KEY_CURRENT_MISSION), "1,0,0");
+
+        // A screen's row that holds the coins in flight.
+        struct Row : MiniMissionMgr::RowItem {
+            void SetNextMissionData(std::shared_ptr<MiniMissionBase>) override {}
+            void StartTransition(bool, std::function<void()> callback) override { arrival = std::move(callback); }
+            std::function<void()> arrival;
+        } row;
+        const MiniMissionMgr::Mission claimed = dashes();
+        ASSERT_TRUE(MiniMissionMgr::Instance().ClaimMission(claimed.get(), &row));
+        EXPECT_EQ(OnDisk(GameSave::KEY_DONE_MISSION), "3:1:2");
+        EXPECT_EQ(OnDisk(GameSave::KEY_CURRENT_MISSION), "0,0,0");
+        EXPECT_EQ(OnDisk(GameSave::KEY_OWED_MEDALS), "60");
+        if (coinsLand) row.arrival();
+        Kill();
+
+        for (int launch = 0; launch < 2; ++launch) {
+            GameSave& next = *startMissions();
+            EXPECT_EQ(next.MedalAmount(), INITIAL_MEDAL + REWARD) << "launch " << launch;
+            EXPECT_EQ(MiniMissionMgr::Instance().Missions()[0]->GetSerial(), 3);
+            EXPECT_FALSE(MiniMissionMgr::Instance().Missions()[0]->IsCompleted());
+            EXPECT_EQ(Record().Get(RecordElement::MINIMISSION_COMPLETED), 1);
+            EXPECT_FALSE(MiniMissionMgr::Instance().ClaimMission(claimed.get(), nullptr));
+            ASSERT_TRUE(next.Save());
+            Kill();
+        }
+    }
+}
+
 }  // namespace

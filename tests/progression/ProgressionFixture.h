@@ -13,7 +13,9 @@
 #include "online/framework/SkerraWrapper.h"
 #include "progression/AchievementMgr.h"
 #include "progression/AchievementRow.h"
+#include "progression/CountingMission.h"
 #include "progression/Localization.h"
+#include "progression/MiniMissionMgr.h"
 #include "progression/RunRecord.h"
 #include "progression/TrackingMgr.h"
 #include "support/StandInControl.h"
@@ -58,9 +60,11 @@ protected:
     static void DropManagers() {
         RunRecord::Destroy();
         AchievementMgr::Destroy();
+        MiniMissionMgr::Destroy();
         TrackingMgr::Destroy();
         Localization::Destroy();
         AchievementRow::SetCompleteNotice({});
+        CountingMission::SetFinishNotice({});
     }
 
     // The achievement design table, one entry after the other.

@@ -5,6 +5,8 @@
 #include "engine/backend/sdl/OffscreenPicture.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
+#include "engine/render/SkyShading.h"
+#include "engine/render/SphericalHarmonics.h"
 
 namespace gromble::test {
 namespace {
@@ -114,6 +116,66 @@ TEST_F(EffectsTest, EnvironmentTransitionUncoversACircleThatGrows) {
         EXPECT_NEAR(Red(*picture, 140, 100), c.redAtStart, 0.05f);
         EXPECT_NEAR(Red(*picture, 1, 1), c.redAtCorner, 0.05f);
     }
+}
+
+// The sky's three parts, drawn as the window does: each pixel shows what the shading gives its direction.
+TEST_F(EffectsTest, SkyShowsItsLightingPartByPart) {
+    // A sky bluer and brighter upwards, and lighting for the ground and the sun.
+    SphericalHarmonics sky;
+    for (int c = 0; c < 3; ++c) {
+        sky.coefficients[c][0] = 0.3f + 0.5f * static_cast<float>(c);
+        sky.coefficients[c][2] = 0.4f * static_cast<float>(c);
+    }
+    const SphericalHarmonics::PackedVectors packed = sky.Pack();
+    auto globals = std::make_shared<ShaderGlobals::Vectors>();
+    (*globals)["groundColor"] = {0.2f, 0.5f, 0.1f, 1};
+    (*globals)["lightColor"] = {2.0f, 1.0f, 0.5f, 1};
+    (*globals)["lightDir"] = {0, 0.6f, 0.8f, 0};
+    for (int i = 0; i < SphericalHarmonics::PACKED_COUNT; ++i) {
+        (*globals)["My" + std::string(SphericalHarmonics::PACKED_NAMES[i])] = packed[i];
+    }
+    auto part = [&](float which) {
+        DrawCommand quad = Quad({0, 0, 200, 200}, Color::White());
+        quad.material = Material("Sky");
+        quad.material->SetFloat("_Part", which);
+        for (int i = 0; i < SphericalHarmonics::PACKED_COUNT; ++i) {
+            quad.material->SetVector(std::string(SphericalHarmonics::PACKED_NAMES[i]), packed[i]);
+        }
+        quad.globals = globals;
+        return quad;
+    };
+    auto near = [](const Color& seen, const Color& expected) {
+        return std::abs(seen.r - expected.r) < 0.03f && std::abs(seen.g - expected.g) < 0.03f &&
+               std::abs(seen.b - expected.b) < 0.03f;
+    };
+    // Pixel (x, y) of the 200 x 200 quad is the disc's point (u, v).
+    auto at = [](int x, int y) { return SkyShading::DomeDirection((x + 0.5f) / 100.0f - 1.0f, 1.0f - (y + 0.5f) / 100.0f); };
+
+    const DrawCommand dome = part(0);
+    auto picture = Draw(dome);
+    ASSERT_TRUE(picture);
+    for (const auto& [x, y] : {std::pair{100, 100}, {100, 20}, {40, 60}, {150, 170}}) {
+        const Color expected = SkyShading::Displayed(SkyShading::Dome(dome, at(x, y)));
+        EXPECT_TRUE(near(picture->GetPixel(x, y), expected)) << "dome at " << x << "," << y;
+    }
+    EXPECT_LT(picture->GetPixel(100, 20).r, picture->GetPixel(100, 20).b) << "bluer upwards";
+    EXPECT_TRUE(near(picture->GetPixel(3, 3), Color::Black())) << "outside the disc";
+
+    const DrawCommand ground = part(1);
+    picture = Draw(ground);
+    EXPECT_TRUE(near(picture->GetPixel(100, 60), Color::Black())) << "the ground is the lower half only";
+    for (const auto& [x, y] : {std::pair{100, 160}, {60, 110}}) {
+        const Color expected = SkyShading::Displayed(SkyShading::Ground(ground, at(x, y)));
+        EXPECT_TRUE(near(picture->GetPixel(x, y), expected)) << "ground at " << x << "," << y;
+    }
+    EXPECT_TRUE(near(picture->GetPixel(3, 197), Color::Black())) << "outside the disc";
+
+    // The sun: its own shape in the light's hue at full brightness.
+    DrawCommand sun = part(2);
+    sun.shape = DrawCommand::Shape::ELLIPSE;
+    picture = Draw(sun);
+    EXPECT_TRUE(near(picture->GetPixel(100, 100), SkyShading::Displayed({1.0f, 0.5f, 0.25f})));
+    EXPECT_TRUE(near(picture->GetPixel(3, 3), Color::Black()));
 }
 
 }  // namespace

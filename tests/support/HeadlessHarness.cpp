@@ -9,6 +9,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
+#include "engine/render/ShaderGlobals.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/platform/Screen.h"
@@ -52,6 +53,7 @@ void ResetSharedState() {
     engine::Prefs::ResetForTests();
     engine::Resources::ResetForTests();
     engine::Clock::ResetForTests();
+    engine::ShaderGlobals::ResetForTests();
     // The run's process-wide state: the pause with its time scale, the design tables and the managers they fill.
     Game::ResetForTests();
     GrombleDatabase::ResetForTests();

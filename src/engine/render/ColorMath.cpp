@@ -1,6 +1,7 @@
 #include "engine/render/ColorMath.h"
 
 #include <cctype>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -17,6 +18,24 @@ Color Greyscale(const Color& c) {
     const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
     return {grey, grey, grey, c.a};
 }
+
+float GammaToLinear(float value) {
+    if (value <= 0.04045f) return value / 12.92f;
+    if (value < 1.0f) return std::pow((value + 0.055f) / 1.055f, 2.4f);
+    return std::pow(value, 2.2f);
+}
+
+float LinearToGamma(float value) {
+    if (value <= 0.0031308f) return value * 12.92f;
+    if (value < 1.0f) return 1.055f * std::pow(value, 1.0f / 2.4f) - 0.055f;
+    return std::pow(value, 1.0f / 2.2f);
+}
+
+Color GammaToLinear(const Color& c) { return {GammaToLinear(c.r), GammaToLinear(c.g), GammaToLinear(c.b), c.a}; }
+
+Color LinearToGamma(const Color& c) { return {LinearToGamma(c.r), LinearToGamma(c.g), LinearToGamma(c.b), c.a}; }
+
+float RelativeLuminance(const Color& c) { return 0.212671f * c.r + 0.71516f * c.g + 0.072169f * c.b; }
 
 bool ParseHexColor(std::string_view text, Color& out) {
     if ((text.size() != 7 && text.size() != 9) || text.front() != '#') return false;

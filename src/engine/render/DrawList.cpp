@@ -33,6 +33,14 @@ DrawPoint DrawCommand::Center() const {
     return {box.x + box.width * 0.5f, box.y + box.height * 0.5f};
 }
 
+Vector4 DrawCommand::ShaderVector(const std::string& name) const {
+    if (material && material->Vectors().count(name)) return material->GetVector(name);
+    if (globals) {
+        if (auto found = globals->find(name); found != globals->end()) return found->second;
+    }
+    return {0, 0, 0, 0};
+}
+
 void DrawList::AddTarget(std::shared_ptr<const Texture> target) {
     if (!target || FindTarget(target->Id()) != nullptr) return;
     targets.push_back(std::move(target));

@@ -9,6 +9,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/render/Material.h"
+#include "engine/render/ShaderGlobals.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -53,8 +54,9 @@ struct DrawCommand {
     bool flipY = false;
     Fill fill = Fill::NONE;
     float fillAmount = 1.0f;
-    // The material's parameters as they were when the command was recorded.
+    // The material's parameters, and the global shader vectors, as they were when the command was recorded.
     std::optional<Material> material;
+    std::shared_ptr<const ShaderGlobals::Vectors> globals;
     std::optional<DrawRect> clip;
 
     int sortingLayer = 0;  // index in the sorting-layer order
@@ -74,6 +76,9 @@ struct DrawCommand {
 
     DrawRect Bounds() const;
     DrawPoint Center() const;
+    // A vector an effect reads: the material's own when it sets one of that name, else the global one recorded
+    // with the command, else (0, 0, 0, 0).
+    Vector4 ShaderVector(const std::string& name) const;
 };
 
 // The commands of one rendered frame, in drawing order.

@@ -25,6 +25,7 @@ constexpr EffectName EFFECT_NAMES[] = {
     {"Blur", Material::Effect::BLUR},
     {"EnvTransition", Material::Effect::ENV_TRANSITION},
     {"EnvironmentTransition", Material::Effect::ENV_TRANSITION},
+    {"Sky", Material::Effect::SKY},
 };
 
 }  // namespace

@@ -28,6 +28,7 @@ public:
         BLUR,             // box blur of "_BlurSize" texels (2 when absent)
         ENV_TRANSITION,   // the old picture outside a circle that grows with "_NormalizedTime" from the
                           // point ("_DisplayInfo".z, .w) relative to a view of half size (.x, .y)
+        SKY,              // a part of a sky lit by spherical harmonics and a sun (SkyShading), "_Part" saying which
     };
 
     Material() = default;

@@ -64,7 +64,10 @@ void Renderer::Stamp(DrawCommand& command, const CameraView& view) const {
     command.object = Owner().Name();
     command.sortingLayer = SortingLayerIndex();
     command.sortingOrder = sortingOrder;
-    if (material) command.material = *material;
+    if (material) {
+        command.material = *material;
+        command.globals = ShaderGlobals::Snapshot();
+    }
 }
 
 void Renderer::ReadFields(const nlohmann::json& fields) {

@@ -15,14 +15,17 @@ Rect RectTransform::ParentRect() const {
     return box != nullptr ? box->LocalRect() : Rect{};
 }
 
-Vector2 RectTransform::Size() const {
-    const Rect parent = ParentRect();
+Vector2 RectTransform::Size() const { return SizeIn(ParentRect()); }
+
+Rect RectTransform::LocalRect() const { return LocalRectIn(ParentRect()); }
+
+Vector2 RectTransform::SizeIn(const Rect& parent) const {
     return {parent.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
             parent.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
 }
 
-Rect RectTransform::LocalRect() const {
-    const Vector2 size = Size();
+Rect RectTransform::LocalRectIn(const Rect& parent) const {
+    const Vector2 size = SizeIn(parent);
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
@@ -33,8 +36,9 @@ std::array<Vector3, 4> RectTransform::WorldCorners() const {
             t.TransformPoint({r.x + r.width, r.y + r.height, 0}), t.TransformPoint({r.x + r.width, r.y, 0})};
 }
 
-void RectTransform::ApplyLayout() {
-    const Rect parent = ParentRect();
+void RectTransform::ApplyLayout() { ApplyLayoutIn(ParentRect()); }
+
+void RectTransform::ApplyLayoutIn(const Rect& parent) {
     // The pivot's place between the anchors, in the parent's box.
     const float refX = parent.x + parent.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x);
     const float refY = parent.y + parent.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y);

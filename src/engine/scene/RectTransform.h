@@ -37,10 +37,14 @@ public:
     Vector2 Size() const;
     // The box in the object's own space, the pivot at the origin.
     Rect LocalRect() const;
+    // The same for a parent box given (a walk down the tree that has it saves asking the parents).
+    Vector2 SizeIn(const Rect& parent) const;
+    Rect LocalRectIn(const Rect& parent) const;
     // The four corners in world space: bottom-left, top-left, top-right, bottom-right.
     std::array<Vector3, 4> WorldCorners() const;
     // Places the owner's transform where the anchors and anchored position say (keeps its z).
     void ApplyLayout();
+    void ApplyLayoutIn(const Rect& parent);
 
 private:
     SceneObject* owner;

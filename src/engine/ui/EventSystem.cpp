@@ -116,19 +116,7 @@ EventSystem::Hit EventSystem::Raycast(Vector2 point) {
     const auto all = Canvases();
     // Front to back: the last canvas drawn first, and inside it the last graphic drawn.
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        Hit found;
-        (*it)->Walk(
-            [&](SceneObject& object, const UIWalkState& state) {
-                if (!state.blocksRaycasts || state.alpha <= 0.0f) return false;
-                if (state.clip && !state.clip->Contains(point)) return true;
-                for (const auto& component : object.Components()) {
-                    auto* g = dynamic_cast<Graphic*>(component.get());
-                    if (g != nullptr && g->IsEnabled() && g->raycastTarget && g->Contains(point)) found = {g, *it};
-                }
-                return true;
-            },
-            height);
-        if (found) return found;
+        if (Graphic* g = (*it)->Raycast(point, height)) return {g, *it};
     }
     return {};
 }

@@ -43,7 +43,7 @@ DrawCommand Graphic::Stamp(const UIWalkState& state) const {
 std::array<DrawPoint, 4> Graphic::ScreenCorners(const UIWalkState& state) const {
     if (Rect() == nullptr) return {};
     // World corners run bottom-left, top-left, top-right, bottom-right with y up.
-    const auto w = WorldCorners();
+    const auto w = WorldCorners(state);
     auto flip = [&](const Vector3& p) { return DrawPoint{p.x, state.screenHeight - p.y}; };
     return {flip(w[1]), flip(w[2]), flip(w[3]), flip(w[0])};
 }

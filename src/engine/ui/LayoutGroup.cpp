@@ -19,21 +19,33 @@ Vector2 ReadPair(const nlohmann::json& fields, const char* key, Vector2 fallback
 
 }  // namespace
 
-std::vector<RectTransform*> LayoutGroup::LaidOutChildren() const {
-    std::vector<RectTransform*> out;
+std::vector<RectTransform*> LayoutGroup::LaidOutChildren() const { return LaidOut(); }
+
+const std::vector<RectTransform*>& LayoutGroup::LaidOut() const {
+    laidOut.clear();
     const SceneObject& o = Owner();
     for (std::size_t i = 0; i < o.ChildCount(); ++i) {
         SceneObject* child = o.Child(i);
         if (child->ActiveSelf() && !child->IsBeingDestroyed() && child->GetRectTransform() != nullptr) {
-            out.push_back(child->GetRectTransform());
+            laidOut.push_back(child->GetRectTransform());
         }
     }
-    return out;
+    return laidOut;
+}
+
+engine::Rect LayoutGroup::OwnBox() const {
+    const RectTransform* box = Rect();
+    return box != nullptr ? box->LocalRect() : engine::Rect{};
 }
 
 void LayoutGroup::OnCanvasLayout() {
     EnsureRect();
     if (IsEnabled()) Arrange();
+}
+
+void LayoutGroup::OnCanvasLayoutIn(const engine::Rect& parentBox) {
+    const RectTransform& box = EnsureRect();
+    if (IsEnabled()) ArrangeIn(box.LocalRectIn(parentBox));
 }
 
 void LayoutGroup::Place(RectTransform& child, float x, float y, Vector2 size) {
@@ -55,10 +67,11 @@ void LayoutGroup::ReadFields(const nlohmann::json& fields) {
 }
 
 Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
-    const auto children = LaidOutChildren();
+    const auto& children = LaidOut();
+    const engine::Rect own = OwnBox();
     float along = 0.0f, across = 0.0f;
     for (const RectTransform* c : children) {
-        const Vector2 s = c->Size();
+        const Vector2 s = c->SizeIn(own);
         along += vertical ? s.y : s.x;
         across = std::max(across, vertical ? s.x : s.y);
     }
@@ -67,10 +80,11 @@ Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
                     : Vector2{along + padding.left + padding.right, across + padding.top + padding.bottom};
 }
 
-void HorizontalOrVerticalLayoutGroup::Arrange() {
-    const auto children = LaidOutChildren();
+void HorizontalOrVerticalLayoutGroup::ArrangeIn(const engine::Rect& own) {
+    const auto& children = LaidOut();
     if (children.empty()) return;
-    const Vector2 box = Rect()->Size();
+    // Placing the children changes none of the group's own box, which their sizes are taken in.
+    const Vector2 box{own.width, own.height};
     const float spaceX = box.x - padding.left - padding.right;
     const float spaceY = box.y - padding.top - padding.bottom;
     const float spaceAlong = vertical ? spaceY : spaceX;
@@ -82,10 +96,10 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
     const float n = static_cast<float>(children.size());
 
     // Lengths along the axis: own sizes, or equal shares of the space when the group sizes and expands them.
-    std::vector<float> lengths;
+    lengths.clear();
     float total = spacing * (n - 1.0f);
     for (const RectTransform* c : children) {
-        const Vector2 s = c->Size();
+        const Vector2 s = c->SizeIn(own);
         lengths.push_back(vertical ? s.y : s.x);
         total += lengths.back();
     }
@@ -100,10 +114,10 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
 
     for (std::size_t i = 0; i < children.size(); ++i) {
         RectTransform& c = *children[i];
-        const Vector2 own = c.Size();
+        const Vector2 size = c.SizeIn(own);
         const float slot = lengths[i] + extra;
         const float length = controlAlong ? slot : lengths[i];
-        const float ownAcross = vertical ? own.x : own.y;
+        const float ownAcross = vertical ? size.x : size.y;
         const float width = controlAcross && expandAcross ? spaceAcross : ownAcross;
         // A child that keeps its size sits in its slot where the alignment says.
         const float inSlot = AlignOffset(slot, length, alongWhere);
@@ -140,19 +154,19 @@ int GridLayoutGroup::Columns(std::size_t childCount) const {
 }
 
 Vector2 GridLayoutGroup::PreferredSize() const {
-    const std::size_t n = LaidOutChildren().size();
+    const std::size_t n = LaidOut().size();
     const int columns = std::min<int>(Columns(n), std::max<int>(1, static_cast<int>(n)));
     const int rows = n == 0 ? 0 : static_cast<int>((n + columns - 1) / columns);
     return {padding.left + padding.right + columns * cellSize.x + std::max(0, columns - 1) * spacing.x,
             padding.top + padding.bottom + rows * cellSize.y + std::max(0, rows - 1) * spacing.y};
 }
 
-void GridLayoutGroup::Arrange() {
-    const auto children = LaidOutChildren();
+void GridLayoutGroup::ArrangeIn(const engine::Rect& own) {
+    const auto& children = LaidOut();
     if (children.empty()) return;
     const int columns = std::min<int>(Columns(children.size()), static_cast<int>(children.size()));
     const int rows = static_cast<int>((children.size() + columns - 1) / columns);
-    const Vector2 box = Rect()->Size();
+    const Vector2 box{own.width, own.height};
     const float blockW = columns * cellSize.x + (columns - 1) * spacing.x;
     const float blockH = rows * cellSize.y + (rows - 1) * spacing.y;
     const float left = padding.left + AlignOffset(box.x - padding.left - padding.right, blockW, Column());

@@ -25,13 +25,20 @@ public:
     // The size the group needs for its children (a content fitter sizes the box to it).
     virtual Vector2 PreferredSize() const = 0;
     // Sets the children's boxes: top-left anchors, a size and a position inside the padded box.
-    virtual void Arrange() = 0;
+    void Arrange() { ArrangeIn(OwnBox()); }
+    // The same inside the group's own box, as worked out already.
+    virtual void ArrangeIn(const engine::Rect& own) = 0;
 
     void OnCanvasLayout() override;
+    void OnCanvasLayoutIn(const engine::Rect& parentBox) override;
     // "padding" ([left, right, top, bottom] or {"left"...}), "childAlignment" ("UpperLeft" ... "LowerRight").
     void ReadFields(const nlohmann::json& fields) override;
 
 protected:
+    // The same children in a list kept from call to call (layout runs every frame).
+    const std::vector<RectTransform*>& LaidOut() const;
+    // The group's own box, worked out once: its children's sizes are taken in it.
+    engine::Rect OwnBox() const;
     // Puts a child's top-left corner at (x, y) below and right of the parent's top-left, with this size.
     static void Place(RectTransform& child, float x, float y, Vector2 size);
     // Where a block of this length starts in the space along an axis: 0 start, 1 centre, 2 end.
@@ -40,6 +47,9 @@ protected:
     }
     int Column() const { return static_cast<int>(childAlignment) % 3; }
     int Row() const { return static_cast<int>(childAlignment) / 3; }
+
+private:
+    mutable std::vector<RectTransform*> laidOut;
 };
 
 // A row (horizontal) or a column (vertical): children one after another with spacing between them.
@@ -55,7 +65,7 @@ public:
     bool childForceExpandHeight = true;
 
     Vector2 PreferredSize() const override;
-    void Arrange() override;
+    void ArrangeIn(const engine::Rect& own) override;
     // LayoutGroup fields and "spacing", "childControlWidth", "childControlHeight", "childForceExpandWidth",
     // "childForceExpandHeight".
     void ReadFields(const nlohmann::json& fields) override;
@@ -65,6 +75,7 @@ protected:
 
 private:
     bool vertical;
+    std::vector<float> lengths;  // kept between frames
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
@@ -90,7 +101,7 @@ public:
 
     int Columns(std::size_t childCount) const;
     Vector2 PreferredSize() const override;
-    void Arrange() override;
+    void ArrangeIn(const engine::Rect& own) override;
     // LayoutGroup fields and "cellSize", "spacing" ([x, y]), "constraint" ("Flexible", "FixedColumnCount",
     // "FixedRowCount"), "constraintCount".
     void ReadFields(const nlohmann::json& fields) override;

@@ -232,8 +232,9 @@ float Text::PreferredHeight() const { return static_cast<float>(Layout().size())
 void Text::Draw(const UIWalkState& state, std::vector<DrawCommand>& out) const {
     const RectTransform* box = Rect();
     if (box == nullptr || text.empty()) return;
-    const std::vector<Line>& lines = Layout();
-    const Vector2 size = box->Size();
+    // The walk has the box already; asking it would go up through every parent again.
+    const Vector2 size = state.rect != nullptr ? Vector2{state.rect->width, state.rect->height} : box->Size();
+    const std::vector<Line>& lines = Layout(size.x);
     const float lineHeight = LineHeight();
     const int column = static_cast<int>(alignment) % 3;
     const int row = static_cast<int>(alignment) / 3;

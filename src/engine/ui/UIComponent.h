@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/scene/Component.h"
 #include "engine/math/Rect.h"
 #include "engine/scene/RectTransform.h"
@@ -28,6 +29,11 @@ struct UIWalkState {
     std::optional<Rect> clip;
     float scale = 1.0f;   // canvas units to screen pixels
     float screenHeight = 0.0f;
+    // The walked object's local-to-world matrix and box in its own space, when the walk has worked them
+    // out on its way down (null otherwise: ask the object).
+    const Matrix4x4* world = nullptr;
+    const Rect* rect = nullptr;
+    const Rect* screenRect = nullptr;  // the box on the screen (ScreenRect), when the walk has it
 };
 
 // The base of the UI toolkit's components: a hook in the canvas's layout pass (before the object's
@@ -40,9 +46,19 @@ public:
     // The box's corners in world space (bottom-left, top-left, top-right, bottom-right), through one walk
     // up the parents rather than one a corner.
     std::array<Vector3, 4> WorldCorners() const;
+    // The same from what a canvas walk has worked out for this object, when it has.
+    std::array<Vector3, 4> WorldCorners(const UIWalkState& state) const;
+    engine::Rect ScreenRect(const UIWalkState& state) const;
+    // The screen box of a box in its own space under a local-to-world matrix.
+    static engine::Rect ScreenBox(const engine::Rect& box, const Matrix4x4& world);
 
     // Called on every active object of a canvas, parents first, while the canvas lays itself out.
     virtual void OnCanvasLayout() {}
+    // The same from a canvas that has the parent's box at hand (its own box is worked out in it).
+    virtual void OnCanvasLayoutIn(const engine::Rect& parentBox) {
+        (void)parentBox;
+        OnCanvasLayout();
+    }
     // Which touches this component takes when one lands on it or below it.
     virtual bool HandlesPress() const { return false; }
     virtual bool HandlesDrag() const { return false; }

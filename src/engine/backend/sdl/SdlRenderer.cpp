@@ -10,12 +10,17 @@
 #include "engine/platform/Log.h"
 #include "engine/render/ColorMath.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/SkyShading.h"
 
 namespace engine {
 namespace {
 
 constexpr std::size_t MAX_TEXT_TEXTURES = 1024;
 constexpr int CIRCLE_SEGMENTS = 48;
+// The sky's mesh: rings out from the disc's centre, closer together towards the rim where the light changes
+// fastest, and segments around; the colours are worked out at its vertices.
+constexpr int SKY_RINGS = 24;
+constexpr int SKY_SEGMENTS = 96;
 
 SDL_Color ToSdl(const Color& c) {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -241,6 +246,14 @@ void SdlRenderer::DrawQuad(const DrawCommand& command) {
     const Material::Effect effect = command.material ? command.material->GetEffect() : Material::Effect::SPRITE;
     Color tint = command.color;
     if (command.material) tint = MultiplyColor(tint, command.material->GetColor("_Color"));
+    if (effect == Material::Effect::SKY) {
+        // The sun is the quad's own shape in the light's colour; the dome and the ground are shaded meshes.
+        if (SkyShading::PartOf(command) != SkyShading::Part::SUN) {
+            DrawSky(command, tint);
+            return;
+        }
+        tint = MultiplyColor(tint, SkyShading::SunTint(command));
+    }
 
     SDL_Texture* texture = nullptr;
     if (command.texture) {
@@ -416,6 +429,41 @@ void SdlRenderer::DrawEnvTransition(const DrawCommand& command, SDL_Texture* tex
     }
     if (vertices.empty()) return;
     SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlRenderer::DrawSky(const DrawCommand& command, const Color& tint) {
+    const bool ground = SkyShading::PartOf(command) == SkyShading::Part::GROUND;
+    // The ground is the lower half of the disc: from the left end of the horizon round the bottom to the right.
+    const float firstAngle = ground ? std::numbers::pi_v<float> : 0.0f;
+    const float sweep = ground ? std::numbers::pi_v<float> : 2.0f * std::numbers::pi_v<float>;
+    const int segments = ground ? SKY_SEGMENTS / 2 : SKY_SEGMENTS;
+    auto vertexAt = [&](float u, float v) {
+        const Vector3 direction = SkyShading::DomeDirection(u, v);
+        const Color light = ground ? SkyShading::Ground(command, direction) : SkyShading::Dome(command, direction);
+        const Color shown = MultiplyColor(SkyShading::Displayed(light), tint);
+        return Vertex(QuadPoint(command.corners, 0.5f + 0.5f * u, 0.5f - 0.5f * v), ToSdl(shown));
+    };
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    vertices.reserve(1 + static_cast<std::size_t>(SKY_RINGS) * (segments + 1));
+    vertices.push_back(vertexAt(0.0f, 0.0f));
+    for (int ring = 1; ring <= SKY_RINGS; ++ring) {
+        const float radius = std::sin(0.5f * std::numbers::pi_v<float> * static_cast<float>(ring) / SKY_RINGS);
+        for (int i = 0; i <= segments; ++i) {
+            const float angle = firstAngle + sweep * static_cast<float>(i) / static_cast<float>(segments);
+            vertices.push_back(vertexAt(radius * std::cos(angle), radius * std::sin(angle)));
+        }
+    }
+    auto at = [&](int ring, int i) { return ring == 0 ? 0 : 1 + (ring - 1) * (segments + 1) + i; };
+    for (int i = 0; i < segments; ++i) indices.insert(indices.end(), {0, at(1, i), at(1, i + 1)});
+    for (int ring = 1; ring < SKY_RINGS; ++ring) {
+        for (int i = 0; i < segments; ++i) {
+            indices.insert(indices.end(), {at(ring, i), at(ring + 1, i), at(ring + 1, i + 1),
+                                           at(ring, i), at(ring + 1, i + 1), at(ring, i + 1)});
+        }
+    }
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
 }
 

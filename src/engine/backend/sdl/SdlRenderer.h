@@ -14,7 +14,7 @@
 namespace engine {
 
 // Draws a DrawList with an SDL renderer: quads and shapes as geometry, text through SDL_ttf, and the
-// material effects (grey, fills, blur, the environment transition) on top of what SDL offers.
+// material effects (grey, fills, blur, the environment transition, the sky) on top of what SDL offers.
 class SdlRenderer {
 public:
     explicit SdlRenderer(SDL_Renderer* renderer);
@@ -74,6 +74,7 @@ private:
     void DrawClear(const DrawCommand& command);
     void DrawQuad(const DrawCommand& command);
     void DrawEnvTransition(const DrawCommand& command, SDL_Texture* texture, SDL_Color tint);
+    void DrawSky(const DrawCommand& command, const Color& tint);
     void DrawLine(const DrawCommand& command);
     void DrawText(const DrawCommand& command);
     TextTexture* TextRun(int face, int size, const std::string& text);

@@ -1,0 +1,111 @@
+// The whole game as a player starts it: from boot to the first menu, its button pressed by a script, and the
+// same menu in a window.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/platform/DiskFile.h"
+#include "engine/render/Texture.h"
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
+#include "support/XvfbDisplay.h"
+
+namespace gromble::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+class FirstMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(GamePath())) GTEST_SKIP() << "gromble not built";
+    }
+    std::string Script(const std::string& text) const {
+        const fs::path file = folder.path / "script.txt";
+        std::ofstream(file) << text;
+        return file.string();
+    }
+    std::string SaveDir() const { return (folder.path / "save").string(); }
+    // A returning player who has seen the intro story: the first menu comes right after the splash screen.
+    void StoryWatched() const {
+        fs::create_directories(SaveDir());
+        std::ofstream(fs::path(SaveDir()) / "gromble.sav") << "SaveVersion=38;watchedIntro=0";
+    }
+
+    TempFolder folder;
+};
+
+// Where each of these first appears in the text, in the order given; npos for any missing or out of order.
+std::size_t InOrder(const std::string& text, std::initializer_list<const char*> parts) {
+    std::size_t at = 0;
+    for (const char* part : parts) {
+        at = text.find(part, at);
+        if (at == std::string::npos) return at;
+    }
+    return at;
+}
+
+TEST_F(FirstMenuTest, AScriptGoesFromBootThroughTheFirstMenusIntoARun) {
+    // The first press comes before the menu is up, and does not land. The logo and the splash screen take about
+    // 3.7 s.
+    StoryWatched();
+    const GameRun run = RunGame({"--headless", "--log", "--save-dir", SaveDir(), "--script",
+                                 Script("0.1 press UI/Menus/MenuConsent/ButtonClose\n"
+                                        "4.5 press UI/Menus/MenuConsent/ButtonClose\n"
+                                        "5.5 press UI/Menus/MenuMain/ButtonPlay\n"
+                                        "7.5 quit\n")});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(InOrder(run.output, {"Press \"UI/Menus/MenuConsent/ButtonClose\" refused",
+                                   "[UIManager] Push menu MenuConsent",
+                                   "[UI] Press \"UI/Menus/MenuConsent/ButtonClose\"",
+                                   "[UIManager] Pop menu",
+                                   "[UIManager] Push menu MenuMain",
+                                   "[UI] Press \"UI/Menus/MenuMain/ButtonPlay\"",
+                                   "[Game] Start run",
+                                   "[UIManager] Pop menu"}),
+              std::string::npos)
+        << run.output;
+    // The menu music, then the level's own with its ambience once the run starts.
+    EXPECT_NE(InOrder(run.output, {"[SoundMgr] Play music : menu_theme", "[Game] Start run",
+                                   "[SoundMgr] Play music : run_theme", "[SoundMgr] Play ambience : ambience_wind"}),
+              std::string::npos)
+        << run.output;
+}
+
+TEST_F(FirstMenuTest, AWindowShowsTheConsentMenuOverTheDimmedLevel) {
+    const XvfbDisplay& display = XvfbDisplay::ForWindowTests();
+    if (!display.Available()) GTEST_SKIP() << "No X server could be started: " << display.Problem();
+    const fs::path shot = folder.path / "menu.png";
+    // The window libraries keep memory to the end of the process, which a sanitized build's leak check would
+    // blame on the game.
+    // After the logo and the splash screen.
+    StoryWatched();
+    const GameRun run = RunGame({"--save-dir", SaveDir(), "--screenshot", shot.string(), "--at-frame", "360"},
+                                "ASAN_OPTIONS=detect_leaks=0");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto picture = engine::Texture::FromPng(engine::DiskFile::Read(shot).data);
+    ASSERT_TRUE(picture) << "no picture in " << shot;
+    ASSERT_EQ(std::pair(picture->Width(), picture->Height()), std::pair(1280, 720));
+
+    auto near = [](engine::Color c, int r, int g, int b) {
+        return std::abs(c.r - r / 255.0f) < 0.04f && std::abs(c.g - g / 255.0f) < 0.04f && std::abs(c.b - b / 255.0f) < 0.04f;
+    };
+    // The green button low on the panel (below its label), the panel's cream page and its orange title band, and
+    // around the panel the sky behind the menu's blocker.
+    EXPECT_TRUE(near(picture->GetPixel(540, 490), 79, 190, 58)) << "the button";
+    EXPECT_TRUE(near(picture->GetPixel(400, 300), 255, 244, 220)) << "the panel";
+    EXPECT_TRUE(near(picture->GetPixel(400, 170), 255, 180, 58)) << "the title band";
+    const engine::Color sky = picture->GetPixel(40, 40);
+    EXPECT_LT(sky.b, 0.9f) << "dimmed";
+    EXPECT_GT(sky.b, sky.r) << "still the sky";
+}
+
+}  // namespace
+}  // namespace gromble::test
