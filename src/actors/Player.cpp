@@ -12,7 +12,6 @@
 #include "engine/platform/Invariant.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Material.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "generation/ObjectSpawner.h"
 #include "physics/Body.h"
@@ -180,8 +179,11 @@ void Player::SetState(State newState, bool force) {
     if (newState == state && !force) return;
     const State oldState = state;
 
+    // A hero not yet set up has no body: his state still changes, his body's settings come with it.
+    physics::Body* const own = body;
+
     // Friction: none while he runs or flies, so his speed is exactly his own.
-    body->SetFriction(newState == State::MOVE || newState == State::JUMP ? 0.0f : DEFAULT_FRICTION);
+    if (own != nullptr) own->SetFriction(newState == State::MOVE || newState == State::JUMP ? 0.0f : DEFAULT_FRICTION);
 
     // Leaving the old state.
     switch (oldState) {
@@ -191,12 +193,16 @@ void Player::SetState(State newState, bool force) {
             break;
         case State::REINCARNATE:
             hasFallenOutOfScreen = false;
-            body->SetGravityScale(1.0f);
-            body->SetVelocity({});
+            if (own != nullptr) {
+                own->SetGravityScale(1.0f);
+                own->SetVelocity({});
+            }
             break;
         case State::DASH:
-            body->SetGravityScale(1.0f);
-            body->SetSensor(false);
+            if (own != nullptr) {
+                own->SetGravityScale(1.0f);
+                own->SetSensor(false);
+            }
             if (isInFrenzy) currentDashValue = static_cast<float>(dashValueMax);
             break;
         default: break;
@@ -214,24 +220,28 @@ void Player::SetState(State newState, bool force) {
         case State::DIE:
             StopInvincible();
             timer = DEAD_WAIT_TIME;
-            body->SetVelocityX(0.0f);
+            if (own != nullptr) own->SetVelocityX(0.0f);
             SetActionType(ActionType::IDLE, false);
             break;
         case State::REINCARNATE:
             if (material) material->SetColor("_Color", engine::Color::White());
             reincarnateStep = ReincarnateStep::UP;
             revivableStatus = -1;
-            body->SetGravityScale(REINCARNATE_UP_GRAVITY_SCALE);
-            body->SetVelocity({});
+            if (own != nullptr) {
+                own->SetGravityScale(REINCARNATE_UP_GRAVITY_SCALE);
+                own->SetVelocity({});
+            }
             SpawnSpaceship();
             SetActionType(ActionType::DEATH, false);
             break;
         case State::DASH:
-            body->SetGravityScale(0.0f);
-            body->SetVelocityY(0.0f);
-            body->SetVelocityX(dashType == 1 ? DASH_HELICOPTER_SPEED : dashSpeed);
-            // Nothing stops a dash; its contacts are still reported.
-            body->SetSensor(true);
+            if (own != nullptr) {
+                own->SetGravityScale(0.0f);
+                own->SetVelocityY(0.0f);
+                own->SetVelocityX(dashType == 1 ? DASH_HELICOPTER_SPEED : dashSpeed);
+                // Nothing stops a dash; its contacts are still reported.
+                own->SetSensor(true);
+            }
             currentDashValue = static_cast<float>(dashValueMax);
             dashTime = 0.0f;
             SetActionType(dashType == 1 ? ActionType::HANG_LADDER : ActionType::DASH, false);
@@ -241,6 +251,9 @@ void Player::SetState(State newState, bool force) {
 }
 
 void Player::UpdateState(float dt) {
+    // Without a body there is nothing to steer; his requests wait for a hero who has one.
+    if (body == nullptr) return;
+
     // Timers and the run speed.
     if (jumpDelayTimer > 0.0f) jumpDelayTimer -= dt;
     const float step = SPEED_CHANGE_RATE * dt;
@@ -706,12 +719,4 @@ void Player::ApplyCollisionMask() {
         bodyMask = invincibleCollisionMask;
     }
     body->SetMask(bodyMask);
-}
-
-void Player::ResetFlashPool(engine::SceneObject& node) {
-    engine::SceneObject* particle = node.FindChild("Particle");
-    auto* effect = particle != nullptr ? particle->GetComponent<engine::ParticleSystem>() : nullptr;
-    if (effect == nullptr) return;
-    effect->Simulate(0.0f, true, true);
-    effect->Play();
 }

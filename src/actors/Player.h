@@ -58,8 +58,9 @@ public:
         UFO_LOCK,
         HANG_LADDER,
     };
-    // The face layer's clips, and the emoticons of the heads-up display.
-    enum class FaceType : int { NONE = -1, NORMAL = 0, LAUGH, SURPRISED, ANGRY };
+    // The face layer's clips, and the emoticons of the heads-up display; the first means none (NULL is taken by
+    // the language).
+    enum class FaceType : int { NULL_FACE = -1, NORMAL = 0, LAUGH = 1, SURPRISED = 2, ANGRY = 3 };
 
     // What a melee attack clip must find in reach before it is started.
     struct MeleeAttackDetectInfo {
@@ -199,8 +200,6 @@ public:
     void ClearEffect() { ReleaseEffects(); }
     void SetLockAttack(bool value) { lockAttack = value; }
     bool IsAttackLocked() const { return lockAttack; }
-    // The pooled flash effect coming back: its child "Particle" starts its effect over, ready for the next flash.
-    static void ResetFlashPool(engine::SceneObject& node);
 
     // --- other operations ---
     void StartHelicopterDash(float time);
@@ -223,6 +222,13 @@ public:
     int GetDashValueMax() const { return dashValueMax; }
     // A full dash gauge: a dash may start.
     bool CanActiveDash() const { return currentDashValue >= static_cast<float>(dashValueMax); }
+
+    // The pooled flash effect coming back: its child "Particle" starts its effect over, ready for the next flash.
+    static void ResetFlashPool(engine::SceneObject& node);
+
+    // The frenzy's icon flies in from where it was picked up. Least form: only the icon; the frenzy itself comes
+    // with the boosters.
+    void StartFrenzy(float time, engine::Vector3 pickupPosition);
 
     // --- invincibility ---
     void StartInvincible(float time);

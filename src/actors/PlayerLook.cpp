@@ -389,3 +389,19 @@ void Player::PlaySound(const std::string& soundName) {
         PlaySFX(soundPack->shoot, SoundDefine::GroupName::PlayerShooting);
     }
 }
+
+// --- pooled effects and the frenzy's icon ---
+
+void Player::ResetFlashPool(engine::SceneObject& node) {
+    engine::SceneObject* particle = node.FindChild("Particle");
+    auto* effect = particle != nullptr ? particle->GetComponent<engine::ParticleSystem>() : nullptr;
+    if (effect == nullptr) return;
+    effect->Simulate(0.0f, true, true);
+    effect->Play();
+}
+
+void Player::StartFrenzy(float time, engine::Vector3 pickupPosition) {
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->AddBooster(UI_BOOSTER_TYPE::FULLDASH, time, BoosterItem::APPEAR_TYPE::FLY_FROM_GROUND, pickupPosition);
+    }
+}

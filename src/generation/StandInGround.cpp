@@ -39,7 +39,10 @@ void StandInGround::ReadFields(const nlohmann::json& fields) {
     platforms = ReadPieces(fields, "platforms");
 }
 
-void StandInGround::Start() {
+void StandInGround::Update() {
+    const Game* game = Game::Instance();
+    if (laid || game == nullptr || !game->HasPlayer()) return;
+    laid = true;
     for (const Piece& piece : ground) Lay(piece, false);
     for (const Piece& piece : platforms) Lay(piece, true);
 }

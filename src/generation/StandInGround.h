@@ -10,8 +10,8 @@ namespace physics {
 class Body;
 }
 
-// A short stretch of level under the hero's start, laid once the game scene's world exists, until hand-made
-// sections lay the level: solid ground with a hole in it, and a one-way platform above the ground. Each piece is
+// A short stretch of level under the hero's start, laid when the first hero comes into play (so that a scene
+// built for other work keeps its world empty), until hand-made sections lay the level: solid ground with a hole in it, and a one-way platform above the ground. Each piece is
 // a static body of the level's ground and is drawn with the jungle's ground and platform pictures.
 class StandInGround : public engine::Behaviour {
 public:
@@ -24,7 +24,7 @@ public:
 
     // Fields: "ground" and "platforms", lists of [x0, x1, y].
     void ReadFields(const nlohmann::json& fields) override;
-    void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     const std::vector<Piece>& Ground() const { return ground; }
@@ -36,6 +36,7 @@ private:
     std::vector<Piece> ground;
     std::vector<Piece> platforms;
     std::vector<physics::Body*> bodies;
+    bool laid = false;
 };
 
 REGISTER_COMPONENT(StandInGround);
