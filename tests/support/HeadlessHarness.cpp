@@ -9,6 +9,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -18,7 +19,10 @@
 #include "core/Game.h"
 #include "generation/GrombleDatabase.h"
 #include "online/framework/SkerraWrapper.h"
+#include "progression/DailyRewardMgr.h"
+#include "progression/FreeRewardMgr.h"
 #include "progression/GameSettingMgr.h"
+#include "progression/RateGameMgr.h"
 #include "progression/ShopMgr.h"
 
 namespace gromble::test {
@@ -54,11 +58,15 @@ void ResetSharedState() {
     engine::Resources::ResetForTests();
     engine::Clock::ResetForTests();
     engine::ShaderGlobals::ResetForTests();
+    engine::DebugLines::ResetForTests();
     // The run's process-wide state: the pause with its time scale, the design tables and the managers they fill.
     Game::ResetForTests();
     GrombleDatabase::ResetForTests();
     ShopMgr::Destroy();
     GameSettingMgr::Destroy();
+    DailyRewardMgr::Destroy();
+    FreeRewardMgr::Destroy();
+    RateGameMgr::Destroy();
 }
 
 }  // namespace
@@ -123,6 +131,8 @@ void HeadlessHarness::Swipe(engine::TouchSynthesizer::Direction direction) {
 void HeadlessHarness::DashDrag(engine::TouchSynthesizer::Direction upOrDown, float seconds) {
     engine::TouchSynthesizer::Instance().Drag(upOrDown, seconds);
 }
+void HeadlessHarness::SetAxis(std::string_view name, float value) { engine::Input::SetAxis(name, value); }
+
 void HeadlessHarness::Back() {
     // Keys are cleared at the start of each input step, so the press goes in through a one-shot source.
     auto id = std::make_shared<int>(0);
