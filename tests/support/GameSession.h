@@ -6,6 +6,7 @@
 
 #include "HeadlessHarness.h"
 #include "TempFolder.h"
+#include "actors/PlayerSpeedController.h"
 #include "core/Game.h"
 #include "physics/Constants.h"
 #include "progression/SaveStorage.h"
@@ -36,6 +37,9 @@ struct GameTestPeer {
     static int KeyMask(const Game& game) { return game.keyMask; }
     static void SetInAirStrike(Game& game, bool on) { game.isInAirStrike = on; }
     static void SetPlayerStartPosition(Game& game, physics::Vector2 at) { game.playerStartPosition = at; }
+    static PlayerSpeedController& SpeedController(Game& game) { return *game.playerSpeedController; }
+    static void SetReviveNumber(Game& game, int value) { game.reviveNumber = value; }
+    static int ReviveStep(const Game& game) { return game.reviveStep; }
 };
 
 namespace gromble::test {
