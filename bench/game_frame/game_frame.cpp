@@ -47,12 +47,14 @@ public:
 
 class Driver : public engine::Behaviour {};
 
-// The game scene built and started the way the boot does it, with the runners listed by the spawner.
+// The two scenes made without their loaders and the game started the way the boot does it, with the runners
+// listed by the spawner.
 std::vector<std::unique_ptr<Runner>> StartGame(engine::Engine& engine) {
     engine.ResetForTests();
     engine::SceneManager& scenes = engine::SceneManager::Instance();
-    scenes.RegisterBuilder("game", BuildGameScene);
-    scenes.LoadScene("game");
+    RegisterGameScenes(false);
+    scenes.LoadScene("boot");
+    scenes.LoadSceneAdditive("game");
     engine.RunFrame();
     Game* game = Game::Instance();
     auto* driver = engine::SceneObject::Create("Driver")->AddComponent<Driver>();

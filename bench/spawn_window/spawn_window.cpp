@@ -84,8 +84,9 @@ Run StartSpawner(engine::Engine& engine) {
     GraphicProfiler::SetGameOption(GraphicProfiler::GameOption::GAME_EFFECT_LEVEL, 1);
     GraphicProfiler::SetGameOption(GraphicProfiler::GameOption::MODEL_LEVEL, 1);
     engine::SceneManager& scenes = engine::SceneManager::Instance();
-    scenes.RegisterBuilder("game", BuildGameScene);
-    scenes.LoadScene("game");
+    RegisterGameScenes(false);
+    scenes.LoadScene("boot");
+    scenes.LoadSceneAdditive("game");
     engine.RunFrame();
     Run run;
     run.game = Game::Instance();

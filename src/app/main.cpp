@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         case CommandLine::Outcome::REFUSED: return Fail(EXIT_USAGE, message + " (gromble --help lists the options)");
         case CommandLine::Outcome::RUN: break;
     }
-    if (options.log) engine::Log::SetEnabled(true);
+    if (options.log) engine::Log::SetRequested(true);
 
     const std::string dataDir = options.dataDir.empty() ? std::string(GROMBLE_DEFAULT_DATA_DIR) : options.dataDir;
     if (const std::string problem = engine::DataFolder::Problem(dataDir); !problem.empty()) {
@@ -159,6 +159,9 @@ int main(int argc, char** argv) {
 
     try {
         while (!engine.IsQuitRequested() && !ReachedEnd(options)) engine.RunFrame();
+        // A phone sends a closing app to the background before it ends it, and the game saves there; closing
+        // the window or reaching the end of the frames asked for goes the same way, so no progress is lost.
+        if (!engine.IsApplicationPaused()) engine.SendApplicationPause(true);
         engine.SendApplicationQuit();
     } catch (const std::exception& e) {
         return Fail(EXIT_RUN_FAILED, std::string("stopped by an error: ") + e.what());

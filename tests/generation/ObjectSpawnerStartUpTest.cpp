@@ -174,7 +174,7 @@ protected:
 };
 
 TEST_F(ObjectSpawnerBootTest, WhatTheSpawnerMakesBelongsToTheGameScene) {
-    ASSERT_NE(session.Start(), nullptr);
+    ASSERT_NE(session.StartFromBoot(), nullptr);
     ObjectSpawner* spawner = ObjectSpawner::Instance();
     const engine::Scene* gameScene = spawner->Owner().GetScene();
     ASSERT_NE(engine::SceneManager::Instance().ActiveScene(), gameScene) << "the boot scene is active";

@@ -33,6 +33,11 @@ protected:
         return file.string();
     }
     std::string SaveDir() const { return (folder.path / "save").string(); }
+    // A returning player who has seen the intro story: the first menu comes right after the splash screen.
+    void StoryWatched() const {
+        fs::create_directories(SaveDir());
+        std::ofstream(fs::path(SaveDir()) / "gromble.sav") << "SaveVersion=38;watchedIntro=0";
+    }
 
     TempFolder folder;
 };
@@ -48,12 +53,14 @@ std::size_t InOrder(const std::string& text, std::initializer_list<const char*> 
 }
 
 TEST_F(FirstMenuTest, AScriptGoesFromBootThroughTheFirstMenusIntoARun) {
-    // The first press comes before the menu is up, and does not land.
+    // The first press comes before the menu is up, and does not land. The logo and the splash screen take about
+    // 3.7 s.
+    StoryWatched();
     const GameRun run = RunGame({"--headless", "--log", "--save-dir", SaveDir(), "--script",
                                  Script("0.1 press UI/Menus/MenuConsent/ButtonClose\n"
-                                        "1.5 press UI/Menus/MenuConsent/ButtonClose\n"
-                                        "2.5 press UI/Menus/MenuMain/ButtonPlay\n"
-                                        "4.5 quit\n")});
+                                        "4.5 press UI/Menus/MenuConsent/ButtonClose\n"
+                                        "5.5 press UI/Menus/MenuMain/ButtonPlay\n"
+                                        "7.5 quit\n")});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(InOrder(run.output, {"Press \"UI/Menus/MenuConsent/ButtonClose\" refused",
                                    "[UIManager] Push menu MenuConsent",
@@ -78,7 +85,9 @@ TEST_F(FirstMenuTest, AWindowShowsTheConsentMenuOverTheDimmedLevel) {
     const fs::path shot = folder.path / "menu.png";
     // The window libraries keep memory to the end of the process, which a sanitized build's leak check would
     // blame on the game.
-    const GameRun run = RunGame({"--save-dir", SaveDir(), "--screenshot", shot.string(), "--at-frame", "90"},
+    // After the logo and the splash screen.
+    StoryWatched();
+    const GameRun run = RunGame({"--save-dir", SaveDir(), "--screenshot", shot.string(), "--at-frame", "360"},
                                 "ASAN_OPTIONS=detect_leaks=0");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto picture = engine::Texture::FromPng(engine::DiskFile::Read(shot).data);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "HeadlessHarness.h"
+#include "TempFolder.h"
 #include "core/Game.h"
 #include "physics/Constants.h"
 #include "progression/SaveStorage.h"
@@ -42,12 +45,17 @@ struct GameTestPeer {
 
 namespace gromble::test {
 
-// The real game scene over the game's data folder, with the save kept in memory. Build makes the scene alone:
-// Game and its neighbours exist and have woken, nothing is initialised. Start goes the whole way from the boot
-// scene through the start-up to Game's first started frame.
+// The real boot and game scenes over the game's data folder, with the native stand-in as the online library
+// (its files in a folder of the test's own) and, unless a save folder is given, the save kept in memory. Build
+// makes both scenes without their loaders: Game and its neighbours exist and have woken, nothing is initialised.
+// Start goes the whole way through the start-up of the game scene started alone, to Game's first started frame;
+// Boot starts from the boot scene, as a player starts the game, and leaves the frames to the test;
+// StartFromBoot runs those frames up to Game's first started one.
 class GameSession {
 public:
     explicit GameSession(HeadlessHarness& harness);
+    // The save goes through the online save service into this folder, as in play.
+    GameSession(HeadlessHarness& harness, const std::filesystem::path& saveFolder);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -56,14 +64,22 @@ public:
     Game* Build();
     // Null when the game did not start within the frames.
     Game* Start(int maxFrames = 600);
+    void Boot();
+    // Boot, up to Game's first started frame (the logo and the loading behind the splash); null when the game did
+    // not start within the frames.
+    Game* StartFromBoot(int maxFrames = 600);
     // Closes the start-up's first menu (and any other) and waits until the stack is empty, so that the level
     // takes the touches and shows without a menu over it. False when that took longer than the frames.
     bool CloseMenus(int maxFrames = 300);
 
+    // The in-memory save; only for a session without a save folder.
     SaveStorage::InMemory& Storage() { return *storage; }
 
 private:
+    void UseNativeLibrary(const std::filesystem::path& folder);
+
     HeadlessHarness& harness;
+    std::optional<TempFolder> ownFolder;
     std::shared_ptr<SaveStorage::InMemory> storage;
 };
 

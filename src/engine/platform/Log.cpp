@@ -23,6 +23,11 @@ std::atomic<bool>& Enabled() {
     return enabled;
 }
 
+std::atomic<bool>& Requested() {
+    static std::atomic<bool> requested{EnabledFromEnvironment()};
+    return requested;
+}
+
 // Lines can come from the online library's worker threads; one lock keeps them whole.
 std::mutex& SinkMutex() {
     static std::mutex mutex;
@@ -52,6 +57,13 @@ void WriteAll(int fd, std::string_view text) {
 
 void Log::SetEnabled(bool enabled) { Enabled() = enabled; }
 bool Log::IsEnabled() { return Enabled(); }
+
+void Log::SetRequested(bool requested) {
+    Requested() = requested;
+    if (requested) Enabled() = true;
+}
+bool Log::IsRequested() { return Requested(); }
+void Log::SwitchOff() { Enabled() = Requested().load(); }
 
 void Log::Info(std::string_view line) { Write(Level::INFO, line); }
 void Log::Warning(std::string_view line) { Write(Level::WARNING, line); }

@@ -18,6 +18,12 @@ public:
 
     static void SetEnabled(bool enabled);
     static bool IsEnabled();
+    // The player asked for the log (--log, or GROMBLE_LOG=1 in the environment): it is on, and whatever the game
+    // switches off later, it stays on.
+    static void SetRequested(bool requested);
+    static bool IsRequested();
+    // Informational lines off, unless the player asked for them.
+    static void SwitchOff();
 
     static void Info(std::string_view line);
     static void Warning(std::string_view line);

@@ -577,6 +577,7 @@ void Engine::ResumeLifecycle(SceneObject& builtRoot) {
 }
 
 void Engine::SendApplicationPause(bool paused) {
+    applicationPaused = paused;
     const std::size_t count = behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours[i];
@@ -709,6 +710,7 @@ void Engine::ResetForTests() {
     behavioursHaveGaps = false;
     endOfFramePass = 0;
     quitRequested = false;
+    applicationPaused = false;
     inFrame = false;
     phase = FramePhase::DESTROY;
     Time::ResetForTests();

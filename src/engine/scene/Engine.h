@@ -59,6 +59,8 @@ public:
     // Pause and resume, and quit, arrive between frames: every awake behaviour hears them.
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
+    // Whether the last notice sent the application to the background.
+    bool IsApplicationPaused() const { return applicationPaused; }
     // The game asked to quit; the loop ends after this frame.
     void RequestQuit() { quitRequested = true; }
     bool IsQuitRequested() const { return quitRequested; }
@@ -184,6 +186,7 @@ private:
     FramePhase phase = FramePhase::DESTROY;
     bool inFrame = false;
     bool quitRequested = false;
+    bool applicationPaused = false;
 };
 
 template <class T>

@@ -70,7 +70,9 @@ void Image::ReadFields(const nlohmann::json& fields) {
         sprite = Resources::Load<Sprite>(path);
         if (!sprite && !path.empty()) Log::Warning("[UI] No sprite \"" + path + "\" for \"" + Owner().Path() + "\"");
     }
-    const std::string typeName = fields.value("type", std::string());
+    // "type" of a component entry names the component itself, so a template gives the image's kind as
+    // "imageType"; "type" still counts for entries made in code.
+    const std::string typeName = fields.value("imageType", fields.value("type", std::string()));
     if (typeName == "Filled") type = Type::FILLED;
     if (typeName == "Simple") type = Type::SIMPLE;
     const std::string method = fields.value("fillMethod", std::string());

@@ -26,7 +26,7 @@ public:
     void SetNativeSize();
 
     void Draw(const UIWalkState& state, std::vector<DrawCommand>& out) const override;
-    // Graphic fields, and "sprite" (resource path), "type" ("Simple", "Filled"), "fillMethod" ("Horizontal",
+    // Graphic fields, and "sprite" (resource path), "imageType" ("Simple", "Filled"), "fillMethod" ("Horizontal",
     // "Vertical", "Radial360"), "fillAmount", "preserveAspect", "nativeSize" (true: size from the sprite).
     void ReadFields(const nlohmann::json& fields) override;
 

@@ -30,8 +30,10 @@ std::string DefaultDataPath() {
     return "gromble";
 }
 
+// A callback left unset only costs what it would have carried. The framework never sets the log callback, so
+// that warning comes on every start: it belongs to the debug log, not in front of the player.
 void Warn(const char* callback) {
-    engine::Log::Warning(std::string("[OnlineLibsCBridge] ") + callback + " callback not registered");
+    engine::Log::Info(std::string("[OnlineLibsCBridge] ") + callback + " callback not registered");
 }
 
 }  // namespace
