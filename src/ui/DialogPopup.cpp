@@ -15,6 +15,7 @@ REGISTER_UI_HANDLER(DialogPopup, OnButtonCancelPressed);
 
 void DialogPopup::ReadFields(const nlohmann::json& fields) {
     PopupScene::ReadFields(fields);
+    if (const auto type = ParsePopupType(fields.value("popupType", std::string()))) popupType = *type;
     titlePath = ui_binding::ReadString(fields, "m_dialogTitle");
     descriptionPath = ui_binding::ReadString(fields, "m_dialogDescription");
     yesPath = ui_binding::ReadString(fields, "m_btnYes");
@@ -85,3 +86,7 @@ void DialogPopup::OnButtonConfirmPressed() { Answer(m_confirmCallback); }
 void DialogPopup::OnButtonCancelPressed() { Answer(m_cancelCallback); }
 
 void DialogPopup::OnBackPressed() { Answer(m_cancelCallback ? m_cancelCallback : m_okCallback); }
+
+engine::Text* DialogPopup::Title() const { return m_dialogTitle.Get(); }
+
+engine::Text* DialogPopup::Description() const { return m_dialogDescription.Get(); }

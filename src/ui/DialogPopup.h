@@ -20,9 +20,11 @@ class DialogPopup : public PopupScene {
 public:
     using Action = std::function<void()>;
 
-    // Fields: the paths of "m_dialogTitle", "m_dialogDescription" (texts), "m_btnYes", "m_btnNo", "m_btnOK".
+    // Fields: "popupType" (the PopupType it stands for on the stack: POPUP_OK, POPUP_QUESTION, ...), the paths of
+    // "m_dialogTitle", "m_dialogDescription" (texts), "m_btnYes", "m_btnNo", "m_btnOK".
     void ReadFields(const nlohmann::json& fields) override;
     void Awake() override;
+    PopupType GetPopupType() const override { return popupType; }
 
     // Both texts and whether it stays on screen; POPUP_OK shows only OK, POPUP_QUESTION only Yes and No, any
     // other type leaves the buttons as they are.
@@ -37,8 +39,8 @@ public:
     void OnBackPressed() override;
 
     bool IsKeptOnScreen() const { return keepPopupOnScreen; }
-    engine::Text* Title() const { return m_dialogTitle.Get(); }
-    engine::Text* Description() const { return m_dialogDescription.Get(); }
+    engine::Text* Title() const;
+    engine::Text* Description() const;
 
 protected:
     // What a button does with its callback: at once for a kept dialog, after the close otherwise.
@@ -55,6 +57,7 @@ protected:
     bool keepPopupOnScreen = false;
 
 private:
+    PopupType popupType = PopupType::NONE;
     std::string titlePath, descriptionPath, yesPath, noPath, okPath;
 };
 

@@ -23,3 +23,7 @@ void RewardPopup::SetContent(std::shared_ptr<engine::Sprite> icon, const std::st
     if (engine::Text* text = RewardString.Get()) text->SetText(title);
     m_okCallback = std::move(action);
 }
+
+engine::Image* RewardPopup::Icon() const { return IconReward.Get(); }
+
+engine::Text* RewardPopup::RewardText() const { return RewardString.Get(); }

@@ -21,8 +21,8 @@ public:
     void SetContent(std::shared_ptr<engine::Sprite> icon, const std::string& title, Action action);
     using DialogPopup::SetContent;
 
-    engine::Image* Icon() const { return IconReward.Get(); }
-    engine::Text* RewardText() const { return RewardString.Get(); }
+    engine::Image* Icon() const;
+    engine::Text* RewardText() const;
 
 private:
     engine::Ref<engine::Image> IconReward;
