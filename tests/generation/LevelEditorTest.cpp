@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -14,10 +16,12 @@
 #include "generation/ScalePlatformEditorInfo.h"
 #include "generation/SectionDef.h"
 #include "generation/SectionEditorInfo.h"
+#include "generation/SectionViewer.h"
 #include "engine/resources/Resources.h"
 #include "support/CapturedLog.h"
 #include "support/CommaLocale.h"
 #include "support/HeadlessHarness.h"
+#include "support/TempFolder.h"
 #include "support/TestPaths.h"
 
 namespace gromble::test {
@@ -225,6 +229,87 @@ TEST_F(LevelEditorTest, TheSectionDrawsBlueGuidesAtItsTwoEnds) {
         EXPECT_EQ(lines[i]->points[0], view.ToPixels({xs[i], -100.0f, 0.0f}));
         EXPECT_EQ(lines[i]->points[1], view.ToPixels({xs[i], 100.0f, 0.0f}));
     }
+}
+
+
+// A data folder of one section: a hopper with its offset, a scale platform of two pieces and a medal, whose
+// definitions and templates the folder holds too (the scale platform has none: it is only its pieces).
+class SectionViewerTest : public LevelEditorTest {
+protected:
+    void SetUp() override {
+        Write("Sections/Trial.json", R"({"$type": "SectionDef", "width": 30, "objects": [
+            {"name": "HopperEnemy", "position": [4, 1.5], "scale": [1, 1], "rotation": 0, "layer": 0,
+             "objectTag": "", "properties": ["0.5"]},
+            {"name": "ScalePlatform", "position": [10, 2], "scale": [1, 1], "rotation": 0, "layer": 0,
+             "objectTag": "", "properties": ["2", "LOW_PLATFORM", "", ""]},
+            {"name": "Medal", "position": [12.5, 3.25], "scale": [1, 1], "rotation": 15, "layer": 2,
+             "objectTag": "Bonus", "properties": ["kept", "as is"]}]})");
+        for (const char* kind : {"HopperEnemy", "Medal"}) {
+            Write(std::string("LevelObjects/") + kind + ".json",
+                  std::string(R"({"$type": "ObjectDef", "templatePath": ")") + kind +
+                      R"(", "minDisplay": [-0.5, 0], "maxDisplay": [0.5, 1],
+                      "shapes": [{"$type": "BoxDef", "min": [-0.5, 0], "max": [0.5, 1]}]})");
+        }
+        for (const char* piece : {"HopperEnemy", "Medal", "GroundMid", "PlatformMid"}) {
+            Write(std::string("LevelObjects/Templates/") + piece + ".json",
+                  std::string(R"({"$type": "Template", "root": {"name": ")") + piece + R"(", "components": [], "children": []}})");
+        }
+        engine::Resources::UseStore(engine::ResourceStore::OverFolder(folder.path));
+    }
+
+    void Write(const std::string& name, const std::string& text) {
+        const std::filesystem::path file = folder.path / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(SectionViewerTest, ShowsTheSectionWithItsComponentsAndSavesItBackUnderItsSaveName) {
+    auto* viewer = engine::SceneObject::Create("SectionViewer")->AddComponent<SectionViewer>();
+    ASSERT_TRUE(viewer->Show("Trial"));
+    engine::SceneObject* hopper = engine::SceneObject::Find("SectionViewer/Section/HopperEnemy");
+    ASSERT_NE(hopper, nullptr);
+    auto* hopperInfo = hopper->GetComponent<HopperEnemyEditorInfo>();
+    ASSERT_NE(hopperInfo, nullptr);
+    EXPECT_FLOAT_EQ(hopperInfo->meetTimeOffset, 0.5f);
+    engine::SceneObject* platform = engine::SceneObject::Find("SectionViewer/Section/ScalePlatform");
+    ASSERT_NE(platform, nullptr);
+    EXPECT_EQ(platform->ChildCount(), 2u) << "its pieces, shown inside the section";
+    physics::Vector2 min, max;
+    platform->GetComponent<ScalePlatformEditorInfo>()->GetDisplayRange(min, max);
+    EXPECT_EQ(min, physics::Vector2(10, 0));
+    EXPECT_EQ(max, physics::Vector2(12, 3));
+
+    // Edited: the hopper waits longer and moves, the section grows and is saved as a copy.
+    hopperInfo->meetTimeOffset = 1.25f;
+    hopper->GetTransform().SetLocalPosition({5.5f, 1.5f, 0.0f});
+    viewer->GetEditorInfo()->width = 32.0f;
+    viewer->GetEditorInfo()->saveName = "TrialCopy";
+    ASSERT_TRUE(viewer->Save());
+    const std::shared_ptr<SectionDef> saved = SectionDef::Load("TrialCopy");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_FLOAT_EQ(saved->width, 32.0f);
+    ASSERT_EQ(saved->objects.size(), 3u);
+    EXPECT_EQ(saved->objects[0].position, physics::Vector2(5.5f, 1.5f));
+    EXPECT_EQ(saved->objects[0].properties, Properties{"1.25"});
+    EXPECT_EQ(saved->objects[1].properties, (Properties{"2", "LOW_PLATFORM", "", ""}));
+    // A kind without its own component keeps everything as read.
+    const SectionObjectDef& medal = saved->objects[2];
+    EXPECT_EQ(medal.name, "Medal");
+    EXPECT_EQ(medal.position, physics::Vector2(12.5f, 3.25f));
+    EXPECT_FLOAT_EQ(medal.rotation, 15.0f);
+    EXPECT_EQ(medal.layer, 2);
+    EXPECT_EQ(medal.objectTag, "Bonus");
+    EXPECT_EQ(medal.properties, (Properties{"kept", "as is"}));
+
+    // The save name is a file name in the data folder and nothing more.
+    const CapturedLog log;
+    viewer->GetEditorInfo()->saveName = "../Trial";
+    EXPECT_FALSE(viewer->Save());
+    EXPECT_TRUE(log.HasLineWith({"[SectionViewer]", "no plain file name"}));
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "Trial.json"));
 }
 
 }  // namespace
