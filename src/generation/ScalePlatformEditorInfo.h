@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "core/LevelObjectEditorInfo.h"
+#include "generation/ObjectSpawner.h"
 
 // A stretch of ground or platform of whole unit pieces, laid out in a section by its length and type. The section
 // keeps four entries: [0] the length as an integer, [1] the type by name, [2] and [3] empty (room the ground runs
 // never used). In the section it shows as its pieces, made again on every Refresh.
 class ScalePlatformEditorInfo final : public LevelObjectEditorInfo {
 public:
-    enum class PlatformType : int { BASE = 0, LOW_PLATFORM = 1, THICK_PLATFORM = 2 };
+    // The spawner lays out the same stretches from these entries.
+    using PlatformType = ObjectSpawner::PlatformType;
 
     // Where the piece templates are.
     static constexpr const char* EDITOR_FOLDER = "LevelObjects/Templates/";
@@ -30,8 +32,8 @@ public:
     // From the left end: down to the bottom of what the type shows, up to one unit over the top.
     void UpdateDisplayRange() override;
 
-    std::string groundTemplate = std::string(EDITOR_FOLDER) + "GroundMid";
-    std::string platformTemplate = std::string(EDITOR_FOLDER) + "PlatformMid";
+    std::string groundTemplate = std::string(EDITOR_FOLDER) + "GroundMid1_2";  // one unit wide, centred
+    std::string platformTemplate = std::string(EDITOR_FOLDER) + "PlatformMid1_2";
     int Length = 0;
     PlatformType Type = PlatformType::BASE;
 };

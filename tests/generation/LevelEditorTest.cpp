@@ -250,7 +250,7 @@ protected:
                       R"(", "minDisplay": [-0.5, 0], "maxDisplay": [0.5, 1],
                       "shapes": [{"$type": "BoxDef", "min": [-0.5, 0], "max": [0.5, 1]}]})");
         }
-        for (const char* piece : {"HopperEnemy", "Medal", "GroundMid", "PlatformMid"}) {
+        for (const char* piece : {"HopperEnemy", "Medal", "GroundMid1_2", "PlatformMid1_2"}) {
             Write(std::string("LevelObjects/Templates/") + piece + ".json",
                   std::string(R"({"$type": "Template", "root": {"name": ")") + piece + R"(", "components": [], "children": []}})");
         }
