@@ -19,7 +19,10 @@
 #include "core/Game.h"
 #include "generation/GrombleDatabase.h"
 #include "online/framework/SkerraWrapper.h"
+#include "progression/DailyRewardMgr.h"
+#include "progression/FreeRewardMgr.h"
 #include "progression/GameSettingMgr.h"
+#include "progression/RateGameMgr.h"
 #include "progression/ShopMgr.h"
 
 namespace gromble::test {
@@ -61,6 +64,9 @@ void ResetSharedState() {
     GrombleDatabase::ResetForTests();
     ShopMgr::Destroy();
     GameSettingMgr::Destroy();
+    DailyRewardMgr::Destroy();
+    FreeRewardMgr::Destroy();
+    RateGameMgr::Destroy();
 }
 
 }  // namespace
