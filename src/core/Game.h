@@ -287,6 +287,10 @@ public:
     void UpdatePlayer(float dt);
     bool CanRevive() const { return reviveNumber < MAX_REVIVE_PER_RUN; }
     int GetReviveNumber() const { return reviveNumber; }
+    // The revive menu's answer for the hero held by the revival ship: revived, or carried away.
+    void SetRevivable(bool value) { revivableStatus = value ? 1 : 0; }
+    // -1 while no answer came, else 1 for a revive and 0 for a decline.
+    int GetRevivableStatus() const { return revivableStatus; }
 
     // --- touch control ---
     // Blocks or frees the actions named by KeyType bits (the tutorial script's locks).

@@ -24,6 +24,11 @@ public:
 
     int32_t GetInitialMedal() const { return initialMedal; }
     int32_t GetReviveCost() const { return reviveMedalCost; }
+    // The price of a revive; reviveNumber counts the revives of the run from 0.
+    int32_t GetReviveCost(int32_t reviveNumber) const {
+        (void)reviveNumber;
+        return reviveMedalCost;
+    }
     int32_t GetRocketBoosterCost() const { return rocketBoosterCost; }
     int32_t GetDoubleBoosterCost() const { return doubleBoosterCost; }
     int32_t MaxDashValue() const { return maxDashValue; }
@@ -31,6 +36,10 @@ public:
     bool IsDisabledAds() const { return false; }
     bool IsDisabledRateGame() const { return false; }
     void ResetReviveCount() { countAdsPerRevive = 0; }
+    // Video revives of the run in play; without a campaign nothing limits them.
+    void IncreaseAdsPerRevive() { ++countAdsPerRevive; }
+    bool IsDisabledAdOnReviveRun() const { return false; }
+    int32_t CountAdsPerRevive() const { return countAdsPerRevive; }
 
     static int32_t GetParseIntValue(const std::map<std::string, std::string>& settings, const std::string& key,
                                     int32_t defaultValue);

@@ -23,6 +23,8 @@ public:
     // Replaces the list's content with every hero id of the shop, in table order.
     void GetAllCharacter(std::vector<std::string>& names) const;
     const std::vector<ShopCharacterInfo>& GetShopCharacters() const { return shopCharacterDatabase; }
+    // The hero given for connecting a social account; unlocking comes with the shop screens.
+    void UnlockCharacterByLogin(std::string id) { (void)id; }
 
 private:
     friend class Singleton<ShopMgr>;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@
 #include "online/framework/SkerraWrapper.h"
 #include "support/GameSession.h"
 #include "support/HeadlessHarness.h"
-#include "support/LoopbackServer.h"
+#include "support/StandInFolder.h"
 #include "support/MenuTrace.h"
 #include "support/StandInControl.h"
 #include "support/TestPaths.h"
@@ -41,20 +42,7 @@ protected:
         previousSink = engine::Log::SetCaptureSink([this](engine::Log::Level, std::string_view line) {
             logged.emplace_back(line);
         });
-        // The native stand-in with a save folder of this test's own, and the reachability check on a loopback.
-        StandInControl::UseBuiltLibrary();
-        OnlineLibsCBridge::ResetForTests();
-        folder = std::filesystem::temp_directory_path() /
-                 ("gromble-keys-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        OnlineLibsCBridge::SetApplicationDataPath(folder.string());
-        engine::Files::SetDataFolder(folder);
-        nlohmann::json endpoints = nlohmann::json::parse(
-            engine::DiskFile::Read(std::filesystem::path(DataDir()) / "SkerraFramework/OnlineEndpoints.json").data);
-        endpoints["reachabilityUrl"] = server.Url();
-        harness.Resources().Put("SkerraFramework/OnlineEndpoints.json", endpoints.dump());
+        online.emplace(harness, "keys");
 
         // The player has accepted the consent menu: the main menu comes first.
         harness.SeedPrefs({{"isShowedConsent", 1}});
@@ -76,14 +64,8 @@ protected:
 
     void TearDown() override {
         if (game != nullptr) GameTestPeer::SetPlayer(*game, nullptr);
-        // The stand-in first: its deliveries must stop before the facade they feed goes.
-        StandInControl::Reset();
-        SkerraWrapper::ResetForTests();
-        OnlineLibsCBridge::ResetForTests();
-        engine::Files::ResetForTests();
+        online.reset();
         engine::Log::SetCaptureSink(previousSink);
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
     }
 
     void Settle() { ASSERT_TRUE(harness.RunUntil([this] { return !ui->IsInTransition(); }, 300)); }
@@ -134,9 +116,8 @@ protected:
     }
 
     HeadlessHarness harness;
+    std::optional<StandInFolder> online;
     GameSession session{harness};
-    LoopbackServer server;
-    std::filesystem::path folder;
     Game* game = nullptr;
     UIManager* ui = nullptr;
     std::unique_ptr<Player> hero;
