@@ -7,14 +7,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "actors/Player.h"
-#include "engine/platform/DiskFile.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
@@ -24,7 +20,7 @@
 #include "online/framework/SkerraWrapper.h"
 #include "support/GameSession.h"
 #include "support/HeadlessHarness.h"
-#include "support/StandInFolder.h"
+#include "support/LoopbackServer.h"
 #include "support/MenuTrace.h"
 #include "support/StandInControl.h"
 #include "support/TestPaths.h"
@@ -42,7 +38,11 @@ protected:
         previousSink = engine::Log::SetCaptureSink([this](engine::Log::Level, std::string_view line) {
             logged.emplace_back(line);
         });
-        online.emplace(harness, "keys");
+        // The native stand-in with a save folder of this test's own, and the reachability check on a loopback.
+        StandInControl::UseBuiltLibrary();
+        OnlineLibsCBridge::ResetForTests();
+        folder = StandInControl::UseFreshDataFolder("gromble-keys");
+        StandInControl::UseReachabilityUrl(harness.Resources(), server.Url());
 
         // The player has accepted the consent menu: the main menu comes first.
         harness.SeedPrefs({{"isShowedConsent", 1}});
@@ -64,8 +64,14 @@ protected:
 
     void TearDown() override {
         if (game != nullptr) GameTestPeer::SetPlayer(*game, nullptr);
-        online.reset();
+        // The stand-in first: its deliveries must stop before the facade they feed goes.
+        StandInControl::Reset();
+        SkerraWrapper::ResetForTests();
+        OnlineLibsCBridge::ResetForTests();
+        engine::Files::ResetForTests();
         engine::Log::SetCaptureSink(previousSink);
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
     }
 
     void Settle() { ASSERT_TRUE(harness.RunUntil([this] { return !ui->IsInTransition(); }, 300)); }
@@ -116,8 +122,9 @@ protected:
     }
 
     HeadlessHarness harness;
-    std::optional<StandInFolder> online;
     GameSession session{harness};
+    LoopbackServer server;
+    std::filesystem::path folder;
     Game* game = nullptr;
     UIManager* ui = nullptr;
     std::unique_ptr<Player> hero;
