@@ -58,4 +58,40 @@ void ShowAdsError(Action opened, Action closed) {
     }
 }
 
+void WithFacebook(const void* key, std::function<bool()> alive, Action loggedIn,
+                  std::function<void(const std::string&)> justLoggedIn) {
+    UIManager* ui = UIManager::Instance();
+    if (ui == nullptr) return;
+    ui->ShowLoading();
+    const auto hideLoading = [] {
+        if (UIManager* manager = UIManager::Instance()) manager->HideLoading();
+    };
+    SkerraWrapper::Instance().CheckInternetStatus([=](bool online, SkerraWrapper::DateTime) {
+        if (!online || !alive()) {
+            hideLoading();
+            if (!online) ShowNoInternet();
+            return;
+        }
+        SkerraWrapper& wrapper = SkerraWrapper::Instance();
+        if (wrapper.IsFacebookLoggedIn()) {
+            loggedIn();
+            return;
+        }
+        wrapper.RegisterFacebookLoginStatusChangedCallback(
+            {key, [=](bool isLoggedIn, std::string error) {
+                 // The answer to this log-in only: the handler goes with it.
+                 SkerraWrapper::Instance().UnregisterFacebookLoginStatusChangedCallback({key, nullptr});
+                 if (!error.empty()) {
+                     hideLoading();
+                     ShowError(Localization::Instance().GetString("UI_ERROR_DESCRIPTION"));
+                 } else if (!isLoggedIn || !alive()) {
+                     hideLoading();
+                 } else {
+                     justLoggedIn(error);
+                 }
+             }});
+        wrapper.ConnectFacebook(true);
+    });
+}
+
 }  // namespace MenuDialogs

@@ -31,3 +31,15 @@ void ShowError(const std::string& text);
 void ShowAdsError(Action opened = nullptr, Action closed = nullptr);
 
 }  // namespace MenuDialogs
+
+namespace MenuDialogs {
+
+// A share or an unlock that needs Facebook: the loading screen, a check of the connection (the no-internet
+// message when it fails), and a log-in when the player is not logged in yet. loggedIn runs when he already was;
+// justLoggedIn, with the log-in's error text (empty), when the log-in succeeded; either hides the loading
+// screen when it is done. A failed log-in shows the error message; a cancelled one only hides the loading screen.
+// alive says whether the menu that asked is still there to hear the answer.
+void WithFacebook(const void* key, std::function<bool()> alive, Action loggedIn,
+                  std::function<void(const std::string&)> justLoggedIn);
+
+}  // namespace MenuDialogs

@@ -115,49 +115,17 @@ void MenuResult::BackToMain() {
 }
 
 void MenuResult::OnShareButtonPressed() {
-    UIManager* ui = UIManager::Instance();
-    if (ui == nullptr) return;
-    ui->ShowLoading();
     const engine::Ref<MenuResult> self(this);
-    SkerraWrapper::Instance().CheckInternetStatus([self](bool online, SkerraWrapper::DateTime) {
-        UIManager* manager = UIManager::Instance();
-        MenuResult* menu = self.Get();
-        if (manager == nullptr) return;
-        if (!online || menu == nullptr) {
-            manager->HideLoading();
-            if (!online) MenuDialogs::ShowNoInternet();
-            return;
-        }
-        SkerraWrapper& wrapper = SkerraWrapper::Instance();
-        if (wrapper.IsFacebookLoggedIn()) {
-            menu->PostToFacebook();
-            return;
-        }
-        wrapper.RegisterFacebookLoginStatusChangedCallback(
-            SkerraWrapper::FacebookLoginStatusCallback(menu, &MenuResult::OnFacebookLoginStatusChanged));
-        wrapper.ConnectFacebook(true);
-    });
-}
-
-void MenuResult::OnFacebookLoginStatusChanged(bool loggedIn, std::string error) {
-    SkerraWrapper& wrapper = SkerraWrapper::Instance();
-    wrapper.UnregisterFacebookLoginStatusChangedCallback(
-        SkerraWrapper::FacebookLoginStatusCallback(this, &MenuResult::OnFacebookLoginStatusChanged));
-    UIManager* ui = UIManager::Instance();
-    if (!error.empty()) {
-        if (ui != nullptr) ui->HideLoading();
-        MenuDialogs::ShowError(MenuParts::Text("UI_ERROR_DESCRIPTION"));
-        return;
-    }
-    if (!loggedIn) {
-        if (ui != nullptr) ui->HideLoading();
-        return;
-    }
-    ShopMgr::Instance().UnlockCharacterByLogin("");
-    TrackingMgr& tracking = TrackingMgr::Instance();
-    tracking.ConnectToSocialNetwork(true, error);
-    tracking.InventoryStatus(TrackingEvents::TRACKING_INVENTORY_TRIGGER_CONNECT_TO_SNS);
-    PostToFacebook();
+    MenuDialogs::WithFacebook(
+        this, [self] { return self.Get() != nullptr; }, [self] { self.Get()->PostToFacebook(); },
+        [self](const std::string& error) {
+            // Logging in gives the social-login hero.
+            ShopMgr::Instance().UnlockCharacterByLogin("");
+            TrackingMgr& tracking = TrackingMgr::Instance();
+            tracking.ConnectToSocialNetwork(true, error);
+            tracking.InventoryStatus(TrackingEvents::TRACKING_INVENTORY_TRIGGER_CONNECT_TO_SNS);
+            self.Get()->PostToFacebook();
+        });
 }
 
 void MenuResult::PostToFacebook() {

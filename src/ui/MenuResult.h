@@ -43,7 +43,6 @@ public:
 private:
     static void BackToMain();
     void PostToFacebook();
-    void OnFacebookLoginStatusChanged(bool loggedIn, std::string error);
 
     engine::Ref<engine::Text> ResultDistance;
     engine::Ref<engine::Text> BestScore;
