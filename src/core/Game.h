@@ -326,6 +326,8 @@ public:
     void StartHelicopterDash();
     // The hero's dash gauge full, and the heads-up bar with it.
     void SetFullDash();
+    // -1 while no answer came, else 1 for a revive and 0 for a decline.
+    int GetRevivableStatus() const { return revivableStatus; }
 
     // --- touch control ---
     // Blocks or frees the actions named by KeyType bits (the tutorial script's locks).

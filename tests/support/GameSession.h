@@ -27,6 +27,8 @@ struct GameTestPeer {
         game.lastTimeStep = physics::Constants::TIME_STEP;
     }
     static void ResetDistances(Game& game) { game.runDist = game.normalDist = 0.0f; }
+    static void SetDistances(Game& game, float metres) { game.runDist = game.normalDist = metres; }
+    static void SetRevivable(Game& game, int status) { game.revivableStatus = status; }
     static void SetSequence(Game& game, Game::SequenceType type) { game.curSequenceType = type; }
     static void SetInEnvTransition(Game& game, bool value) { game.isInEnvTransition = value; }
     static void SetTutorialStep(Game& game, int bits) { game.tutorialStep = bits; }
