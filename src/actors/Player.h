@@ -214,6 +214,8 @@ public:
     // --- dash energy ---
     // Ignored while he dashes; filling the gauge makes him laugh.
     void IncDashValue(int value);
+    // What each collected medal is multiplied by: the medal booster's factor while it runs.
+    float GetMedalBonusMuliplier() const { return hasMedalBonus ? medalBonusMuliplier : 1.0f; }
     float GetDashPercentage() const {
         return dashValueMax > 0 ? currentDashValue / static_cast<float>(dashValueMax) : 0.0f;
     }

@@ -1,3 +1,4 @@
+#include "actors/Medal.h"
 #include "actors/Player.h"
 #include "core/Game.h"
 #include "core/GraphicProfiler.h"
@@ -190,6 +191,8 @@ void ObjectSpawner::CreateLevelObjectPools() {
         const bool hero = type >= Type::COMMANDO && type <= Type::SPARTAN_WARRIOR;
         if (hero) {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<Player>>();
+        } else if (type == Type::MEDAL) {
+            levelObjectPools[k] = std::make_unique<LevelObjectPool<Medal>>();
         } else {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<LevelObject>>();
         }
