@@ -255,6 +255,10 @@ public:
     // These two also answer outside a run.
     const std::string& GetPlayerName() const { return curPlayerName; }
     const std::string& GetStartPlayName() const { return startPlayerName; }
+    // The heroes of the run, the current one and the spares: the lives the HUD shows.
+    int GetPlayerRemainLife() const { return static_cast<int>(playerNameStack.size()); }
+    // Its back is the current hero; before it wait the spares, the next to play nearest the back.
+    const std::vector<std::string>& GetPlayerNameStack() const { return playerNameStack; }
     // The hero waiting to be rescued, shown in the next cage; none while nobody waits.
     engine::SceneObject* GetNextPlayerSceneNode() const { return nextPlayerSceneNode.Get(); }
     void MakePlayerJump();
@@ -322,6 +326,8 @@ public:
     void StartHelicopterDash();
     // The hero's dash gauge full, and the heads-up bar with it.
     void SetFullDash();
+    // -1 while no answer came, else 1 for a revive and 0 for a decline.
+    int GetRevivableStatus() const { return revivableStatus; }
 
     // --- touch control ---
     // Blocks or frees the actions named by KeyType bits (the tutorial script's locks).
