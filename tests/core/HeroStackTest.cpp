@@ -68,6 +68,20 @@ protected:
     }
 };
 
+TEST_F(HeroStackTest, TheHeroIsGivenHisOwnSpeedPlusTheOffsetOfTheStretch) {
+    Player* hero = Hero();
+    const float own = hero->GetObjectPropertyAsFloat("Speed");
+    ASSERT_GT(own, 0.0f);
+    Frame(30);
+    EXPECT_FLOAT_EQ(hero->GetTargetSpeed(), own);
+    game->SetPlayerSpeedOffset(3.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(hero->GetTargetSpeed(), own + 3.0f);
+    game->SetPlayerSpeedOffset(PlayerSpeedController::NO_OFFSET);
+    Frame();
+    EXPECT_FLOAT_EQ(hero->GetTargetSpeed(), own);
+}
+
 TEST_F(HeroStackTest, AKillIsRefusedWithoutAHeroAndWhileHeroesOrEnvironmentsChange) {
     Player* hero = Hero();
     GameTestPeer::SetInEnvTransition(*game, true);
