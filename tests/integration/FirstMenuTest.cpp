@@ -89,7 +89,7 @@ TEST_F(FirstMenuTest, AScriptedRunPausesResumesAndQuitsBackToTheMainMenu) {
                                         "8.0 press UI/Menus/MenuPause/ButtonResume\n"
                                         "14.0 back\n"
                                         "15.0 press UI/Menus/MenuPause/ButtonQuit\n"
-                                        "16.0 press UI/Menus/PopupQuestion/ButtonYes\n"
+                                        "16.0 press UI/Menus/PopupDialog/ButtonYes\n"
                                         "20.0 quit\n")});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(InOrder(run.output, {"[Game] Start run",
@@ -98,8 +98,8 @@ TEST_F(FirstMenuTest, AScriptedRunPausesResumesAndQuitsBackToTheMainMenu) {
                                    "[UIManager] Push menu ResumeScreen",
                                    "[UIManager] Pop menu",
                                    "[UIManager] Push menu MenuPause",
-                                   "[UIManager] Push menu PopupQuestion",
-                                   "[UI] Press \"UI/Menus/PopupQuestion/ButtonYes\"",
+                                   "[UIManager] Push menu PopupDialog",
+                                   "[UI] Press \"UI/Menus/PopupDialog/ButtonYes\"",
                                    "[UIManager] Push menu MenuMain"}),
               std::string::npos)
         << run.output;
