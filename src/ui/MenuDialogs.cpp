@@ -3,6 +3,7 @@
 #include "online/framework/SkerraWrapper.h"
 #include "progression/Localization.h"
 #include "progression/SoundMgr.h"
+#include "ui/DialogPopup.h"
 #include "ui/PlaceholderMenu.h"
 #include "ui/UIManager.h"
 
@@ -17,9 +18,12 @@ PopupScene* Push(PopupScene::PopupType type, const std::string& title, const std
     UIManager* ui = UIManager::Instance();
     if (ui == nullptr) return nullptr;
     PopupScene* popup = ui->PushPopup(type, std::move(opened));
-    if (auto* dialog = dynamic_cast<PlaceholderPopup*>(popup)) {
-        dialog->SetContent(title, text);
-        dialog->SetActions(std::move(confirm), std::move(ok));
+    if (auto* dialog = dynamic_cast<DialogPopup*>(popup)) {
+        dialog->SetContent(type, title, text, false);
+        dialog->SetAction(std::move(confirm), nullptr, std::move(ok));
+    } else if (auto* placeholder = dynamic_cast<PlaceholderPopup*>(popup)) {
+        placeholder->SetContent(title, text);
+        placeholder->SetActions(std::move(confirm), std::move(ok));
     }
     return popup;
 }
@@ -40,22 +44,17 @@ PopupScene* ShowMessageText(const std::string& title, const std::string& text, A
 }
 
 void ShowNoInternet() {
-    SoundMgr::Instance().PlaySFX_UI(SoundDefine::UI::ERROR);
-    ShowMessage("ADS_ERROR_NO_INTERNET_TITLE", "ADS_ERROR_NO_INTERNET_DES");
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->ShowOKPopup(Text("ADS_ERROR_NO_INTERNET_TITLE"), Text("ADS_ERROR_NO_INTERNET_DES"), SoundDefine::UI::ERROR);
+    }
 }
 
 void ShowError(const std::string& text) {
-    SoundMgr::Instance().PlaySFX_UI(SoundDefine::UI::ERROR);
-    ShowMessageText(Text("UI_ERROR"), text);
+    if (UIManager* ui = UIManager::Instance()) ui->ShowErrorPopup(text);
 }
 
 void ShowAdsError(Action opened, Action closed) {
-    SoundMgr::Instance().PlaySFX_UI(SoundDefine::UI::ERROR);
-    if (SkerraWrapper::Instance().IsOnline()) {
-        ShowMessage("ADS_ERROR_NO_ADS_TITLE", "ADS_ERROR_NO_ADS_DES", std::move(closed), std::move(opened));
-    } else {
-        ShowMessage("ADS_ERROR_NO_INTERNET_TITLE", "ADS_ERROR_NO_INTERNET_DES", std::move(closed), std::move(opened));
-    }
+    if (UIManager* ui = UIManager::Instance()) ui->PushAdsErrorPopup(std::move(opened), std::move(closed));
 }
 
 void WithFacebook(const void* key, std::function<bool()> alive, Action loggedIn,

@@ -60,7 +60,11 @@ std::shared_ptr<engine::Sprite> MenuResult::GetLaughFace(const std::string& name
 
 void MenuResult::OnCreateMenu() {
     Game* game = Game::Instance();
-    if (engine::Image* face = m_laughFace.Get()) face->sprite = GetLaughFace(game != nullptr ? game->GetPlayerName() : "");
+    if (engine::Image* face = m_laughFace.Get()) {
+        face->sprite = GetLaughFace(game != nullptr ? game->GetPlayerName() : "");
+        // No picture for a hero the list lacks, rather than a blank box.
+        face->SetEnabled(face->sprite != nullptr);
+    }
 
     distance = game != nullptr ? static_cast<int>(game->GetNormalRunDistance()) : 0;
     RunRecord& record = RunRecord::Instance();

@@ -79,6 +79,33 @@ TEST_F(FirstMenuTest, AScriptGoesFromBootThroughTheFirstMenusIntoARun) {
         << run.output;
 }
 
+// A run paused with the back key, resumed through the countdown, paused again and quit back to the main menu.
+TEST_F(FirstMenuTest, AScriptedRunPausesResumesAndQuitsBackToTheMainMenu) {
+    StoryWatched();
+    const GameRun run = RunGame({"--headless", "--log", "--seed", "7", "--save-dir", SaveDir(), "--script",
+                                 Script("4.5 press UI/Menus/MenuConsent/ButtonClose\n"
+                                        "5.5 press UI/Menus/MenuMain/ButtonPlay\n"
+                                        "7.0 back\n"
+                                        "8.0 press UI/Menus/MenuPause/ButtonResume\n"
+                                        "14.0 back\n"
+                                        "15.0 press UI/Menus/MenuPause/ButtonQuit\n"
+                                        "16.0 press UI/Menus/PopupDialog/ButtonYes\n"
+                                        "20.0 quit\n")});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(InOrder(run.output, {"[Game] Start run",
+                                   "[UIManager] Push menu MenuPause",
+                                   "[UI] Press \"UI/Menus/MenuPause/ButtonResume\"",
+                                   "[UIManager] Push menu ResumeScreen",
+                                   "[UIManager] Pop menu",
+                                   "[UIManager] Push menu MenuPause",
+                                   "[UIManager] Push menu PopupDialog",
+                                   "[UI] Press \"UI/Menus/PopupDialog/ButtonYes\"",
+                                   "[UIManager] Push menu MenuMain"}),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(fs::exists(fs::path(SaveDir()) / "gromble.sav")) << "the restart saves";
+}
+
 TEST_F(FirstMenuTest, AWindowShowsTheConsentMenuOverTheDimmedLevel) {
     const XvfbDisplay& display = XvfbDisplay::ForWindowTests();
     if (!display.Available()) GTEST_SKIP() << "No X server could be started: " << display.Problem();

@@ -126,11 +126,11 @@ TEST_F(MainMenuTest, BeforeTheBasicTutorialEndsTheRewardsAndTheAdvertisingStayAw
 TEST_F(MainMenuTest, BackAsksBeforeLeavingAndPlayWaitsForWhatLiesAbove) {
     BackKey();
     ASSERT_EQ(ui->GetTopPopupType(), PopupScene::PopupType::POPUP_QUESTION);
-    EXPECT_EQ(ShownText("UI/Menus/PopupQuestion/Content"), "Do you really want to leave the game?");
+    EXPECT_EQ(ShownText("UI/Menus/PopupDialog/Content"), "Do you really want to leave the game?");
     menu->OnPlayPressed();
     Frames(2);
     EXPECT_EQ(ui->MenuStack().size(), 2u) << "play is ignored under the question";
-    ASSERT_TRUE(Press("UI/Menus/PopupQuestion/ButtonNo"));
+    ASSERT_TRUE(Press("UI/Menus/PopupDialog/ButtonNo"));
     Settle();
     EXPECT_EQ(ui->GetTopMenuType(), Type::MENU_MAIN);
 }

@@ -43,13 +43,13 @@ TEST_F(RunMenusTest, PauseResumesThroughTheCountdownAndQuitEndsTheRunIntoTheMain
     ASSERT_TRUE(Press("UI/Menus/MenuPause/ButtonQuit"));
     Settle();
     ASSERT_EQ(ui->GetTopPopupType(), PopupScene::PopupType::POPUP_QUESTION);
-    ASSERT_TRUE(Press("UI/Menus/PopupQuestion/ButtonNo"));
+    ASSERT_TRUE(Press("UI/Menus/PopupDialog/ButtonNo"));
     Settle();
     EXPECT_EQ(ui->GetTopMenuType(), Type::MENU_PAUSE);
     EXPECT_EQ(Game::GetPauseCount(), 1);
     ASSERT_TRUE(Press("UI/Menus/MenuPause/ButtonQuit"));
     Settle();
-    ASSERT_TRUE(Press("UI/Menus/PopupQuestion/ButtonYes"));
+    ASSERT_TRUE(Press("UI/Menus/PopupDialog/ButtonYes"));
     GameTestPeer::SetPlayer(*game, nullptr);
     ASSERT_TRUE(FramesUntil([this] { return ui->GetTopMenuType() == Type::MENU_MAIN && !game->IsRestarting(); }));
     EXPECT_EQ(Game::GetPauseCount(), 0);
