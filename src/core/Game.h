@@ -304,6 +304,10 @@ public:
     // A freed cage's hero joins the run: he flies to the current hero and takes over (lost during a switch).
     void PushPlayer(engine::SceneObject* node, physics::Vector2 position);
     bool IsChangingPlayer() const { return isInPlayerTransition; }
+    // The heroes of the run, the current one and the spares: the lives the HUD shows.
+    int GetPlayerRemainLife() const { return static_cast<int>(playerNameStack.size()); }
+    // Its back is the current hero; before it wait the spares, the next to play nearest the back.
+    const std::vector<std::string>& GetPlayerNameStack() const { return playerNameStack; }
     // The heroes still rescuable in this run, in shop order.
     const std::vector<std::string>& GetPlayerNameList() const { return playerNameList; }
     // A random rescuable hero; empty when none is left.
