@@ -1,6 +1,7 @@
 // Medals on the real game: the hero runs through them and collects them, once each; a thrown medal lands and
 // settles; a pulled medal flies to the hero.
 
+#include <algorithm>
 #include <cmath>
 
 #include "GameFixture.h"
@@ -35,26 +36,40 @@ protected:
     bool WaitUntil(const std::function<bool()>& done, int frames = 300) { return harness.RunUntil(done, frames); }
 };
 
-TEST_F(MedalTest, TheHeroRunsThroughMedalsAndEachPaysItsAmountOnce) {
-    Player* hero = game->GetPlayer();
+TEST_F(MedalTest, TheHeroRunsThroughMedalsInsteadOfStoppingAtThem) {
     const physics::Vector2 start = game->GetPlayerPosition();
+    const int before = GameSave::Instance().MedalAmount();
+    // A row at his chest height right ahead; solid medals used to stop him at the first one.
+    for (int i = 0; i < 4; ++i) ASSERT_NE(SpawnMedal("Medal", {start.x + 3.0f + i, start.y + 1.0f}), nullptr);
+
+    ASSERT_TRUE(WaitUntil([&] { return game->GetPlayerPosition().x > start.x + 12.0f; }))
+        << "the hero was held up at x " << game->GetPlayerPosition().x;
+    // The level's own medals may add to it; the row alone pays four.
+    EXPECT_GE(GameSave::Instance().MedalAmount(), before + 4);
+}
+
+TEST_F(MedalTest, EachMedalPaysItsAmountOnceIntoTheSaveAndTheDashGauge) {
+    // He stands still, so that nothing but the medals put on him can pay.
+    GameTestPeer::SpeedController(*game).SetBaseSpeed(0.0f);
+    Frame(60);
+    Player* hero = game->GetPlayer();
+    const physics::Vector2 at = game->GetPlayerPosition();
     const int before = GameSave::Instance().MedalAmount();
     const float dashBefore = hero->GetDashValue();
 
-    // One medal at his chest height a little ahead, a big one further on.
-    Medal* small = SpawnMedal("Medal", {start.x + 3.0f, start.y + 1.0f});
-    Medal* big = SpawnMedal("BigMedal", {start.x + 6.0f, start.y + 1.0f});
+    Medal* small = SpawnMedal("Medal", {at.x, at.y + 1.0f});
+    Medal* big = SpawnMedal("BigMedal", {at.x, at.y + 1.0f});
     ASSERT_NE(small, nullptr);
     ASSERT_NE(big, nullptr);
     EXPECT_TRUE(small->GetBody()->IsSensor());
     EXPECT_EQ(small->GetAmount(), 1);
     EXPECT_EQ(big->GetAmount(), 10);
 
-    ASSERT_TRUE(WaitUntil([&] { return game->GetPlayerPosition().x > start.x + 9.0f; }))
-        << "the hero was held up at x " << game->GetPlayerPosition().x;
-    Frame(2);
-    EXPECT_EQ(GameSave::Instance().MedalAmount(), before + 11) << "each medal pays once however long it touches";
+    // Several steps of contact before the spawner takes them away: each still pays once.
+    Frame(20);
+    EXPECT_EQ(GameSave::Instance().MedalAmount(), before + 11);
     EXPECT_FLOAT_EQ(hero->GetDashValue(), std::min(dashBefore + 11.0f, static_cast<float>(hero->GetDashValueMax())));
+    EXPECT_EQ(hero->GetPosition().x, at.x) << "a medal never pushes the hero";
 }
 
 TEST_F(MedalTest, AThrownMedalLandsOnTheGroundAndWaitsThereAsASensorAgain) {
