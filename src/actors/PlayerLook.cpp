@@ -358,13 +358,11 @@ void Player::StopLandingDust() {
 }
 
 void Player::SpawnSlamImpact(physics::Vector2 explosionScale) {
-    ObjectSpawner* objects = ObjectSpawner::Instance();
-    if (objects == nullptr) return;
-    engine::SceneObject* impact = objects->SpawnSceneNode(JUMP_DOWN_EXPLOSION_PATH);
-    if (impact == nullptr) return;
-    engine::Transform& t = impact->GetTransform();
-    t.SetPosition({position.x, position.y, 0.0f});
-    t.SetLocalScale({explosionScale.x, explosionScale.y, 1.0f});
+    // A level object of its own, so that it meets what lies around the landing point; it hurts enemies once
+    // explosions take sides.
+    if (ObjectSpawner* objects = ObjectSpawner::Instance()) {
+        objects->SpawnLevelObject(JUMP_DOWN_EXPLOSION_PATH, position, 0.0f, explosionScale);
+    }
 }
 
 // --- sounds ---
