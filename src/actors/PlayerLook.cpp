@@ -360,9 +360,11 @@ void Player::StopLandingDust() {
 void Player::SpawnSlamImpact(physics::Vector2 explosionScale) {
     // A level object of its own, so that it meets what lies around the landing point; it hurts enemies once
     // explosions take sides.
-    if (ObjectSpawner* objects = ObjectSpawner::Instance()) {
-        objects->SpawnLevelObject(JUMP_DOWN_EXPLOSION_PATH, position, 0.0f, explosionScale);
-    }
+    ObjectSpawner* objects = ObjectSpawner::Instance();
+    LevelObject* impact =
+        objects != nullptr ? objects->SpawnLevelObject(JUMP_DOWN_EXPLOSION_PATH, position, 0.0f, explosionScale) : nullptr;
+    // A blast blocks nothing: it only reports what it reaches, so the hero runs on through it.
+    if (physics::Body* blast = impact != nullptr ? impact->GetBody() : nullptr) blast->SetSensor(true);
 }
 
 // --- sounds ---

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Game.h"
+#include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
@@ -39,12 +40,17 @@ void StandInGround::ReadFields(const nlohmann::json& fields) {
     platforms = ReadPieces(fields, "platforms");
 }
 
-void StandInGround::Update() {
-    const Game* game = Game::Instance();
-    if (laid || game == nullptr || !game->HasPlayer()) return;
+StandInGround* StandInGround::Find() {
+    engine::SceneObject* node = engine::SceneObject::Find("StandInGround");
+    return node != nullptr ? node->GetComponent<StandInGround>() : nullptr;
+}
+
+void StandInGround::LayOnce() {
+    if (laid) return;
     laid = true;
     for (const Piece& piece : ground) Lay(piece, false);
     for (const Piece& piece : platforms) Lay(piece, true);
+    engine::Log::Info("[StandInGround] " + std::to_string(bodies.size()) + " pieces of ground laid");
 }
 
 void StandInGround::OnDestroy() {

@@ -10,8 +10,8 @@ namespace physics {
 class Body;
 }
 
-// A short stretch of level under the hero's start, laid when the first hero comes into play (so that a scene
-// built for other work keeps its world empty), until hand-made sections lay the level: solid ground with a hole in it, and a one-way platform above the ground. Each piece is
+// A short stretch of level under the hero's start, laid when the run starts (so that a scene built for other
+// work keeps its world empty), until hand-made sections lay the level: solid ground with a hole in it, and a one-way platform above the ground. Each piece is
 // a static body of the level's ground and is drawn with the jungle's ground and platform pictures.
 class StandInGround : public engine::Behaviour {
 public:
@@ -24,8 +24,11 @@ public:
 
     // Fields: "ground" and "platforms", lists of [x0, x1, y].
     void ReadFields(const nlohmann::json& fields) override;
-    void Update() override;
     void OnDestroy() override;
+    // Lays the strip once; later calls do nothing.
+    void LayOnce();
+    // The game scene's strip, when it has one.
+    static StandInGround* Find();
 
     const std::vector<Piece>& Ground() const { return ground; }
     const std::vector<Piece>& Platforms() const { return platforms; }
