@@ -3,7 +3,6 @@
 #include "engine/platform/Http.h"
 #include "engine/platform/Log.h"
 #include "generation/ObjectSpawner.h"
-#include "generation/StandInGround.h"
 #include "progression/FacebookFriendTargetReceiver.h"
 #include "progression/RunRecord.h"
 #include "progression/SoundMgr.h"
@@ -76,9 +75,6 @@ void Game::StartRun() {
     }
 
     bestDist = RunRecord::Instance().Get(RecordElement::DISTANCE_BEST);
-
-    // Ground under the hero's start until sections lay the level.
-    if (StandInGround* strip = StandInGround::Find()) strip->LayOnce();
 
     // The hero of the run: the one the restart chose, else the first of the shop.
     if (!player) {
