@@ -340,7 +340,8 @@ void Player::UpdateJumpState(float dt) {
 void Player::Land() {
     const bool wasSlam = isFastFalling;
     engine::Log::Info("[Player] " + name + (wasSlam ? " lands a slam at " : " lands at ") +
-                      engine::Invariant::FormatFloat(-airVelocity.y) + " units a second");
+                      engine::Invariant::FormatFloat(-airVelocity.y) + " units a second at " +
+                      engine::Invariant::FormatFloat(position.x) + ", " + engine::Invariant::FormatFloat(position.y));
     if (wasSlam) {
         CheckJumpDownExplosion();
     } else if (jumpTime > LANDING_AIR_TIME) {
@@ -547,7 +548,8 @@ void Player::StartJump(int type) {
     StopLandingDust();
     static constexpr std::array<std::string_view, 4> JUMP_NAMES = {"falls", "jumps", "jumps in the air", "slams"};
     engine::Log::Info("[Player] " + name + " " + std::string(JUMP_NAMES[static_cast<std::size_t>(type)]) +
-                      (shouldIgnoreGround && type == 3 ? " through the platform" : ""));
+                      (shouldIgnoreGround && type == 3 ? " through the platform" : "") + " at " +
+                      engine::Invariant::FormatFloat(position.x) + ", " + engine::Invariant::FormatFloat(position.y));
     SetState(State::JUMP);
 }
 

@@ -358,13 +358,13 @@ void Player::StopLandingDust() {
 }
 
 void Player::SpawnSlamImpact(physics::Vector2 explosionScale) {
+    // A level object of its own, so that it meets what lies around the landing point; it hurts enemies once
+    // explosions take sides.
     ObjectSpawner* objects = ObjectSpawner::Instance();
-    if (objects == nullptr) return;
-    engine::SceneObject* impact = objects->SpawnSceneNode(JUMP_DOWN_EXPLOSION_PATH);
-    if (impact == nullptr) return;
-    engine::Transform& t = impact->GetTransform();
-    t.SetPosition({position.x, position.y, 0.0f});
-    t.SetLocalScale({explosionScale.x, explosionScale.y, 1.0f});
+    LevelObject* impact =
+        objects != nullptr ? objects->SpawnLevelObject(JUMP_DOWN_EXPLOSION_PATH, position, 0.0f, explosionScale) : nullptr;
+    // A blast blocks nothing: it only reports what it reaches, so the hero runs on through it.
+    if (physics::Body* blast = impact != nullptr ? impact->GetBody() : nullptr) blast->SetSensor(true);
 }
 
 // --- sounds ---
