@@ -130,7 +130,7 @@ TEST_F(MainMenuTest, BackAsksBeforeLeavingAndPlayWaitsForWhatLiesAbove) {
     menu->OnPlayPressed();
     Frames(2);
     EXPECT_EQ(ui->MenuStack().size(), 2u) << "play is ignored under the question";
-    ASSERT_TRUE(Press("UI/Menus/PopupQuestion/ButtonClose"));
+    ASSERT_TRUE(Press("UI/Menus/PopupQuestion/ButtonNo"));
     Settle();
     EXPECT_EQ(ui->GetTopMenuType(), Type::MENU_MAIN);
 }

@@ -43,7 +43,7 @@ TEST_F(RunMenusTest, PauseResumesThroughTheCountdownAndQuitEndsTheRunIntoTheMain
     ASSERT_TRUE(Press("UI/Menus/MenuPause/ButtonQuit"));
     Settle();
     ASSERT_EQ(ui->GetTopPopupType(), PopupScene::PopupType::POPUP_QUESTION);
-    ASSERT_TRUE(Press("UI/Menus/PopupQuestion/ButtonClose"));
+    ASSERT_TRUE(Press("UI/Menus/PopupQuestion/ButtonNo"));
     Settle();
     EXPECT_EQ(ui->GetTopMenuType(), Type::MENU_PAUSE);
     EXPECT_EQ(Game::GetPauseCount(), 1);
