@@ -5,7 +5,7 @@
 // that loads fonts and texts and gives every text of the menu its new text and style.
 // The menu stack: the game's UI root with its heads-up display, idle with no menu and with three stacked (a menu
 // covered by another and a popup over that); the difference is what the idle stack adds to a frame, goal under
-// 50 µs.
+// 50 µs. The heads-up display's own update when nothing changed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -179,6 +179,24 @@ void BM_MenuStackManagerUpdate(benchmark::State& state) {
     Engine::Instance().SetBackend(nullptr);
 }
 BENCHMARK(BM_MenuStackManagerUpdate)->Unit(benchmark::kNanosecond);
+
+// The heads-up display's own per-frame work when nothing it shows has changed: both counters and the lives are
+// checked and no text is rewritten. Goal under 20 µs and no allocation.
+void BM_HudFrameUnchanged(benchmark::State& state) {
+    HeadlessBackend backend;
+    Engine::Instance().SetBackend(&backend);
+    UIManager* ui = BuildStack(0);
+    ui->ShowIngameTopbar();
+    HUDMgr* hud = ui->GetHUD();
+    for (int i = 0; i < 10; ++i) Engine::Instance().RunFrame();
+    const long before = allocations.load();
+    for (auto _ : state) hud->Update();
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
+                                                  static_cast<double>(state.iterations()));
+    Engine::Instance().ResetForTests();
+    Engine::Instance().SetBackend(nullptr);
+}
+BENCHMARK(BM_HudFrameUnchanged)->Unit(benchmark::kNanosecond);
 // The language whose pack is the largest file.
 Language LargestPack() {
     Language largest = Language::English;

@@ -208,7 +208,11 @@ void HUDMgr::UpdatePlayerLife() {
         icons->RunEffectPush();
     }
     displayLife = lives;
-    if (engine::Text* text = playerLife.Get()) text->SetText(lives >= 2 ? "x" + std::to_string(lives - 1) : "");
+    if (engine::Text* text = playerLife.Get()) {
+        std::string shown;
+        if (lives >= 2) shown.append("x").append(std::to_string(lives - 1));
+        text->SetText(shown);
+    }
 }
 
 void HUDMgr::SyncPlayerStack() {
