@@ -57,14 +57,14 @@ TEST_F(FirstMenuTest, AScriptGoesFromBootThroughTheFirstMenusIntoARun) {
     // 3.7 s.
     StoryWatched();
     const GameRun run = RunGame({"--headless", "--log", "--save-dir", SaveDir(), "--script",
-                                 Script("0.1 press UI/Menus/MenuConsent/ButtonClose\n"
-                                        "4.5 press UI/Menus/MenuConsent/ButtonClose\n"
+                                 Script("0.1 press UI/Menus/MenuConsent/ButtonAccept\n"
+                                        "4.5 press UI/Menus/MenuConsent/ButtonAccept\n"
                                         "5.5 press UI/Menus/MenuMain/ButtonPlay\n"
                                         "7.5 quit\n")});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(InOrder(run.output, {"Press \"UI/Menus/MenuConsent/ButtonClose\" refused",
+    EXPECT_NE(InOrder(run.output, {"Press \"UI/Menus/MenuConsent/ButtonAccept\" refused",
                                    "[UIManager] Push menu MenuConsent",
-                                   "[UI] Press \"UI/Menus/MenuConsent/ButtonClose\"",
+                                   "[UI] Press \"UI/Menus/MenuConsent/ButtonAccept\"",
                                    "[UIManager] Pop menu",
                                    "[UIManager] Push menu MenuMain",
                                    "[UI] Press \"UI/Menus/MenuMain/ButtonPlay\"",
