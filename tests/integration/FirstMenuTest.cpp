@@ -100,7 +100,7 @@ TEST_F(FirstMenuTest, AWindowShowsTheConsentMenuOverTheDimmedLevel) {
     // The green button low on the panel (below its label), the panel's cream page and its orange title band, and
     // around the panel the sky behind the menu's blocker.
     EXPECT_TRUE(near(picture->GetPixel(540, 490), 79, 190, 58)) << "the button";
-    EXPECT_TRUE(near(picture->GetPixel(400, 300), 255, 244, 220)) << "the panel";
+    EXPECT_TRUE(near(picture->GetPixel(330, 300), 255, 244, 220)) << "the panel";
     EXPECT_TRUE(near(picture->GetPixel(400, 170), 255, 180, 58)) << "the title band";
     const engine::Color sky = picture->GetPixel(40, 40);
     EXPECT_LT(sky.b, 0.9f) << "dimmed";
