@@ -253,6 +253,10 @@ public:
     // These two also answer outside a run.
     const std::string& GetPlayerName() const { return curPlayerName; }
     const std::string& GetStartPlayName() const { return startPlayerName; }
+    // The heroes of the run, the current one and the spares: the lives the HUD shows.
+    int GetPlayerRemainLife() const { return static_cast<int>(playerNameStack.size()); }
+    // Its back is the current hero; before it wait the spares, the next to play nearest the back.
+    const std::vector<std::string>& GetPlayerNameStack() const { return playerNameStack; }
     // The hero waiting to be rescued, shown in the next cage; none while nobody waits.
     engine::SceneObject* GetNextPlayerSceneNode() const { return nextPlayerSceneNode.Get(); }
     void MakePlayerJump();

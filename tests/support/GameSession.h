@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "HeadlessHarness.h"
 #include "TempFolder.h"
@@ -27,6 +29,9 @@ struct GameTestPeer {
     static void SetSequence(Game& game, Game::SequenceType type) { game.curSequenceType = type; }
     static void SetInEnvTransition(Game& game, bool value) { game.isInEnvTransition = value; }
     static void SetTutorialStep(Game& game, int bits) { game.tutorialStep = bits; }
+    // The back is the current hero.
+    static void SetPlayerNameStack(Game& game, std::vector<std::string> names) { game.playerNameStack = std::move(names); }
+    static void SetNormalRunDistance(Game& game, float distance) { game.normalDist = distance; }
     static float PrevTime(const Game& game) { return game.prevTime; }
     static float LastTimeStep(const Game& game) { return game.lastTimeStep; }
     static bool IsAdOnScreen(const Game& game) { return game.isAdOnScreen; }
