@@ -159,10 +159,7 @@ void MenuAgeGate::Enable() {
 }
 
 void MenuAgeGate::ShowErrorPopup() {
-    if (UIManager* ui = UIManager::Instance()) {
-        const Localization& loc = Localization::Instance();
-        ui->ShowOKPopup(loc.GetString("UI_ERROR"), loc.GetString("UI_AGE_GENDER_INPUT"), SoundDefine::UI::ERROR);
-    }
+    if (UIManager* ui = UIManager::Instance()) ui->ShowErrorPopup(Localization::Instance().GetString("UI_AGE_GENDER_INPUT"));
 }
 
 void MenuAgeGate::PlayToggleSound() { SoundMgr::Instance().PlaySFX_UI(SoundDefine::UI::CLICK_BUTTON, false, false); }
