@@ -28,6 +28,8 @@ REGISTER_UI_HANDLER(MenuCharacter, OnNotEnoughMedalToUnlock);
 namespace {
 
 constexpr const char* TAG = "[MenuCharacter] ";
+// Half a hero above his feet: the middle of what the display window shows.
+constexpr float FOCUS_HEIGHT = 1.2f;
 
 void SetLayerDeep(engine::SceneObject& node, int layer) {
     node.SetLayer(layer);
@@ -166,6 +168,10 @@ void MenuCharacter::SelectCharacter(const std::string& name) {
             hero->GetTransform().SetPosition(engine::Vector3(start.x, start.y, 0.0f));
             SetLayerDeep(*hero, engine::Layers::Define(DISPLAY_LAYER));
             displayCharacter = hero;
+            // The menu's camera frames him from the feet up, wherever the level put the start.
+            if (engine::Camera* camera = CameraFocusCharacter.Get()) {
+                camera->Owner().GetTransform().SetPosition(engine::Vector3(start.x, start.y + FOCUS_HEIGHT, 0.0f));
+            }
         }
     }
     RefreshUI();
