@@ -70,7 +70,9 @@ TEST_F(TutorialPopupTest, EachKindAnswersItsOwnWordsWithTheirOwnCount) {
         TutorialUI::UICommand(c.words);
         const bool main = std::string(c.popup) == "Tutorial/TutorialMain";
         EXPECT_EQ(TextOf(main ? "m_turorialDescription" : "text"), c.text);
-        if (!main && std::string(c.popup) != "Tutorial/TutorialText") EXPECT_EQ(TextOf("text2"), c.text2);
+        if (!main && std::string(c.popup) != "Tutorial/TutorialText") {
+            EXPECT_EQ(TextOf("text2"), c.text2);
+        }
     }
 }
 
