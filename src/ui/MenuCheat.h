@@ -11,8 +11,8 @@ class SceneObject;
 }
 
 // A developer's panel over the current menu: groups of controls that fold open and shut, and controls that
-// hand out medals and boosters. It is part of a game built with GROMBLE_CHEATS only: other builds cannot make
-// it from a template, have no table entry for it and no key that opens it.
+// hand out medals and boosters. It is part of a game built with GROMBLE_CHEATS only: other builds
+// have no table entry for it, no key that opens it and no handlers for its controls.
 class MenuCheat : public MenuScene {
 public:
     static constexpr int MEDAL_STEP = 1000;
@@ -55,7 +55,7 @@ private:
     bool unfold = true;
 };
 
-#if GROMBLE_CHEATS
+// Known in every build so its template reads cleanly; without GROMBLE_CHEATS nothing can open it and its
+// medal and booster controls answer nothing.
 REGISTER_COMPONENT(MenuCheat);
 REGISTER_COMPONENT(CheatGroupButton);
-#endif
