@@ -98,6 +98,10 @@ void UIManager::ReadFields(const nlohmann::json& fields) {
 
     // The template tables: an entry of an unknown type is reported and left out.
     ReadTable(fields, "menuInfos", MenuScene::ParseMenuType, menuInfos);
+#if !GROMBLE_CHEATS
+    // The cheat menu is a developer's tool: a game built without it has no way to open it, whatever the data.
+    std::erase_if(menuInfos, [](const MenuInfo& info) { return info.type == MenuScene::MenuType::MENU_CHEAT; });
+#endif
     ReadTable(fields, "popupInfos", PopupScene::ParsePopupType, popupInfos);
     if (const auto images = fields.find("BoosterImageList"); images != fields.end() && images->is_array()) {
         for (const auto& entry : *images) {
@@ -205,6 +209,13 @@ void UIManager::CheckLoadingTimeOut() {
 }
 
 void UIManager::HandleKeys() {
+#if GROMBLE_CHEATS
+    // A developer's way in: the menu key on the main menu, which otherwise has nothing to do there.
+    if (engine::Input::GetMenuKeyDown() && !isInTransition && GetTopMenuType() == MenuScene::MenuType::MENU_MAIN) {
+        PushMenu(MenuScene::MenuType::MENU_CHEAT);
+        return;
+    }
+#endif
     if (engine::Input::GetBackKeyDown()) {
         if (isLockBackKey) {
             SkerraWrapper::ShowCannotGoBack();

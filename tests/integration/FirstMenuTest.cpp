@@ -57,14 +57,14 @@ TEST_F(FirstMenuTest, AScriptGoesFromBootThroughTheFirstMenusIntoARun) {
     // 3.7 s.
     StoryWatched();
     const GameRun run = RunGame({"--headless", "--log", "--save-dir", SaveDir(), "--script",
-                                 Script("0.1 press UI/Menus/MenuConsent/ButtonClose\n"
-                                        "4.5 press UI/Menus/MenuConsent/ButtonClose\n"
+                                 Script("0.1 press UI/Menus/MenuConsent/ButtonAccept\n"
+                                        "4.5 press UI/Menus/MenuConsent/ButtonAccept\n"
                                         "5.5 press UI/Menus/MenuMain/ButtonPlay\n"
                                         "7.5 quit\n")});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(InOrder(run.output, {"Press \"UI/Menus/MenuConsent/ButtonClose\" refused",
+    EXPECT_NE(InOrder(run.output, {"Press \"UI/Menus/MenuConsent/ButtonAccept\" refused",
                                    "[UIManager] Push menu MenuConsent",
-                                   "[UI] Press \"UI/Menus/MenuConsent/ButtonClose\"",
+                                   "[UI] Press \"UI/Menus/MenuConsent/ButtonAccept\"",
                                    "[UIManager] Pop menu",
                                    "[UIManager] Push menu MenuMain",
                                    "[UI] Press \"UI/Menus/MenuMain/ButtonPlay\"",
@@ -127,7 +127,7 @@ TEST_F(FirstMenuTest, AWindowShowsTheConsentMenuOverTheDimmedLevel) {
     // The green button low on the panel (below its label), the panel's cream page and its orange title band, and
     // around the panel the sky behind the menu's blocker.
     EXPECT_TRUE(near(picture->GetPixel(540, 490), 79, 190, 58)) << "the button";
-    EXPECT_TRUE(near(picture->GetPixel(400, 300), 255, 244, 220)) << "the panel";
+    EXPECT_TRUE(near(picture->GetPixel(330, 300), 255, 244, 220)) << "the panel";
     EXPECT_TRUE(near(picture->GetPixel(400, 170), 255, 180, 58)) << "the title band";
     const engine::Color sky = picture->GetPixel(40, 40);
     EXPECT_LT(sky.b, 0.9f) << "dimmed";

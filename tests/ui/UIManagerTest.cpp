@@ -82,6 +82,10 @@ TEST_F(UIManagerTest, EveryMenuAndPopupOfTheGameOpensAndClosesWhileTheGameStands
     for (int value = 0; value <= static_cast<int>(MenuScene::MenuType::MENU_CONSENT); ++value) {
         const auto type = static_cast<MenuScene::MenuType>(value);
         SCOPED_TRACE(MenuScene::MenuTypeName(type));
+#if !GROMBLE_CHEATS
+        // A developer's menu, in no normal build.
+        if (type == MenuScene::MenuType::MENU_CHEAT) continue;
+#endif
         MenuScene* menu = ui->PushMenu(type);
         ASSERT_NE(menu, nullptr);
         ASSERT_TRUE(settle());
