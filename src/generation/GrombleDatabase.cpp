@@ -291,6 +291,10 @@ void GrombleDatabase::QueryCharacterInfo(std::vector<ShopMgr::ShopCharacterInfo>
     }
 }
 
+GrombleDatabase::ShopCharacterInfoItems GrombleDatabase::QueryShopCharacterTable() const {
+    return ReadTable<ShopCharacterInfoItem>(SHOP_CHARACTER);
+}
+
 void GrombleDatabase::QueryGameSettings(std::map<std::string, std::string>& settings) const {
     for (const GameSettingItem& item : ReadTable<GameSettingItem>(GAME_SETTINGS).values) {
         if (!settings.emplace(item.ID, item.Value).second) LogError("Game setting " + item.ID + " is set twice");

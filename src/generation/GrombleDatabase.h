@@ -143,6 +143,8 @@ public:
     std::unique_ptr<SegmentTypeSelector> QuerySegmentTypeSelector() const;
     // Appends one hero per row, in table order; the fallback price is always 1.
     void QueryCharacterInfo(std::vector<ShopMgr::ShopCharacterInfo>& characters) const;
+    // The hero table as stored, its price column included, row for row with QueryCharacterInfo.
+    ShopCharacterInfoItems QueryShopCharacterTable() const;
     // Adds each row's ID with its Value, in table order; a repeated ID keeps its first value and is logged.
     void QueryGameSettings(std::map<std::string, std::string>& settings) const;
     void QueryDailyReward(std::vector<DailyRewardRow>& rewards) const;

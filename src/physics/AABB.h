@@ -20,13 +20,28 @@ public:
     void Set(const AABB& other) { min = other.min; max = other.max; }
     void Set(const Vector2& point) { min = point; max = point; }
     void Set(const Vector2* points, int numPoints);
-    void Set(const Vector2* points, int numPoints, float radius);
+    void Set(const Vector2* points, int numPoints, float radius) {
+        min = points[0] - Vector2(radius, radius);
+        max = points[0] + Vector2(radius, radius);
+        for (int i = 1; i < numPoints; ++i) Union(points[i], radius);
+    }
 
-    void Union(const Vector2& point);
-    void Union(const Vector2& point, float radius);
+    void Union(const Vector2& point) {
+        max = Max(max, point);
+        min = Min(min, point);
+    }
+    void Union(const Vector2& point, float radius) {
+        max = Max(max, point + Vector2(radius, radius));
+        min = Min(min, point - Vector2(radius, radius));
+    }
     void Union(const Vector2* points, int numPoints);
-    void Union(const Vector2* points, int numPoints, float radius);
-    void Union(const AABB& other);
+    void Union(const Vector2* points, int numPoints, float radius) {
+        for (int i = 0; i < numPoints; ++i) Union(points[i], radius);
+    }
+    void Union(const AABB& other) {
+        min = Min(min, other.min);
+        max = Max(max, other.max);
+    }
     // Either argument may be this box.
     void Combine(const AABB& other1, const AABB& other2) {
         Vector2 lo = Min(other1.min, other2.min);
@@ -36,8 +51,16 @@ public:
     }
 
     void Translate(const Vector2& translation) { min += translation; max += translation; }
-    void ExpandDirection(const Vector2& dir);
-    void ExpandBound(float value);
+    void ExpandDirection(const Vector2& dir) {
+        if (dir.x < 0.0f) min.x += dir.x; else max.x += dir.x;
+        if (dir.y < 0.0f) min.y += dir.y; else max.y += dir.y;
+    }
+    void ExpandBound(float value) {
+        min.x -= value;
+        min.y -= value;
+        max.x += value;
+        max.y += value;
+    }
 
     Vector2 GetCenter() const { return (min + max) * 0.5f; }
     Vector2 GetExtents() const { return (max - min) * 0.5f; }

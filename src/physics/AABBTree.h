@@ -210,18 +210,30 @@ private:
         // box operations' own, worked on locals (this runs for every moved leaf).
         const AABB box = leaf->aabb;
         Node* sibling = root;
-        while (!sibling->IsLeaf()) {
-            Node* l = sibling->left;
-            Node* r = sibling->right;
-            const AABB& s = sibling->aabb;
-            float area = s.GetPerimeter();
-            float combined = UnionPerimeter(s, box);
-            float cost = 2.0f * combined;
-            float inheritance = 2.0f * (combined - area);
-            float costLeft = ChildCost(l, box) + inheritance;
-            float costRight = ChildCost(r, box) + inheritance;
-            if (cost < costLeft && cost < costRight) break;
-            sibling = costLeft <= costRight ? l : r;
+        if (!sibling->IsLeaf()) {
+            // A node's own perimeter is worked out when it is a child, and kept for the
+            // level where it is the sibling: the same sum, done once.
+            float area = sibling->aabb.GetPerimeter();
+            for (;;) {
+                Node* l = sibling->left;
+                Node* r = sibling->right;
+                float combined = UnionPerimeter(sibling->aabb, box);
+                float cost = 2.0f * combined;
+                float inheritance = 2.0f * (combined - area);
+                const bool leftLeaf = l->IsLeaf();
+                const bool rightLeaf = r->IsLeaf();
+                const float areaLeft = leftLeaf ? 0.0f : l->aabb.GetPerimeter();
+                const float areaRight = rightLeaf ? 0.0f : r->aabb.GetPerimeter();
+                float growLeft = UnionPerimeter(box, l->aabb);
+                float growRight = UnionPerimeter(box, r->aabb);
+                float costLeft = (leftLeaf ? growLeft : growLeft - areaLeft) + inheritance;
+                float costRight = (rightLeaf ? growRight : growRight - areaRight) + inheritance;
+                if (cost < costLeft && cost < costRight) break;
+                const bool goLeft = costLeft <= costRight;
+                sibling = goLeft ? l : r;
+                if (goLeft ? leftLeaf : rightLeaf) break;
+                area = goLeft ? areaLeft : areaRight;
+            }
         }
 
         // A new parent takes the sibling's place.
@@ -250,11 +262,6 @@ private:
         return 2.0f * ((hi.x - lo.x) + (hi.y - lo.y));
     }
 
-    static float ChildCost(const Node* child, const AABB& box) {
-        float grown = UnionPerimeter(box, child->aabb);
-        if (child->IsLeaf()) return grown;
-        return grown - child->aabb.GetPerimeter();
-    }
 
     void RemoveLeaf(Node* leaf) {
         ++version;
@@ -278,12 +285,22 @@ private:
         Refit(grand);
     }
 
-    // Walk to the root, balancing and refitting each ancestor.
+    // Walk to the root, balancing and refitting each ancestor. Most ancestors need no
+    // turn: their children are read once for the test and the refit.
     void Refit(Node* node) {
         while (node) {
-            node = Balance(node);
-            node->height = 1 + std::max(node->left->height, node->right->height);
-            node->aabb.Combine(node->left->aabb, node->right->aabb);
+            Node* l = node->left;
+            Node* r = node->right;
+            if (l && node->height >= 2) {
+                const int balance = r->height - l->height;
+                if (balance >= 2 || balance <= -2) {
+                    node = Balance(node);
+                    l = node->left;
+                    r = node->right;
+                }
+            }
+            node->height = 1 + std::max(l->height, r->height);
+            node->aabb.Combine(l->aabb, r->aabb);
             node = node->parent;
         }
     }

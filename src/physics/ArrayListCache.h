@@ -13,23 +13,27 @@ class ArrayListCache {
 public:
     T* AddLast() {
         if (numItems < numCacheItems) return &items[numItems++];
-        T& item = items.emplace_back();
-        item.id = curId++;
-        ++numCacheItems;
-        ++numItems;
-        return &item;
+        return AddNew();
     }
     int GetNumItems() const { return numItems; }
     T* GetItemAt(int i) { return &items[i]; }
     const T* GetItemAt(int i) const { return &items[i]; }
     T* Data() { return items.data(); }
-    void Clear() {
-        for (int i = 0; i < numItems; ++i) items[i].Reset();
-        numItems = 0;
-    }
+    // Items are kept as they are: whoever takes one sets what it reads.
+    void Clear() { numItems = 0; }
 
 private:
-    int curId = 0;
+    // Out of line, so that taking a kept item stays small enough to inline.
+#if defined(__GNUC__)
+    __attribute__((noinline))
+#endif
+    T* AddNew() {
+        T& item = items.emplace_back();
+        ++numCacheItems;
+        ++numItems;
+        return &item;
+    }
+
     std::vector<T> items;
     int numItems = 0;
     int numCacheItems = 0;

@@ -26,9 +26,8 @@ struct CollisionPair {
     Vector2 hitOffsetB;
     int key = 0;
     int frameId = 0;
-    CollisionPairNode* activeRef = nullptr;
-    CollisionPairNode* shapeARef = nullptr;
-    CollisionPairNode* shapeBRef = nullptr;
+    // Its place in the active list, in shape A's and in shape B's contact list; a node
+    // whose value is null is in no list.
     CollisionPairNode nodes[3];
 };
 

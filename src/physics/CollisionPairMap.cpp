@@ -9,44 +9,14 @@ namespace physics {
 
 CollisionPairMap::CollisionPairMap() { GrowIndex(); }
 
-int CollisionPairMap::GetKey(const Shape* a, const Shape* b) { return a->id * Constants::MAX_INDEX_VALUE + b->id; }
-
-void CollisionPairMap::SetCollisionPair(Shape* a, Shape* b, const Vector2& normal, const Vector2& hitOffsetA,
-                                        const Vector2& hitOffsetB) {
-    if (a->GetParent()) a = a->GetParent();
-    if (b->GetParent()) b = b->GetParent();
-    Vector2 n = normal;
-    Vector2 offsetA = hitOffsetA;
-    Vector2 offsetB = hitOffsetB;
-    if (b->id < a->id) {
-        std::swap(a, b);
-        n = -n;
-        std::swap(offsetA, offsetB);
-    }
-
-    int key = GetKey(a, b);
-    CollisionPair* pair = FindPair(key);
-    if (!pair) {
-        pair = GetPair();
-        pair->key = key;
-        pair->shapeA = a;
-        pair->shapeB = b;
-        pair->existingTime = 0.0f;
-        AddContact(pair);
-    }
-    pair->normal = n;
-    pair->hitOffsetA = offsetA;
-    pair->hitOffsetB = offsetB;
-    pair->frameId = frameId;
-}
-
-CollisionPair* CollisionPairMap::FindPair(int key) const {
-    const size_t mask = index.size() - 1;
-    for (size_t i = Home(key);; i = (i + 1) & mask) {
-        const Slot& slot = index[i];
-        if (slot.key == key) return slot.pair;
-        if (slot.key < 0) return nullptr;
-    }
+CollisionPair* CollisionPairMap::NewPair(int key, Shape* a, Shape* b) {
+    CollisionPair* pair = GetPair();
+    pair->key = key;
+    pair->shapeA = a;
+    pair->shapeB = b;
+    pair->existingTime = 0.0f;
+    AddContact(pair);
+    return pair;
 }
 
 void CollisionPairMap::IndexInsert(CollisionPair* pair) {
@@ -109,22 +79,6 @@ void CollisionPairMap::EndCheck(float stepLength) {
     }
 }
 
-void CollisionPairMap::ReportPair(CollisionPair* pair) {
-    Body* bodyA = pair->shapeA->GetBody();
-    Body* bodyB = pair->shapeB->GetBody();
-    if (!bodyA || !bodyB) return;
-    bodyB->ReportCollision(bodyA, pair->shapeB, pair->normal, pair->hitOffsetB, pair->existingTime);
-    bodyA->ReportCollision(bodyB, pair->shapeA, -pair->normal, pair->hitOffsetA, pair->existingTime);
-}
-
-void CollisionPairMap::ReportEndPair(CollisionPair* pair) {
-    Body* bodyA = pair->shapeA->GetBody();
-    Body* bodyB = pair->shapeB->GetBody();
-    if (!bodyA || !bodyB) return;
-    bodyB->ReportCollisionEnd(bodyA);
-    bodyA->ReportCollisionEnd(bodyB);
-}
-
 void CollisionPairMap::RemoveAllShapeContacts(Shape* shape) {
     while (CollisionPairNode* node = shape->ContactListRoot) EndPair(node->value);
 }
@@ -136,35 +90,17 @@ void CollisionPairMap::EndPair(CollisionPair* pair) {
 }
 
 void CollisionPairMap::AddContact(CollisionPair* pair) {
-    pair->activeRef = AddNode(activeRoot, &pair->nodes[0], pair);
+    AddNode(activeRoot, &pair->nodes[0], pair);
     IndexInsert(pair);
-    pair->shapeARef = AddNode(pair->shapeA->ContactListRoot, &pair->nodes[1], pair);
-    pair->shapeBRef = AddNode(pair->shapeB->ContactListRoot, &pair->nodes[2], pair);
+    AddNode(pair->shapeA->ContactListRoot, &pair->nodes[1], pair);
+    AddNode(pair->shapeB->ContactListRoot, &pair->nodes[2], pair);
 }
 
 void CollisionPairMap::RemoveContact(CollisionPair* pair) {
-    RemoveNode(activeRoot, pair->activeRef);
-    IndexErase(pair->key);
-    RemoveNode(pair->shapeA->ContactListRoot, pair->shapeARef);
-    RemoveNode(pair->shapeB->ContactListRoot, pair->shapeBRef);
-    pair->activeRef = pair->shapeARef = pair->shapeBRef = nullptr;
-}
-
-CollisionPairNode* CollisionPairMap::AddNode(CollisionPairNode*& root, CollisionPairNode* node, CollisionPair* pair) {
-    node->value = pair;
-    node->prev = nullptr;
-    node->next = root;
-    if (root) root->prev = node;
-    root = node;
-    return node;
-}
-
-void CollisionPairMap::RemoveNode(CollisionPairNode*& root, CollisionPairNode* node) {
-    if (!node) return;
-    if (node->prev) node->prev->next = node->next; else root = node->next;
-    if (node->next) node->next->prev = node->prev;
-    node->value = nullptr;
-    node->next = node->prev = nullptr;
+    if (pair->nodes[0].value) IndexErase(pair->key);
+    RemoveNode(activeRoot, &pair->nodes[0]);
+    RemoveNode(pair->shapeA->ContactListRoot, &pair->nodes[1]);
+    RemoveNode(pair->shapeB->ContactListRoot, &pair->nodes[2]);
 }
 
 CollisionPair* CollisionPairMap::GetPair() {
@@ -176,8 +112,9 @@ CollisionPair* CollisionPairMap::GetPair() {
     return pairStorage.Make();
 }
 
+// Its lists have let go of it already; whoever takes it next sets every other field.
 void CollisionPairMap::ReturnPair(CollisionPair* pair) {
-    *pair = CollisionPair();
+    pair->shapeA = pair->shapeB = nullptr;
     freePairs.push_back(pair);
 }
 

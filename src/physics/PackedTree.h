@@ -41,7 +41,9 @@ public:
         // The tight box grown by half the margin on every side; endless above a leaf that
         // opted out, so that it meets everything.
         alignas(16) float tightHigh[4];
+        alignas(16) float tightLow[4];  // the same box's low lanes, for the test's other side
         int right = -1;  // index of the right child; -1 for a leaf
+        int end = 0;     // one past the last node of its subtree
         T userData{};
         bool IsLeaf() const { return right < 0; }
     };
@@ -71,6 +73,11 @@ public:
                 const float* r = nodes[n.right].tightHigh;
                 for (int k = 0; k < 4; ++k) n.tightHigh[k] = l[k] > r[k] ? l[k] : r[k];
             }
+            const float* h = n.tightHigh;
+            n.tightLow[0] = -h[2];
+            n.tightLow[1] = -h[3];
+            n.tightLow[2] = -h[0];
+            n.tightLow[3] = -h[1];
         }
     }
 
@@ -293,6 +300,10 @@ private:
                 buildStack.push_back({p.node->left, index});
             }
         }
+        for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i) {
+            Node& n = nodes[i];
+            n.end = n.IsLeaf() ? i + 1 : nodes[n.right].end;
+        }
     }
 
     // The tree's own box test (its tolerance on the first node's side), then the tight
@@ -300,17 +311,15 @@ private:
     static bool Meet(const Node& a, const Node& b) {
 #if defined(__SSE2__) || defined(_M_X64)
         __m128 fatMiss = _mm_cmplt_ps(_mm_load_ps(b.fatHigh), _mm_load_ps(a.fatLow));
-        __m128 hb = _mm_load_ps(b.tightHigh);
-        __m128 lowB = _mm_xor_ps(_mm_shuffle_ps(hb, hb, _MM_SHUFFLE(1, 0, 3, 2)), _mm_set1_ps(-0.0f));
-        __m128 tightMiss = _mm_cmplt_ps(_mm_load_ps(a.tightHigh), lowB);
+        __m128 tightMiss = _mm_cmplt_ps(_mm_load_ps(a.tightHigh), _mm_load_ps(b.tightLow));
         return _mm_movemask_ps(_mm_or_ps(fatMiss, tightMiss)) == 0;
 #else
         const float* f = b.fatHigh;
         const float* g = a.fatLow;
         if (f[0] < g[0] || f[1] < g[1] || f[2] < g[2] || f[3] < g[3]) return false;
         const float* t = a.tightHigh;
-        const float* u = b.tightHigh;
-        return !(t[0] < -u[2] || t[1] < -u[3] || t[2] < -u[0] || t[3] < -u[1]);
+        const float* u = b.tightLow;
+        return !(t[0] < u[0] || t[1] < u[1] || t[2] < u[2] || t[3] < u[3]);
 #endif
     }
 
@@ -355,11 +364,28 @@ private:
             if (aLeaf && bLeaf) {
                 callback(na.userData, nb.userData);
             } else if (aLeaf) {
-                push(i, nb.right, Meet(na, b[nb.right]));
-                push(i, j + 1, Meet(na, b[j + 1]));
+                // One leaf against a subtree: the stack would visit the subtree's nodes that
+                // meet it in depth-first order, which is the order they lie in, so they are
+                // read straight through, skipping each subtree that misses.
+                for (int k = j + 1, end = nb.end; k < end;) {
+                    const Node& nk = b[k];
+                    if (!Meet(na, nk)) {
+                        k = nk.end;
+                        continue;
+                    }
+                    if (nk.IsLeaf()) callback(na.userData, nk.userData);
+                    ++k;
+                }
             } else if (bLeaf) {
-                push(na.right, j, Meet(a[na.right], nb));
-                push(i + 1, j, Meet(a[i + 1], nb));
+                for (int k = i + 1, end = na.end; k < end;) {
+                    const Node& nk = a[k];
+                    if (!Meet(nk, nb)) {
+                        k = nk.end;
+                        continue;
+                    }
+                    if (nk.IsLeaf()) callback(nk.userData, nb.userData);
+                    ++k;
+                }
             } else {
                 const Node& ar = a[na.right];
                 const Node& al = a[i + 1];

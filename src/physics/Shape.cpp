@@ -122,20 +122,42 @@ Vector2 Shape::GetVertexNormal(int i) const {
     return Utility::GetPolygonVertexNormal(transformPoints.data(), numPoints, i);
 }
 
+namespace {
+inline bool IsFinite(const Vector2& v) { return std::isfinite(v.x) & std::isfinite(v.y); }
+}  // namespace
+
 void Shape::RefreshTransformPoints() {
-    EnsureTransformPoints(numPoints);
+    const int n = numPoints;
+    if (static_cast<int>(transformPoints.size()) < n + 1) transformPoints.resize(n + 1);
+    // Worked on locals: stores through the point array could otherwise be this shape's own
+    // fields, and the compiler would reload them after every one.
+    Vector2* out = transformPoints.data();
+    const Vector2* in = points;
     if (body) {
-        const Matrix3x3& m = body->transformation;
-        for (int i = 0; i < numPoints; ++i) transformPoints[i] = m.MultiplyPoint(points[i]);
+        const Matrix3x3 m = body->transformation;
+        // With a bottom row of (0, 0, 1) a finite point's weight is exactly 1 and dividing by
+        // it changes nothing: the affine product gives the same bits without the division.
+        const bool affine = m.m20 == 0.0f && m.m21 == 0.0f && m.m22 == 1.0f;
+        for (int i = 0; i < n; ++i) {
+            const Vector2 v = in[i];
+            out[i] = affine && IsFinite(v) ? m.MultiplyPoint2x3(v) : m.MultiplyPoint(v);
+        }
     } else {
-        for (int i = 0; i < numPoints; ++i) transformPoints[i] = points[i];
+        for (int i = 0; i < n; ++i) out[i] = in[i];
     }
-    transformPoints[numPoints] = transformPoints[0];
-    pointsMin = pointsMax = transformPoints[0];
-    for (int i = 1; i < numPoints; ++i) {
-        pointsMin = Min(pointsMin, transformPoints[i]);
-        pointsMax = Max(pointsMax, transformPoints[i]);
+    out[n] = out[0];
+    Vector2 lo = out[0];
+    Vector2 hi = out[0];
+    for (int i = 1; i < n; ++i) {
+        lo = Min(lo, out[i]);
+        hi = Max(hi, out[i]);
     }
+    pointsMin = lo;
+    pointsMax = hi;
+    // Plain & rather than &&: every term is cheap, and branches on them cost more.
+    uprightBox = n == 4 && ((out[0].y == out[1].y) & (out[1].x == out[2].x) & (out[2].y == out[3].y) &
+                            (out[3].x == out[0].x) & (out[0].x < out[1].x) & (out[1].y < out[2].y) &
+                            IsFinite(out[0]) & IsFinite(out[2]));
 }
 
 void Shape::UpdateBox(const Vector2& min, const Vector2& max) {

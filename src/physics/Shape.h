@@ -86,6 +86,10 @@ public:
     // RefreshTransformPoints; lets the contact test reject far pairs cheaply.
     Vector2 pointsMin;
     Vector2 pointsMax;
+    // Whether those world points are a box nothing has turned: four finite corners
+    // counter-clockwise from the lower left, sides exactly level and upright. The contact
+    // test merges two such boxes without its general walk.
+    bool uprightBox = false;
 
 private:
     void EnsureOwnStore(int n);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace physics {
 
@@ -42,5 +44,15 @@ constexpr float Dot(const Vector2& a, const Vector2& b) { return a.x * b.x + a.y
 constexpr float Cross(const Vector2& a, const Vector2& b) { return a.x * b.y - a.y * b.x; }
 inline Vector2 Min(const Vector2& a, const Vector2& b) { return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y}; }
 inline Vector2 Max(const Vector2& a, const Vector2& b) { return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y}; }
+
+// 1 / x when x is a positive power of two whose inverse is a normal float, else 0. For
+// such x, y * (1 / x) and y / x are the same exact value rounded once: the same bits.
+inline float ExactInverse(float x) {
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const uint32_t exponent = bits >> 23;  // the sign bit makes negatives too large
+    if ((bits & 0x7FFFFFu) != 0 || exponent < 1 || exponent > 253) return 0.0f;
+    return 1.0f / x;
+}
 
 }  // namespace physics

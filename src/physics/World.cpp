@@ -88,7 +88,7 @@ float World::Run() {
     packedDynamicTree.QueryAllPairs(generate);
 
     // Solve speeds, move, then push out what still overlaps.
-    PrepareConstraints();
+    if (callbackSincePrepare) PrepareConstraints();
     for (int i = 0; i < Constants::VELOCITY_ITERATIONS; ++i) ResolveVelocityConstraints();
     for (auto* node = dynamicBodyList.GetFirst(); node; node = node->next) {
         node->item->ApplyVelocity(timeStep);
@@ -128,23 +128,46 @@ float World::GetJumpSpeed(const Body* body, float height) const {
 void World::ClearConstraints() {
     positionConstraintList.Clear();
     velocityConstraintList.Clear();
+    velocityAllExact = positionAllExact = true;
+    callbackSincePrepare = false;
 }
 
 void World::PrepareConstraints() {
     VelocityConstraint* velocity = velocityConstraintList.Data();
-    for (int i = 0, n = velocityConstraintList.GetNumItems(); i < n; ++i) velocity[i].Prepare();
+    velocityAllExact = true;
+    for (int i = 0, n = velocityConstraintList.GetNumItems(); i < n; ++i) {
+        velocity[i].Prepare();
+        velocityAllExact &= velocity[i].HasExactInverse();
+    }
     PositionConstraint* position = positionConstraintList.Data();
-    for (int i = 0, n = positionConstraintList.GetNumItems(); i < n; ++i) position[i].Prepare();
+    positionAllExact = true;
+    for (int i = 0, n = positionConstraintList.GetNumItems(); i < n; ++i) {
+        position[i].Prepare();
+        positionAllExact &= position[i].HasExactInverse();
+    }
+    callbackSincePrepare = false;
 }
 
+// Bodies of equal masses (the usual case) make every mass sum a power of two; the passes
+// then run without a test or division per contact.
 void World::ResolveVelocityConstraints() {
     VelocityConstraint* velocity = velocityConstraintList.Data();
-    for (int i = 0, n = velocityConstraintList.GetNumItems(); i < n; ++i) velocity[i].Resolve();
+    const int n = velocityConstraintList.GetNumItems();
+    if (velocityAllExact) {
+        for (int i = 0; i < n; ++i) velocity[i].Resolve<true>();
+    } else {
+        for (int i = 0; i < n; ++i) velocity[i].Resolve();
+    }
 }
 
 void World::ResolvePositionConstraints() {
     PositionConstraint* position = positionConstraintList.Data();
-    for (int i = 0, n = positionConstraintList.GetNumItems(); i < n; ++i) position[i].Resolve();
+    const int n = positionConstraintList.GetNumItems();
+    if (positionAllExact) {
+        for (int i = 0; i < n; ++i) position[i].Resolve<true>();
+    } else {
+        for (int i = 0; i < n; ++i) position[i].Resolve();
+    }
 }
 
 }  // namespace physics

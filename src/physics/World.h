@@ -68,8 +68,9 @@ public:
     float GetJumpSpeed(const Body* body, float height) const;
 
     void ClearConstraints();
-    // Takes each constraint's masses and friction once per step; the two resolves below
-    // need it done since the constraints were made.
+    // Takes each constraint's masses and friction again. A constraint takes them when it
+    // is made; the step calls this before its passes when a should-collide callback ran
+    // after that (it may have changed a body).
     void PrepareConstraints();
     void ResolveVelocityConstraints();
     void ResolvePositionConstraints();
@@ -114,6 +115,10 @@ private:
     // The box of all a body's shapes grown by their radii, for the step's pair walks;
     // false when its pairs must not be dropped on it.
     static bool ContactBox(Body* body, AABB& box);
+    void ProcessBodyPair(Body* a, Body* b);
+    void ProcessShapePair(Shape* a, Shape* b);
+    template <int FIXED_A, int FIXED_B, typename Difference>
+    void ProcessShapeContact(Shape* a, Shape* b, Body* bodyA, Body* bodyB, int countA, int countB);
 
     std::vector<Body*> queryBodyList;
     AABB queryAABB;
@@ -121,6 +126,11 @@ private:
     RayCastTreeCache rayCastTreeCache;
     ArrayListCache<PositionConstraint> positionConstraintList;
     ArrayListCache<VelocityConstraint> velocityConstraintList;
+    // Every constraint in the lists has an exact inverse mass sum.
+    bool velocityAllExact = true;
+    bool positionAllExact = true;
+    // A should-collide callback has run since the constraints took their masses.
+    bool callbackSincePrepare = false;
     float timeStep = Constants::TIME_STEP;
     float runTime = 0.0f;
     float gravity = Constants::GRAVITY;

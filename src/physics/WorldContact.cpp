@@ -23,14 +23,16 @@ struct ClosestFeature {
     int k = 0;
     int b = 0;
     bool inside = false;
+    // For an edge (k != b): the length of edge k, which the edge's normal divides by.
+    float edgeLength = 0.0f;
 };
 
 // Outcome of one edge of the walk towards the closest feature.
 enum class EdgeOutcome { FOUND, BEFORE_START, AFTER_END };
 
-EdgeOutcome ClassifyEdge(const Vector2* md, int n, int i, ClosestFeature& f) {
+// len is the length of edge i, as Length() gives it.
+EdgeOutcome ClassifyEdge(const Vector2* md, int n, int i, float len, ClosestFeature& f) {
     Vector2 e = md[i + 1] - md[i];
-    float len = e.Length();
     // A collapsed edge is its start vertex.
     float t = len > 0.0f ? Dot(-md[i], e) / len : 0.0f;
     if (t < 0.0f) return EdgeOutcome::BEFORE_START;
@@ -46,12 +48,17 @@ EdgeOutcome ClassifyEdge(const Vector2* md, int n, int i, ClosestFeature& f) {
         f.c = md[i] + e * (t / len);
         f.k = i;
         f.b = i + 1;
+        f.edgeLength = len;
     }
     return EdgeOutcome::FOUND;
 }
 
-// False when no feature can be found (only for NaN or otherwise broken input).
-bool FindClosestFeature(const Vector2* md, int n, ClosestFeature& f) {
+// False when no feature can be found (only for NaN or otherwise broken input). Inline, so
+// that the contact test's copy for circles keeps only the one-point case.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool FindClosestFeature(const Vector2* md, int n, ClosestFeature& f) {
     f.inside = false;
     if (n == 1) {
         f.c = md[0];
@@ -72,6 +79,8 @@ bool FindClosestFeature(const Vector2* md, int n, ClosestFeature& f) {
             f.k = f.b = 1;
         } else {
             f.c = l0 + e * (t / len);
+            // Both ways round the edge has this length.
+            f.edgeLength = len;
             // The edge whose outward side faces the origin.
             if (l0.y * e.x - l0.x * e.y > 0.0f) {
                 f.k = 0;
@@ -87,19 +96,23 @@ bool FindClosestFeature(const Vector2* md, int n, ClosestFeature& f) {
 
     // Signed distances of the origin from every edge line, positive inside.
     int firstOutside = -1;
+    float firstOutsideLength = 0.0f;
     int nearest = -1;
     float nearestDist = 0.0f;
+    float nearestLength = 0.0f;
     for (int i = 0; i < n; ++i) {
         float len = (md[i + 1] - md[i]).Length();
         if (len == 0.0f) continue;  // a collapsed edge has no line
         float d = Cross(md[i], md[i + 1]) / len;
         if (!(d > 0.0f)) {
             firstOutside = i;
+            firstOutsideLength = len;
             break;
         }
         if (nearest < 0 || d < nearestDist) {
             nearest = i;
             nearestDist = d;
+            nearestLength = len;
         }
     }
     if (firstOutside < 0 && nearest < 0) return false;
@@ -110,19 +123,20 @@ bool FindClosestFeature(const Vector2* md, int n, ClosestFeature& f) {
         Vector2 e = md[nearest + 1] - md[nearest];
         f.c = md[nearest] + e * (Dot(-md[nearest], e) / Dot(e, e));
         f.dist = nearestDist;
+        f.edgeLength = nearestLength;
         return true;
     }
 
     // Walk from the first edge the origin lies outside of, towards the feature. The
     // walk is bounded by the point count so that broken input cannot hang a step.
     int i = firstOutside;
-    EdgeOutcome outcome = ClassifyEdge(md, n, i, f);
+    EdgeOutcome outcome = ClassifyEdge(md, n, i, firstOutsideLength, f);
     if (outcome != EdgeOutcome::FOUND) {
         bool forward = outcome == EdgeOutcome::AFTER_END;
         bool found = false;
         for (int steps = 0; steps < n && !found; ++steps) {
             i = forward ? (i + 1 < n ? i + 1 : 0) : (i > 0 ? i - 1 : n - 1);
-            outcome = ClassifyEdge(md, n, i, f);
+            outcome = ClassifyEdge(md, n, i, (md[i + 1] - md[i]).Length(), f);
             if (outcome == EdgeOutcome::FOUND) {
                 found = true;
             } else if (forward && outcome == EdgeOutcome::BEFORE_START) {
@@ -196,48 +210,46 @@ bool PassesOneWayLine(const Shape* line, const Shape* other) {
 
 }  // namespace
 
-void World::GeneratePairsCallback(Body* a, Body* b) {
-    if (!a || !b || !a->IsEnabled() || !b->IsEnabled()) return;
-    if ((a->GetCategory() & b->GetMask()) == 0 || (b->GetCategory() & a->GetMask()) == 0) return;
-    ProcessContact(a, b);
-}
+// Minkowski difference builders for the contact test below.
+namespace {
 
-void World::ProcessContact(Body* a, Body* b) {
-    const int numA = std::min(a->GetNumShapes(), static_cast<int>(a->GetShapes().size()));
-    const int numB = std::min(b->GetNumShapes(), static_cast<int>(b->GetShapes().size()));
-    Shape* const* shapesA = a->GetShapes().data();
-    Shape* const* shapesB = b->GetShapes().data();
-    // Two bodies of one shape each without continuous collision: the step's pair walk
-    // has already dropped them when their shapes are far apart.
-    if (numA == 1 && numB == 1 && !a->UseCCD() && !b->UseCCD()) {
-        if (shapesA[0]->IsEnabled() && shapesB[0]->IsEnabled()) ProcessContact(shapesA[0], shapesB[0]);
-        return;
+// The difference of two upright boxes as the general merge builds it, with the same sums in
+// the same order. The merge starts at A's lower left and B's upper right corner; the edges
+// of A and of -B then alternate, B's first: parallel ones meet with a zero cross product
+// (B's goes first at the start, and after one of A's), and at every turn the cross product
+// of the two sides' edges is positive or, too small to tell, follows one of B's, so A's
+// edge goes next either way.
+struct UprightBoxDifference {
+    int operator()(const Vector2* a, int, const Vector2* b, int, Vector2* md) const {
+        md[0] = a[0] - b[2];
+        md[1] = md[0] + (b[2] - b[3]);
+        md[2] = md[1] + (a[1] - a[0]);
+        md[3] = md[2] + (b[3] - b[4]);
+        md[4] = md[3] + (a[2] - a[1]);
+        md[5] = md[4] + (b[0] - b[1]);
+        md[6] = md[5] + (a[3] - a[2]);
+        md[7] = md[6] + (b[1] - b[2]);
+        md[8] = md[0];
+        return 8;
     }
-    // The fat boxes of moving bodies overlap many neighbours; most shape pairs are far
-    // apart and skip the full test. The motion bound uses the step length as it is now;
-    // a cut later in this loop only makes it more generous.
-    const bool ccd = a->UseCCD() || b->UseCCD();
-    const float motion = ccd ? ((b->GetVelocity() - a->GetVelocity()) * timeStep).Length() : 0.0f;
-    for (int i = 0; i < numA; ++i) {
-        Shape* shapeA = shapesA[i];
-        if (!shapeA->IsEnabled()) continue;
-        for (int j = 0; j < numB; ++j) {
-            Shape* shapeB = shapesB[j];
-            if (!shapeB->IsEnabled()) continue;
-            if (ClearlyApart(shapeA, shapeB, shapeA->GetRadius() + shapeB->GetRadius(), motion)) continue;
-            ProcessContact(shapeA, shapeB);
-        }
-    }
-}
+};
 
-void World::ProcessContact(Shape* a, Shape* b) {
-    Body* bodyA = a->GetBody();
-    Body* bodyB = b->GetBody();
-    if (!bodyA || !bodyB) return;
+struct AnyDifference {
+    int operator()(const Vector2* a, int nA, const Vector2* b, int nB, Vector2* md) const {
+        return Utility::GetMinkowskiDifference(a, nA, b, nB, md);
+    }
+};
+
+}  // namespace
+
+// The contact test of two shapes, in one copy per kind of pair (point counts fixed where
+// they are known, 0 where not), so that each copy drops the cases its kind never meets.
+template <int FIXED_A, int FIXED_B, typename Difference>
+void World::ProcessShapeContact(Shape* a, Shape* b, Body* bodyA, Body* bodyB, int countA, int countB) {
+    const int nA = FIXED_A ? FIXED_A : countA;
+    const int nB = FIXED_B ? FIXED_B : countB;
     const Vector2* pA = a->transformPoints.data();
     const Vector2* pB = b->transformPoints.data();
-    const int nA = a->GetNumPoints();
-    const int nB = b->GetNumPoints();
     const float radiusA = a->GetRadius();
     const float radiusB = b->GetRadius();
 
@@ -246,22 +258,19 @@ void World::ProcessContact(Shape* a, Shape* b) {
     if (b->IsOneWay() && PassesOneWayLine(b, a)) return;
 
     // Closest feature of the difference to the origin.
-    Vector2* md = Utility::polyMD;
-    const int n = Utility::GetMinkowskiDifference(pA, nA, pB, nB, md);
+    // Left unset: every point the test reads is written first.
+    union Scratch {
+        Scratch() {}
+        Vector2 points[Utility::POLY_MD_SIZE];
+    } scratch;
+    Vector2* md = scratch.points;
+    const int n = Difference()(pA, nA, pB, nB, md);
     ClosestFeature f;
     if (!FindClosestFeature(md, n, f)) return;
 
     const float reach = radiusA + radiusB;
     const bool touching = f.inside || std::fabs(f.dist - reach) < EPS || f.dist < reach;
     const Vector2 vr = bodyB->GetVelocity() - bodyA->GetVelocity();
-
-    // Reference normal, from A towards B.
-    Vector2 reference;
-    if (f.k == f.b) {
-        reference = f.dist > EPS ? -f.c / f.c.Length() : Utility::GetPolygonVertexNormal(md, n, f.k);
-    } else {
-        reference = Utility::GetPolygonEdgeNormal(md, n, f.k);
-    }
 
     if (!touching) {
         // Continuous collision: a pair that would meet within this step shortens it.
@@ -274,6 +283,15 @@ void World::ProcessContact(Shape* a, Shape* b) {
             timeStep = std::max(timeStep * fraction, Constants::MIN_TIME_STEP);
         }
         return;
+    }
+
+    // Reference normal, from A towards B.
+    // The lengths it divides by were worked out, by the same sums, while the feature was found.
+    Vector2 reference;
+    if (f.k == f.b) {
+        reference = f.dist > EPS ? -f.c / f.dist : Utility::GetPolygonVertexNormal(md, n, f.k);
+    } else {
+        reference = RightPerp(md[f.k + 1] - md[f.k]) / f.edgeLength;
     }
 
     // Support features facing each other; a one-way line meets only with its face.
@@ -291,6 +309,7 @@ void World::ProcessContact(Shape* a, Shape* b) {
         idB2 = 0;
     }
 
+    if (bodyA->HasShouldCollideCheck() || bodyB->HasShouldCollideCheck()) callbackSincePrepare = true;
     if (!bodyA->ShouldCollide(bodyB)) return;
     if (!bodyB->ShouldCollide(bodyA)) return;
 
@@ -388,6 +407,85 @@ void World::ProcessContact(Shape* a, Shape* b) {
     velocity->normal = normal;
     velocity->normalImpulse = 0.0f;
     velocity->tangentImpulse = 0.0f;
+    // Taken now, while both bodies are at hand; taken again before the passes if a callback
+    // has run since, as it may have changed them.
+    position->Prepare();
+    velocity->Prepare();
+    positionAllExact &= position->HasExactInverse();
+    velocityAllExact &= velocity->HasExactInverse();
+}
+
+// Picks the copy of the contact test for the kinds of the two shapes. Inline into both
+// callers: a step runs it for every pair its walks find.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline void World::ProcessShapePair(Shape* a, Shape* b) {
+    Body* bodyA = a->GetBody();
+    Body* bodyB = b->GetBody();
+    if (!bodyA || !bodyB) return;
+    const int nA = a->GetNumPoints();
+    const int nB = b->GetNumPoints();
+    if (nA == 1 && nB == 1) {
+        ProcessShapeContact<1, 1, AnyDifference>(a, b, bodyA, bodyB, nA, nB);
+    } else if (nA == 1) {
+        if (nB == 4) {
+            ProcessShapeContact<1, 4, AnyDifference>(a, b, bodyA, bodyB, nA, nB);
+        } else {
+            ProcessShapeContact<1, 0, AnyDifference>(a, b, bodyA, bodyB, nA, nB);
+        }
+    } else if (nB == 1) {
+        if (nA == 4) {
+            ProcessShapeContact<4, 1, AnyDifference>(a, b, bodyA, bodyB, nA, nB);
+        } else {
+            ProcessShapeContact<0, 1, AnyDifference>(a, b, bodyA, bodyB, nA, nB);
+        }
+    } else if (nA == 4 && nB == 4 && a->uprightBox && b->uprightBox) {
+        ProcessShapeContact<4, 4, UprightBoxDifference>(a, b, bodyA, bodyB, nA, nB);
+    } else {
+        ProcessShapeContact<0, 0, AnyDifference>(a, b, bodyA, bodyB, nA, nB);
+    }
+}
+
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline void World::ProcessBodyPair(Body* a, Body* b) {
+    const int numA = std::min(a->GetNumShapes(), static_cast<int>(a->GetShapes().size()));
+    const int numB = std::min(b->GetNumShapes(), static_cast<int>(b->GetShapes().size()));
+    Shape* const* shapesA = a->GetShapes().data();
+    Shape* const* shapesB = b->GetShapes().data();
+    // Two bodies of one shape each without continuous collision: the step's pair walk
+    // has already dropped them when their shapes are far apart.
+    if (numA == 1 && numB == 1 && !a->UseCCD() && !b->UseCCD()) {
+        if (shapesA[0]->IsEnabled() && shapesB[0]->IsEnabled()) ProcessShapePair(shapesA[0], shapesB[0]);
+        return;
+    }
+    // The fat boxes of moving bodies overlap many neighbours; most shape pairs are far
+    // apart and skip the full test. The motion bound uses the step length as it is now;
+    // a cut later in this loop only makes it more generous.
+    const bool ccd = a->UseCCD() || b->UseCCD();
+    const float motion = ccd ? ((b->GetVelocity() - a->GetVelocity()) * timeStep).Length() : 0.0f;
+    for (int i = 0; i < numA; ++i) {
+        Shape* shapeA = shapesA[i];
+        if (!shapeA->IsEnabled()) continue;
+        for (int j = 0; j < numB; ++j) {
+            Shape* shapeB = shapesB[j];
+            if (!shapeB->IsEnabled()) continue;
+            if (ClearlyApart(shapeA, shapeB, shapeA->GetRadius() + shapeB->GetRadius(), motion)) continue;
+            ProcessContact(shapeA, shapeB);
+        }
+    }
+}
+
+void World::ProcessContact(Shape* a, Shape* b) { ProcessShapePair(a, b); }
+
+void World::ProcessContact(Body* a, Body* b) { ProcessBodyPair(a, b); }
+
+void World::GeneratePairsCallback(Body* a, Body* b) {
+    if (!a || !b || !a->IsEnabled() || !b->IsEnabled()) return;
+    if ((a->GetCategory() & b->GetMask()) == 0 || (b->GetCategory() & a->GetMask()) == 0) return;
+    ProcessBodyPair(a, b);
 }
 
 }  // namespace physics

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <memory>
 
 #include "engine/platform/Invariant.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
-#include "generation/GrombleDatabase.h"
 #include "online/framework/SkerraWrapper.h"
+#include "progression/GameSettingMgr.h"
 #include "progression/RunRecord.h"
 #include "progression/Saturating.h"
 #include "progression/SaveMgr.h"
+#include "progression/ShopMgr.h"
 
 namespace {
 
@@ -28,36 +28,14 @@ constexpr const char* WRITTEN_KEYS[] = {
     GameSave::KEY_FREE_REWARD_TIME,
 };
 
-constexpr std::string_view SETTING_INIT_MEDAL = "INITIAL_MEDAL";
-
-int32_t InitialMedalFromTable() {
-    const GrombleDatabase* database = GrombleDatabase::Instance();
-    if (!database) return 0;
-    std::map<std::string, std::string> settings;
-    database->QueryGameSettings(settings);
-    const auto found = settings.find(std::string(SETTING_INIT_MEDAL));
-    if (found == settings.end()) return 0;
-    return engine::Invariant::ParseInt(found->second).value_or(0);
-}
-
-void UnlockDefaultCharactersFromTable(GameSave& save) {
-    const GrombleDatabase* database = GrombleDatabase::Instance();
-    if (!database) return;
-    std::vector<ShopMgr::ShopCharacterInfo> characters;
-    database->QueryCharacterInfo(characters);
-    for (const ShopMgr::ShopCharacterInfo& character : characters) {
-        if (character.UnlockByDefault) save.UnlockCharacter(character.Name);
-    }
-}
-
 int32_t ValidLanguage(int32_t language) { return language >= 0 && language < GameSave::LANGUAGE_COUNT ? language : 0; }
 
 }  // namespace
 
 GameSave::Services GameSave::DefaultServices() {
     Services defaults;
-    defaults.initialMedal = InitialMedalFromTable;
-    defaults.unlockDefaultCharacters = UnlockDefaultCharactersFromTable;
+    defaults.initialMedal = [] { return GameSettingMgr::Instance().GetInitialMedal(); };
+    defaults.unlockDefaultCharacters = [](GameSave& save) { ShopMgr::Instance().UnlockDefaultCharacter(save); };
     defaults.countMedals = [](int32_t amount) { RunRecord::Instance().Add(RecordElement::MEDAL, amount); };
     defaults.countCharacterUnlock = [] { RunRecord::Instance().Increase(RecordElement::CHARACTER_UNLOCK); };
     defaults.deviceLanguage = [] { return static_cast<int32_t>(SkerraWrapper::Instance().GetDeviceLanguage()); };

@@ -46,8 +46,8 @@ public:
 
     static constexpr int32_t LANGUAGE_COUNT = 10;
 
-    // What the model asks of its neighbours. The defaults read the design tables and ask the online framework;
-    // the run record, the settings and the shop plug in their own answers when they take these over.
+    // What the model asks of its neighbours. The defaults ask the game settings and the shop (both loaded with the
+    // design tables), the run record and the online framework; tests plug in their own answers.
     struct Services {
         std::function<int32_t()> initialMedal;            // the medal balance of a new save
         std::function<void(GameSave&)> unlockDefaultCharacters;  // the heroes owned from the start

@@ -7,6 +7,7 @@
 #include "engine/scene/Time.h"
 #include "generation/GrombleDatabase.h"
 #include "progression/GameSave.h"
+#include "progression/RateGameMgr.h"
 
 namespace gromble::test {
 namespace {
@@ -107,6 +108,14 @@ TEST_F(GameApplicationTest, QuitSavesAndLeavesAtTheNextFrame) {
     engine::Engine::Instance().SendApplicationQuit();
     EXPECT_EQ(Game::Instance(), nullptr);
     EXPECT_EQ(GrombleDatabase::Instance(), nullptr) << "the design tables are released";
+}
+
+TEST_F(GameApplicationTest, AfterARatingRequestTodayQuittingGathersNoPlayTime) {
+    RateGameMgr::Instance().UpdateDay();
+    ASSERT_TRUE(RateGameMgr::Instance().IsSameDay());
+    ASSERT_GT(engine::Time::RealtimeSinceStartup(), 0.0);
+    game->Quit();
+    EXPECT_EQ(GameSave::Instance().LastStartTime(), 0.0f) << "the play time starts again from the request";
 }
 
 // Before start-up has finished, the application's pause and resume are not the game's business.

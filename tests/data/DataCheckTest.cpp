@@ -28,7 +28,11 @@
 #include "online/framework/GameConfig.h"
 #include "online/framework/OnlineEndpoints.h"
 #include "online/framework/SkerraWrapper.h"
+#include "generation/GrombleDatabase.h"
+#include "progression/DailyRewardRow.h"
 #include "progression/FontHeaderSettingDef.h"
+#include "progression/FreeRewardMgr.h"
+#include "progression/GameSettingMgr.h"
 #include "progression/SoundpackDef.h"
 #include "ui/SkyLightingTable.h"
 #include "engine/render/Font.h"
@@ -350,6 +354,70 @@ TEST_F(DataCheck, ThePointcutTableNamesEveryPointcutTheGameTriggers) {
                                         [&](const auto& pointcut) { return pointcut.Name == name; });
         EXPECT_TRUE(listed) << name << " is not in the pointcut table";
     }
+}
+
+TEST_F(DataCheck, TheShopTheDailyRewardsAndTheSampleCampaignGiveOnlyWhatTheGameKnows) {
+    const GrombleDatabase* database = GrombleDatabase::Instance();
+    ASSERT_NE(database, nullptr);
+
+    // Every hero for sale has a price of his own (the "Share" hero is sold too where sharing is not offered).
+    const auto heroes = database->QueryShopCharacterTable().values;
+    ASSERT_FALSE(heroes.empty());
+    std::set<std::string> heroIds;
+    bool someOwnedFromTheStart = false;
+    for (const auto& hero : heroes) {
+        heroIds.insert(hero.ID);
+        someOwnedFromTheStart = someOwnedFromTheStart || hero.UnlockByDefault != 0;
+        if (hero.UnlockByDefault == 0) {
+            EXPECT_GT(hero.UnlockPrice, 0) << hero.ID << " has no price";
+        }
+    }
+    EXPECT_TRUE(someOwnedFromTheStart);
+
+    // The daily rows come in whole weeks, each a reward the game hands out.
+    const auto knownDaily = [&](const std::string& type, const std::string& info, int32_t amount) -> std::string {
+        if (type == DailyRewardRow::TYPE_MEDAL) return amount > 0 ? "" : "medals without an amount";
+        if (type == DailyRewardRow::TYPE_BOOSTER) {
+            if (info != DailyRewardRow::HELICOPTER_BOOSTER && info != DailyRewardRow::DOUBLE_MEDAL_BOOSTER)
+                return "an unknown booster " + info;
+            return amount > 0 ? "" : "boosters without an amount";
+        }
+        if (type == DailyRewardRow::TYPE_CHARACTER) return heroIds.count(info) ? "" : "a hero the shop lacks: " + info;
+        return "an unknown type " + type;
+    };
+    std::vector<DailyRewardRow> daily;
+    database->QueryDailyReward(daily);
+    EXPECT_GE(daily.size(), 5u);
+    EXPECT_EQ(daily.size() % 5, 0u) << "daily rewards come five to a week";
+    for (size_t row = 0; row < daily.size(); ++row) {
+        EXPECT_EQ(knownDaily(daily[row].Type(), daily[row].AdditionalInfo(), daily[row].Amount()), "") << "row " << row;
+    }
+
+    // The stand-in's campaign reads and offers a free reward with something in every list.
+    const nlohmann::json script = nlohmann::json::parse(
+        ReadFile(fs::path(gromble::test::DataDir()) / "StreamingAssets/OnlineLibsStandIn.json"));
+    const auto campaign =
+        GameSettingMgr::GameCampaignSetting::FromJson(script["texts"]["DravikConfig:game"].get<std::string>());
+    ASSERT_TRUE(campaign);
+    ASSERT_TRUE(campaign->FreeRewards);
+    const auto& gifts = *campaign->FreeRewards;
+    ASSERT_TRUE(gifts.EnergyPacks && gifts.BoosterPacks && gifts.Timers);
+    EXPECT_FALSE(gifts.EnergyPacks->empty());
+    EXPECT_FALSE(gifts.Timers->empty());
+    ASSERT_FALSE(gifts.BoosterPacks->empty());
+    for (int32_t medals : *gifts.EnergyPacks) EXPECT_GT(medals, 0);
+    for (int32_t minutes : *gifts.Timers) EXPECT_GT(minutes, 0);
+    for (const auto& pack : *gifts.BoosterPacks) {
+        EXPECT_TRUE(pack.name == FreeRewardMgr::ROCKET_BOOSTER || pack.name == FreeRewardMgr::DOUBLE_MEDALS_BOOSTER)
+            << pack.name;
+        EXPECT_GT(pack.amount, 0);
+    }
+    if (campaign->DailyReward) {
+        EXPECT_GE(campaign->DailyReward->size(), 5u);
+        EXPECT_EQ(campaign->DailyReward->size() % 5, 0u);
+        for (const auto& row : *campaign->DailyReward) EXPECT_EQ(knownDaily(row.type, row.additionalInfo, row.amount), "");
+    }
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
 }
 
 }  // namespace

@@ -74,12 +74,7 @@ protected:
     }
 
     // Replaces the endpoints record the framework reads at start.
-    void UseReachabilityUrl(const std::string& url) {
-        nlohmann::json record = nlohmann::json::parse(
-            engine::DiskFile::Read(std::filesystem::path(DataDir()) / "SkerraFramework/OnlineEndpoints.json").data);
-        record["reachabilityUrl"] = url;
-        store->Put("SkerraFramework/OnlineEndpoints.json", record.dump());
-    }
+    void UseReachabilityUrl(const std::string& url) { StandInControl::UseReachabilityUrl(*store, url); }
 
     // Changes members of the Android settings record, the one in force.
     void PatchAndroidConfig(const nlohmann::json& patch) {

@@ -263,6 +263,13 @@ TEST_F(ModelTest, DefaultsComeFromTheDesignTables) {
                 R"({"ID":"Agent","UnlockByDefault":0,"UnlockPrice":9,"UnlockType":"Share"},)"
                 R"({"ID":"Commando","UnlockByDefault":2,"UnlockPrice":0,"UnlockType":"Medal"}]})");
     engine::Resources::UseStore(tables);
+    // As at start-up: the design tables fill the shop and the settings before the save model reads them.
+    const auto loadTables = [] {
+        ShopMgr::Destroy();
+        GameSettingMgr::Destroy();
+        GrombleDatabase::Init();
+    };
+    loadTables();
     GameSave::Services services;
     services.deviceLanguage = [] { return 0; };
     services.setLanguage = [](int32_t) {};
@@ -275,6 +282,7 @@ TEST_F(ModelTest, DefaultsComeFromTheDesignTables) {
 
     // The shipped tables: a new player owns Commando and starts with the table's medals.
     engine::Resources::UseStore(engine::ResourceStore::OverFolder(gromble::test::DataDir()));
+    loadTables();
     SaveMgr::ResetForTests();
     GameSave::ResetForTests(services);
     GameSave& shipped = GameSave::Instance();

@@ -9,8 +9,13 @@
 #include "engine/platform/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "generation/GrombleDatabase.h"
+#include "progression/DailyRewardMgr.h"
+#include "progression/FreeRewardMgr.h"
 #include "progression/GameSave.h"
+#include "progression/GameSettingMgr.h"
+#include "progression/RateGameMgr.h"
 #include "progression/SaveMgr.h"
+#include "progression/ShopMgr.h"
 
 // A save model over an in-memory save store, with neighbours that record what the model tells them.
 class SaveTest : public ::testing::Test {
@@ -22,15 +27,26 @@ protected:
         engine::Prefs::ResetForTests();
         engine::Resources::ResetForTests();
         GrombleDatabase::ResetForTests();
+        DropSettingsAndRewards();
         storage = std::make_shared<SaveStorage::InMemory>();
         SaveMgr::ResetForTests(storage);
         ResetModel();
     }
 
     void TearDown() override {
+        DropSettingsAndRewards();
         SaveMgr::ResetForTests();
         GameSave::ResetForTests();
         engine::Resources::ResetForTests();
+    }
+
+    // The managers that the design tables and the campaign fill, and the rewards and rating state built on them.
+    static void DropSettingsAndRewards() {
+        ShopMgr::Destroy();
+        GameSettingMgr::Destroy();
+        DailyRewardMgr::Destroy();
+        FreeRewardMgr::Destroy();
+        RateGameMgr::Destroy();
     }
 
     // A fresh model, as at the next launch; the store and what it holds stay.

@@ -18,7 +18,10 @@
 #include "core/Game.h"
 #include "generation/GrombleDatabase.h"
 #include "online/framework/SkerraWrapper.h"
+#include "progression/DailyRewardMgr.h"
+#include "progression/FreeRewardMgr.h"
 #include "progression/GameSettingMgr.h"
+#include "progression/RateGameMgr.h"
 #include "progression/ShopMgr.h"
 
 namespace gromble::test {
@@ -59,6 +62,9 @@ void ResetSharedState() {
     GrombleDatabase::ResetForTests();
     ShopMgr::Destroy();
     GameSettingMgr::Destroy();
+    DailyRewardMgr::Destroy();
+    FreeRewardMgr::Destroy();
+    RateGameMgr::Destroy();
 }
 
 }  // namespace

@@ -1,6 +1,14 @@
 #include "support/StandInControl.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <stdexcept>
+
+#include "engine/platform/DiskFile.h"
+#include "engine/platform/Files.h"
+#include "engine/resources/ResourceStore.h"
+#include "online/bridge/OnlineLibsCBridge.h"
 
 #include "online/bridge/NativeLibrary.h"
 #include "support/TestPaths.h"
@@ -81,5 +89,23 @@ std::vector<nlohmann::ordered_json> StandInControl::SentTrackingEvents() {
 }
 
 void StandInControl::ClearJournal() { Lookup<void (*)()>("OLSI_ClearJournal")(); }
+
+std::filesystem::path StandInControl::UseFreshDataFolder(const std::string& prefix) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    OnlineLibsCBridge::SetApplicationDataPath(folder.string());
+    engine::Files::SetDataFolder(folder);
+    return folder;
+}
+
+void StandInControl::UseReachabilityUrl(engine::ResourceStore& store, const std::string& url) {
+    nlohmann::json record = nlohmann::json::parse(
+        engine::DiskFile::Read(std::filesystem::path(DataDir()) / "SkerraFramework/OnlineEndpoints.json").data);
+    record["reachabilityUrl"] = url;
+    store.Put("SkerraFramework/OnlineEndpoints.json", record.dump());
+}
 
 }  // namespace gromble::test

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+namespace engine {
+class ResourceStore;
+}
 
 namespace gromble::test {
 
@@ -34,6 +39,12 @@ public:
     // wire text that is not JSON reads as a discarded value.
     static std::vector<nlohmann::ordered_json> SentTrackingEvents();
     static void ClearJournal();
+
+    // A new, empty folder named after the running test: the library's data path (its saves and caches) and the
+    // game's data folder.
+    static std::filesystem::path UseFreshDataFolder(const std::string& prefix);
+    // The shipped endpoints record, with its reachability address pointing at url, put into the store.
+    static void UseReachabilityUrl(engine::ResourceStore& store, const std::string& url);
 };
 
 }  // namespace gromble::test

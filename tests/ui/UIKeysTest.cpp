@@ -10,10 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "actors/Player.h"
-#include "engine/platform/DiskFile.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
@@ -44,17 +41,8 @@ protected:
         // The native stand-in with a save folder of this test's own, and the reachability check on a loopback.
         StandInControl::UseBuiltLibrary();
         OnlineLibsCBridge::ResetForTests();
-        folder = std::filesystem::temp_directory_path() /
-                 ("gromble-keys-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        OnlineLibsCBridge::SetApplicationDataPath(folder.string());
-        engine::Files::SetDataFolder(folder);
-        nlohmann::json endpoints = nlohmann::json::parse(
-            engine::DiskFile::Read(std::filesystem::path(DataDir()) / "SkerraFramework/OnlineEndpoints.json").data);
-        endpoints["reachabilityUrl"] = server.Url();
-        harness.Resources().Put("SkerraFramework/OnlineEndpoints.json", endpoints.dump());
+        folder = StandInControl::UseFreshDataFolder("gromble-keys");
+        StandInControl::UseReachabilityUrl(harness.Resources(), server.Url());
 
         // The player has accepted the consent menu: the main menu comes first.
         harness.SeedPrefs({{"isShowedConsent", 1}});

@@ -1,5 +1,6 @@
 #include "engine/platform/Clock.h"
 
+#include <ctime>
 #include <mutex>
 
 namespace engine {
@@ -22,6 +23,13 @@ std::optional<Clock::TimePoint>& Fake() {
 Clock::TimePoint Clock::Now() {
     std::lock_guard lock(FakeMutex());
     return Fake() ? *Fake() : std::chrono::system_clock::now();
+}
+
+int Clock::LocalDayOfMonth(TimePoint time) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm local{};
+    if (localtime_r(&seconds, &local) == nullptr) return 1;
+    return local.tm_mday;
 }
 
 void Clock::SetFakeForTests(TimePoint time) {

@@ -12,6 +12,8 @@ public:
     using TimePoint = std::chrono::system_clock::time_point;
 
     static TimePoint Now();
+    // The day of the month, 1 to 31, that the time falls on in the device's own time zone.
+    static int LocalDayOfMonth(TimePoint time);
 
     // From now on Now() returns this time until it is advanced, set again or the fake is removed.
     static void SetFakeForTests(TimePoint time);
