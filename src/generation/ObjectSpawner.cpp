@@ -74,6 +74,7 @@ void ObjectSpawner::Awake() {
     currentSectionName.clear();
     enableCage = true;
     for (const auto& [legacy, current] : LEGACY_NAMES) AddNameMap(legacy, current);
+    FillGroundSpawnInfos();
 }
 
 void ObjectSpawner::OnDestroy() {

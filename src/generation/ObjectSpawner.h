@@ -19,6 +19,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
+#include "generation/GroundSpawner.h"
 #include "physics/Vector2.h"
 
 class AnimationExtraInfo;
@@ -116,6 +117,18 @@ public:
         bool hasProperties = false;
         std::vector<std::string> properties;
     };
+
+    // A ground or platform piece as sections place it: how long it is, the kind of run it makes, and where its
+    // left end lies from its placed position.
+    struct SpecificGroundSpawnInfo {
+        int length = 0;
+        int bodyType = GroundSpawner::SOLID_BODY;
+        int displayType = GroundSpawner::GROUND_DISPLAY;
+        physics::Vector2 offset;
+    };
+    // What a "ScalePlatform" of a section is, by its second property.
+    enum class PlatformType : int { BASE = 0, LOW_PLATFORM = 1, THICK_PLATFORM = 2 };
+    using GroundRunList = LinkedList<std::unique_ptr<GroundSpawner>>;
 
     // A registered section whose start the hero has yet to pass.
     struct SectionSpawnInfo {
@@ -280,12 +293,16 @@ private:
     // Records retired outside the lists (a hero Game let go) go back too.
     void ReclaimDroppedRecords();
 
-    // Ground runs: the ground spawner fills these in.
+    // Ground runs: a piece joins the run it touches at that run's right end, or starts one of its own.
     void RegisterGroundSpawn(std::string_view name, physics::Vector2 position,
                              const std::vector<std::string>& properties);
+    void RegisterGroundSpawn(float x, float y, int length, int bodyType, int displayType);
+    // Into the runs still to show, after every run whose spawn left bound is not beyond x.
+    void InsertGroundSpawn(std::unique_ptr<GroundSpawner> run, float x);
     void SpawnGround(float right);
     void UnspawnGround();
     void ResetGround();
+    void FillGroundSpawnInfos();
 
     inline static engine::Ref<ObjectSpawner> instance;
 
@@ -309,6 +326,10 @@ private:
     LevelObjectList staticLevelObjects;
     LevelObjectList dynamicLevelObjects;
     std::vector<LevelObject*> pendingUnspawnLevelObjects;
+    // Runs with parts still to show, by spawn left bound; runs shown whole whose pieces still live.
+    GroundRunList groundSpawnList;
+    GroundRunList groundUnspawnList;
+    std::map<std::string, SpecificGroundSpawnInfo, std::less<>> specificGroundSpawnInfos;
     bool enableCage = true;
     LinkedList<SectionSpawnInfo> sectionSpawnList;
     std::string currentSectionName;

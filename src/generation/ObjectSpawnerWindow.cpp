@@ -372,18 +372,3 @@ void ObjectSpawner::ReclaimDroppedRecords() {
         if (object->GetSceneNode() == nullptr && object->GetLinkItem().GetLinkCount() == 0) Recycle(*object);
     }
 }
-
-// --- ground runs ---
-
-void ObjectSpawner::RegisterGroundSpawn(std::string_view name, physics::Vector2 position,
-                                        const std::vector<std::string>& properties) {
-    (void)name;
-    (void)position;
-    (void)properties;
-}
-
-void ObjectSpawner::SpawnGround(float right) { (void)right; }
-
-void ObjectSpawner::UnspawnGround() {}
-
-void ObjectSpawner::ResetGround() {}

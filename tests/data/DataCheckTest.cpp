@@ -40,6 +40,7 @@
 #include "actors/AnimationExtraInfo.h"
 #include "generation/EnvTemplateMapper.h"
 #include "generation/SectionDef.h"
+#include "generation/SectionGeneratorDef.h"
 #include "support/HeadlessHarness.h"
 #include "support/TempFolder.h"
 #include "support/TestPaths.h"
@@ -97,6 +98,9 @@ const std::map<std::string, Check>& Checks() {
          }},
         {"EnvTemplateMapper", LoadsAs<EnvTemplateMapper>("an environment asset")},
         {"SectionDef", LoadsAs<SectionDef>("a section")},
+        {"SequenceSectionGeneratorDef", LoadsAs<SectionGeneratorDef>("a section generator")},
+        {"RandomSectionGeneratorDef", LoadsAs<SectionGeneratorDef>("a section generator")},
+        {"DatabaseSectionGeneratorDef", LoadsAs<SectionGeneratorDef>("a section generator")},
         {"AnimationExtraInfo", LoadsAs<AnimationExtraInfo>("clip data")},
         {"Material",
          [](const std::string& path, const nlohmann::json&) -> std::string {

@@ -31,6 +31,21 @@ struct ObjectSpawnerTestPeer {
         const auto& pool = spawner.levelObjectPools[static_cast<std::size_t>(kind)];
         return pool ? pool->GetNumAvailable() : 0;
     }
+    // Ground runs still to show, then those shown whole, each list in its order.
+    static std::vector<GroundSpawner*> RunsToShow(const ObjectSpawner& spawner) { return Runs(spawner.groundSpawnList); }
+    static std::vector<GroundSpawner*> RunsShown(const ObjectSpawner& spawner) { return Runs(spawner.groundUnspawnList); }
+    static void SpawnGround(ObjectSpawner& spawner, float right) { spawner.SpawnGround(right); }
+    static void UnspawnGround(ObjectSpawner& spawner) { spawner.UnspawnGround(); }
+    static bool IsGroundPieceName(const ObjectSpawner& spawner, std::string_view name) {
+        return spawner.specificGroundSpawnInfos.find(name) != spawner.specificGroundSpawnInfos.end();
+    }
+
+private:
+    static std::vector<GroundSpawner*> Runs(const ObjectSpawner::GroundRunList& list) {
+        std::vector<GroundSpawner*> runs;
+        for (auto* node = list.First(); node != nullptr; node = node->Next()) runs.push_back(node->value.get());
+        return runs;
+    }
 };
 
 namespace gromble::test {
