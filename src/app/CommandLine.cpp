@@ -83,11 +83,13 @@ std::uint32_t CommandLine::RandomSeed(std::uint64_t seed) {
 CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std::string& message) {
     CLI::App app("Gromble: a side-scrolling endless runner. Without options it opens a 1280x720 window; the mouse\n"
                  "is the touch screen, Escape the back key, F1 the menu key, and Space, Down and Right a tap, a\n"
-                 "swipe down and a swipe right.",
+                 "swipe down and a swipe right. The arrows and WASD steer the test scenes; F3 switches the debug\n"
+                 "outlines.",
                  "gromble");
     app.footer(
         "A script holds timed inputs, one a line, with seconds counted from the start of the run:\n"
         "  <seconds> tap | swipe <up|down|left|right> | drag <up|down> | back | press <UI object path> | quit\n"
+        "  <seconds> axis <x> <y>  (the steering axes of the test scenes, each -1 to 1, held until changed)\n"
         "Blank lines and lines starting with '#' are skipped. data/Scripts holds a few. At exit a scripted run\n"
         "prints one line on standard output: frames, game time, distance, medals, deaths, where the game\n"
         "stood (end=) and what stopped it (stop=); the same seed and script give the same line.\n"
@@ -135,6 +137,8 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, Comma
     AddWholeNumber(app, "--height", "The screen's height in pixels (default 720)", 1, MAX_WINDOW_SIDE,
                    [&out](int value) { out.height = value; });
     AddText(app, "--device-model", "The device model the quality profile is looked up for", "NAME", out.deviceModel);
+    app.add_flag("--debug-draw", out.debugDraw, "Draws the physics outlines and the tutorial markers over the game\n"
+                 "(F3 in the window switches them)");
     AddRead(app, "--scene", "Opens a test scene in place of the game:\n" + DescribeNamedScenes(), "NAME",
             [&out](const std::string& text) -> std::string {
         if (FindNamedScene(text) == nullptr) return Quoted(text) + " is not a scene; the scenes are " + NamedSceneNames();

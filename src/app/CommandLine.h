@@ -20,6 +20,7 @@ struct CommandLine {
     int height = 720;
     std::string deviceModel;
     std::string scene;  // empty: the game; otherwise a name of NamedScenes
+    bool debugDraw = false;
 
     // The largest window side asked for: beyond it no renderer holds a frame.
     static constexpr int MAX_WINDOW_SIDE = 16384;

@@ -10,6 +10,8 @@ const std::vector<NamedScene>& Table() {
     static const std::vector<NamedScene> scenes = {
         {"sky-test", "the sky lighting test, a day and a night every 32 seconds",
          [](engine::Scene&) { engine::Template::Instantiate("RenderTest/SkyTest"); }},
+        {"physics-test", "the physics test bench: steer the capsule with the arrows or WASD, tap or Space to jump",
+         [](engine::Scene&) { engine::Template::Instantiate("PhysicsTest/PhysicsTestScene"); }},
     };
     return scenes;
 }

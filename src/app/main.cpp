@@ -23,6 +23,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/resources/DataFolder.h"
 #include "engine/resources/Resources.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
         case CommandLine::Outcome::RUN: break;
     }
     if (options.log) engine::Log::SetRequested(true);
+    engine::DebugLines::SetOn(options.debugDraw);
 
     const std::string dataDir = options.dataDir.empty() ? std::string(GROMBLE_DEFAULT_DATA_DIR) : options.dataDir;
     if (const std::string problem = engine::DataFolder::Problem(dataDir); !problem.empty()) {

@@ -8,6 +8,7 @@
 #include "core/GameInputManager.h"
 #include "core/GraphicProfiler.h"
 #include "engine/platform/Log.h"
+#include "engine/render/DebugLines.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
@@ -393,6 +394,8 @@ void Game::Run() {
 }
 
 void Game::LateUpdate() {
+    // The developer's outlines, in every frame they are asked for: paused, between runs and during the start-up.
+    if (engine::DebugLines::IsOn()) DrawDebug();
     if (!hasStarted || isRestarting || IsPause()) return;
     if (Player* hero = player.Get()) hero->PostUpdate();
     ForEachEnabledDynamicObject([](LevelObject& object) { object.PostUpdate(); });

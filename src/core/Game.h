@@ -268,7 +268,8 @@ public:
     // The named effect hung on the camera's left or right edge at its local origin; none when it cannot be made.
     engine::Transform* AddCameraLeftBoundArrow(std::string_view templateName);
     engine::Transform* AddCameraRightBoundArrow(std::string_view templateName);
-    // A debugging aid, never called in play: the tutorial markers as short diagonal lines.
+    // A debugging aid, drawn only while the developer asks for it (--debug-draw, F3): the physics outlines and
+    // the tutorial markers as short diagonal lines.
     void DrawDebug();
 
     // --- the online framework's callbacks; they only count a pause or set flags the next frame reads ---

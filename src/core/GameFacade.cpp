@@ -1,5 +1,6 @@
 #include "core/Game.h"
 
+#include "core/PhysicsDebugLines.h"
 #include "engine/scene/SceneObject.h"
 #include "generation/ObjectSpawner.h"
 #include "physics/Body.h"
@@ -153,5 +154,8 @@ engine::Transform* Game::AddCameraRightBoundArrow(std::string_view templateName)
 }
 
 void Game::DrawDebug() {
-    // This build draws no debug outlines; tools may still ask.
+    PhysicsDebugLines& lines = PhysicsDebugLines::Instance();
+    if (world) world->DrawDebug(lines);
+    const physics::Vector2 corner(1.0f, 1.0f);
+    for (const auto& [name, marker] : markers) lines.DrawLine(marker - corner, marker + corner, physics::DebugColor::White());
 }

@@ -11,6 +11,8 @@
 
 namespace physics {
 
+class DebugDraw;
+
 template <typename T>
 struct AABBTreeNode {
     AABB aabb;
@@ -49,6 +51,8 @@ public:
     // Changes whenever a leaf is inserted or removed, so whenever any node's box or
     // place may have changed.
     uint64_t GetVersion() const { return version; }
+    // Outlines of every node in use (physics/DebugDraw.h).
+    void DrawDebug(DebugDraw& sink) const;
 
     Node* CreateNode(const AABB& aabb, T userData) {
         Node* node = AllocateNode();

@@ -14,6 +14,7 @@
 namespace physics {
 
 class Shape;
+class DebugDraw;
 
 using CollisionNotifyDelegate = std::function<void(const CollisionInfo&)>;
 using CollisionEndNotifyDelegate = std::function<void(Body*)>;
@@ -143,6 +144,10 @@ public:
     float CollideMovingRect(const Vector2& min, const Vector2& max, const Vector2& vel, float t) const;
     float CollideMovingShape(const Shape* shape, const Vector2& vel, float t) const;
     float CollideMovingBody(const Body* other, float t) const;
+
+    // Each shape as the rounded outline of its world points: grey while the body or the shape is off,
+    // otherwise blue for a static body and green for a dynamic one; a one-way line shows its blocking side.
+    void DrawDebug(DebugDraw& sink) const;
 
     bool isStatic = false;
     bool isSensor = false;

@@ -6,6 +6,8 @@
 
 namespace physics {
 
+class DebugDraw;
+
 struct Vector3 {
     float x = 0.0f;
     float y = 0.0f;
@@ -50,6 +52,8 @@ struct Matrix3x3 {
     bool Equals(const Matrix3x3& o) const;
     int GetHashCode() const;
     std::string ToString() const;
+    // The closed triangle through the first three points, as three lines: 0 to 1, 1 to 2, 2 to 0.
+    static void DrawTrigon(DebugDraw& sink, const Vector2* trigon);
 };
 
 }  // namespace physics

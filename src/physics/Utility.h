@@ -7,6 +7,9 @@
 
 namespace physics {
 
+class DebugDraw;
+struct DebugColor;
+
 // Geometry toolbox over convex point sets. Point arrays are "closed": n points
 // followed by a copy of point 0 at index n, counter-clockwise.
 class Utility {
@@ -43,6 +46,9 @@ public:
 
     static bool RayCastPolygon(const Vector2* points, int n, float radius, const Vector2& p0, const Vector2& p1,
                                float& outFraction, Vector2& outNormal);
+
+    // The closed array's n edges as blue lines; the colour and radius are taken but not used.
+    static void DrawPolygon(DebugDraw& sink, const Vector2* points, int n, const DebugColor& color, float radius);
 
     template <typename T>
     static void RotateLeft(T* array, int count, int places) { Rotate(array, count, count > 0 ? places % count : 0); }

@@ -19,6 +19,8 @@
 
 namespace physics {
 
+class DebugDraw;
+
 // The physics world: pools of bodies and shapes, the static and dynamic trees, the
 // table of touching pairs and the step. Everything a step needs is owned here and
 // reused, so a step never allocates once the world has warmed up.
@@ -96,6 +98,9 @@ public:
     bool RayCastTree(BodyTree& tree, const Vector2& p0, const Vector2& p1, int mask, RayCastInfo& info);
     float RayCastTreeCallback(Body* body);
     void QueryCallback(Body* body) { queryBodyList.push_back(body); }
+
+    // Every static body's outlines, then every dynamic body's, each list in its order.
+    void DrawDebug(DebugDraw& sink) const;
 
     BodyTree& GetStaticBodyTree() { return staticBodyTree; }
     BodyTree& GetDynamicBodyTree() { return dynamicBodyTree; }

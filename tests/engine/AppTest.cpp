@@ -54,6 +54,7 @@ struct AppTest : ::testing::Test {
 TEST_F(AppTest, CommandLinesAreRunOrRefusedWithTheirMessageAndExitCode) {
     const std::string script = File("session.txt", "0.1 tap\n0.2 press UI/Play\n0.5 quit\n");
     const std::string trailing = File("trailing.txt", "0.1 tap\n0.2 swipe up now\n");
+    const std::string farAxis = File("far-axis.txt", "0 axis 2 0\n");
     const std::string noMarker = (folder.path / "not-data").string();
     fs::create_directories(noMarker);
     const std::string otherFormat = fs::path(File("old-data/gromble-data.json",
@@ -81,10 +82,13 @@ TEST_F(AppTest, CommandLinesAreRunOrRefusedWithTheirMessageAndExitCode) {
         // A test scene in place of the game.
         {{"--headless", "--frames", "3", "--log", "--scene", "sky-test"}, 0,
          {"Scene \"sky-test\" in place of the game", "Loaded \"sky-test\"", "Quit after 3 frames"}},
+        {{"--headless", "--frames", "3", "--log", "--scene", "physics-test", "--debug-draw"}, 0,
+         {"Scene \"physics-test\" in place of the game", "Loaded \"physics-test\"", "Quit after 3 frames"}},
         {{"--help"}, 0, {"--data DIR", "--save-dir DIR", "--headless", "--seed N", "--frames N", "--seconds S",
                          "--script FILE", "--log", "--screenshot FILE", "--at-frame N", "--width N", "--height N",
                          "--device-model NAME", "--scene NAME", "sky-test: the sky lighting test",
-                         "swipe <up|down|left|right>"}},
+                         "physics-test: the physics test bench", "--debug-draw", "F3",
+                         "swipe <up|down|left|right>", "<seconds> axis <x> <y>"}},
         // Refused options: each names the option and the value.
         {{"--headless", "--frames", "0"}, 2, {"gromble: --frames: \"0\" is not a whole number from 1"}},
         {{"--headless", "--frames", "ten"}, 2, {"--frames: \"ten\""}},
@@ -107,7 +111,7 @@ TEST_F(AppTest, CommandLinesAreRunOrRefusedWithTheirMessageAndExitCode) {
         {{"--headless", "--wobble"}, 2, {"--wobble"}},
         {{"--headless", "stray"}, 2, {"stray"}},
         {{"--headless", "--data", ""}, 2, {"--data: \"\""}},
-        {{"--headless", "--scene", "wobble"}, 2, {"--scene: \"wobble\" is not a scene; the scenes are sky-test"}},
+        {{"--headless", "--scene", "wobble"}, 2, {"--scene: \"wobble\" is not a scene; the scenes are sky-test, physics-test"}},
         {{"--headless", "--scene", "boot"}, 2, {"--scene: \"boot\" is not a scene"}},
         {{"--headless", "--scene"}, 2, {"--scene needs a value"}},
         // Refused data folders.
@@ -120,6 +124,7 @@ TEST_F(AppTest, CommandLinesAreRunOrRefusedWithTheirMessageAndExitCode) {
         {{"--headless", "--script", (folder.path / "missing.txt").string()}, 2, {"missing.txt\" does not exist"}},
         {{"--headless", "--script", folder.path.string()}, 2, {"is a folder, not a file"}},
         {{"--headless", "--script", trailing}, 2, {"trailing.txt\", line 2: \"now\" after swipe is one word too many"}},
+        {{"--headless", "--script", farAxis}, 2, {"far-axis.txt\", line 1: axis needs two numbers from -1 to 1"}},
         // Screenshots that cannot be written, found before the run.
         {{"--headless", "--screenshot", (folder.path / "no/such/folder/x.png").string(), "--at-frame", "3"}, 1,
          {"cannot write the screenshot", "does not exist"}},
@@ -171,6 +176,69 @@ TEST_F(AppTest, TheSkySceneTurnsFromDayToNightAlone) {
         }
         // Outside the dome the camera's clear colour, nearly black, all day.
         EXPECT_LT(picture->GetPixel(100, 100).b, 0.05f);
+    }
+}
+
+// The physics bench steered by a script, headless and in a window: the capsule is carried three units to the right
+// and stops, drawn with its green outline over the ground's blue ones.
+TEST_F(AppTest, ThePhysicsSceneSteersTheCapsuleAndOutlinesTheWorld) {
+    const std::string steer = File("steer.txt", "0 axis 0.1 0\n1 axis 0 0\n");
+    // The scene's camera: centred on (4, 2.5), 13 units high, so 720 / 13 pixels a unit.
+    const float unit = 720.0f / 13.0f;
+    const auto column = [&](float x) { return static_cast<int>(640.0f + (x - 4.0f) * unit); };
+    const auto row = [&](float y) { return static_cast<int>(360.0f + (2.5f - y) * unit); };
+    const auto orange = [](engine::Color c) { return c.r > 0.8f && c.g > 0.5f && c.g < 0.75f && c.b < 0.35f; };
+    const auto green = [](engine::Color c) { return c.g > 0.7f && c.r < 0.4f && c.b < 0.4f; };
+    const auto blue = [](engine::Color c) { return c.b > 0.6f && c.r < 0.35f && c.g < 0.35f; };
+
+    struct Case {
+        const char* name;
+        bool headless;
+        float nearest, farthest;  // where the capsule may have stopped: a window's frames follow the real clock
+    };
+    const Case cases[] = {{"headless", true, 2.95f, 3.05f}, {"window", false, 1.5f, 4.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string environment;
+        if (!c.headless) {
+            const gromble::test::XvfbDisplay& display = gromble::test::XvfbDisplay::ForWindowTests();
+            if (!display.Available()) GTEST_SKIP() << "No X server could be started: " << display.Problem();
+            environment = "ASAN_OPTIONS=detect_leaks=0";
+        }
+        const fs::path shot = folder.path / (std::string(c.name) + ".png");
+        std::vector<std::string> arguments = {"--scene", "physics-test", "--script", steer, "--screenshot",
+                                              shot.string(), "--at-frame", "90"};
+        if (c.headless) arguments.push_back("--headless");
+        const Result run = RunGame(With(arguments), environment);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output, "");
+        const auto picture = engine::Texture::FromPng(ReadText(shot));
+        ASSERT_TRUE(picture);
+
+        // The capsule's middle, a little over half a unit up: where its orange is along that row.
+        const int middle = row(0.625f);
+        int first = -1, last = -1;
+        for (int x = 0; x < picture->Width(); ++x) {
+            if (!orange(picture->GetPixel(x, middle))) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        ASSERT_GE(first, 0) << "no capsule on its row";
+        const float stoppedAt = 4.0f + ((first + last) * 0.5f - 640.0f) / unit;
+        EXPECT_GE(stoppedAt, c.nearest);
+        EXPECT_LE(stoppedAt, c.farthest);
+        EXPECT_LT((last - first) / unit, 0.6f) << "one capsule, half a unit wide";
+        EXPECT_FALSE(orange(picture->GetPixel(column(0.0f), middle))) << "it left where it started";
+        // Its green outline just outside the orange on either side, and the ground's blue top edge.
+        bool leftEdge = false, rightEdge = false;
+        for (int d = 1; d <= 4; ++d) {
+            leftEdge = leftEdge || green(picture->GetPixel(first - d, middle));
+            rightEdge = rightEdge || green(picture->GetPixel(last + d, middle));
+        }
+        EXPECT_TRUE(leftEdge && rightEdge);
+        bool groundEdge = false;
+        for (int y = row(0.0f) - 2; y <= row(0.0f) + 2; ++y) groundEdge = groundEdge || blue(picture->GetPixel(column(12.0f), y));
+        EXPECT_TRUE(groundEdge) << "the ground's outline";
     }
 }
 

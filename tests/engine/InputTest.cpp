@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ServiceFixtures.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Engine.h"
@@ -61,15 +63,18 @@ TEST(InputScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
         "1 drag up\n"
         "2 back\n"
         "3 press UI/Main Menu/Play  \n"
-        "4 quit\n");
+        "4 quit\n"
+        "5 axis -1 0.25\n");
     const auto& e = script.Events();
-    ASSERT_EQ(e.size(), 6u);
+    ASSERT_EQ(e.size(), 7u);
     EXPECT_EQ(e[0].command, InputScript::Command::TAP) << "events play in time order";
     EXPECT_EQ(e[1].command, InputScript::Command::SWIPE);
     EXPECT_EQ(e[1].direction, TouchSynthesizer::Direction::DOWN);
     EXPECT_EQ(e[2].direction, TouchSynthesizer::Direction::UP);
     EXPECT_EQ(e[4].path, "UI/Main Menu/Play");
     EXPECT_DOUBLE_EQ(e[5].seconds, 4.0);
+    EXPECT_EQ(e[6].command, InputScript::Command::AXIS);
+    EXPECT_EQ(std::pair(e[6].axisX, e[6].axisY), std::pair(-1.0f, 0.25f));
 
     const std::pair<const char*, const char*> bad[] = {
         {"abc tap", "line 1"},           {"1 tap\n1 jump", "line 2: unknown command"},
@@ -83,6 +88,10 @@ TEST(InputScriptParse, ReadsEveryCommandAndNamesTheBadLine) {
         {"1 drag down twice", "\"twice\" after drag"},
         {"0.5 tap\n1 back home", "line 2: \"home\" after back"},
         {"1 quit now", "\"now\" after quit"},
+        {"1 axis 1", "axis needs two numbers from -1 to 1"},
+        {"1 axis", "axis needs two numbers"},       {"1 axis 1.5 0", "axis needs two numbers"},
+        {"1 axis 0 -2", "axis needs two numbers"},  {"1 axis nan 0", "axis needs two numbers"},
+        {"1 axis 0,5 0", "axis needs two numbers"}, {"1 axis 0 0 0", "\"0\" after axis is one word too many"},
     };
     for (const auto& [text, why] : bad) {
         std::string error;
@@ -211,4 +220,25 @@ TEST_F(InputTest, BackPressAndQuitFromTheScript) {
     EXPECT_FALSE(Engine::Instance().IsQuitRequested());
     EXPECT_TRUE(harness.RunUntil([] { return Engine::Instance().IsQuitRequested(); }, 10));
     EXPECT_EQ(Time::FrameCount(), 12);
+}
+
+TEST_F(InputTest, AxesHoldTheirLastValueWithinTheirRange) {
+    InputScript::Play(MustParse("0.1 axis 1 -0.5\n0.3 axis 0 1\n"));
+    std::vector<std::pair<float, float>> seen;
+    for (int frame = 0; frame < 24; ++frame) {
+        harness.RunFrames(1);
+        seen.emplace_back(Input::GetAxis(Input::HORIZONTAL), Input::GetAxis(Input::VERTICAL));
+    }
+    EXPECT_EQ(seen[4], std::pair(0.0f, 0.0f)) << "nobody set them yet";
+    EXPECT_EQ(seen[5], std::pair(1.0f, -0.5f)) << "from the frame at 0.1 s";
+    EXPECT_EQ(seen[16], std::pair(1.0f, -0.5f)) << "held while no line changes them";
+    EXPECT_EQ(seen[17], std::pair(0.0f, 1.0f));
+
+    const std::pair<float, float> set[] = {{3.0f, 1.0f}, {-7.0f, -1.0f}, {std::nanf(""), 0.0f}, {0.4f, 0.4f}};
+    for (const auto& [given, held] : set) {
+        Input::SetAxis("Wobble", given);
+        EXPECT_EQ(Input::GetAxis("Wobble"), held) << given;
+    }
+    Input::ResetForTests();
+    EXPECT_EQ(Input::GetAxis(Input::VERTICAL), 0.0f);
 }

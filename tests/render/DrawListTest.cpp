@@ -3,6 +3,7 @@
 #include "FixtureScene.h"
 #include "support/HeadlessHarness.h"
 #include "engine/scene/Layers.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SortingLayers.h"
 
@@ -216,6 +217,41 @@ TEST_F(DrawListTest, InactiveObjectsAndDisabledRenderersDrawNothing) {
     EXPECT_EQ(Frame().FirstByObject("GreenBox"), nullptr);
     EXPECT_EQ(Frame().FirstByObject("FarBox"), nullptr);
     EXPECT_NE(Frame().FirstByObject("Ball"), nullptr);
+}
+
+TEST_F(DrawListTest, DebugLinesShowOnceOverEveryCameraThroughTheMainOne) {
+    FixtureScene scene;
+    const Color orange{1.0f, 0.5f, 0.0f, 0.5f};
+    DebugLines::Draw({-5, 1}, {5, 1}, orange);
+    DebugLines::Draw({100, 100}, {101, 100}, orange);  // nowhere near the view
+    harness.RunFrames(1);
+    const std::vector<const DrawCommand*> lines = Frame().ByObject(DebugLines::OBJECT_NAME);
+    ASSERT_EQ(lines.size(), 1u);
+    const DrawCommand& line = *lines[0];
+    EXPECT_EQ(line.kind, DrawCommand::Kind::LINE);
+    EXPECT_EQ(line.camera, "MainCamera");
+    ASSERT_EQ(line.points.size(), 2u);
+    EXPECT_NEAR(line.points[0].x, 640 - 5 * 72, 1e-3f);
+    EXPECT_NEAR(line.points[0].y, 360 - 72, 1e-3f);
+    EXPECT_NEAR(line.points[1].x, 640 + 5 * 72, 1e-3f);
+    EXPECT_NEAR(line.points[1].y, 360 - 72, 1e-3f);
+    EXPECT_EQ(line.color, orange);
+    EXPECT_EQ(line.endColor, orange);
+    EXPECT_FLOAT_EQ(line.startWidth, DebugLines::WIDTH_PIXELS);
+    EXPECT_GT(Frame().IndexOf(&line), IndexOf("Badge")) << "over what the later camera drew too";
+
+    harness.RunFrames(1);
+    EXPECT_TRUE(Frame().ByObject(DebugLines::OBJECT_NAME).empty()) << "a line shows in one picture";
+
+    // With no camera to show them they are dropped, not kept for later.
+    scene.mainCamera->Owner().SetActive(false);
+    scene.uiCamera->Owner().SetActive(false);
+    DebugLines::Draw({0, 0}, {1, 1}, orange);
+    harness.RunFrames(1);
+    EXPECT_EQ(DebugLines::PendingCount(), 0u);
+    scene.mainCamera->Owner().SetActive(true);
+    harness.RunFrames(1);
+    EXPECT_TRUE(Frame().ByObject(DebugLines::OBJECT_NAME).empty());
 }
 
 }  // namespace

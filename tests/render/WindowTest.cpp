@@ -23,6 +23,7 @@
 #include "engine/backend/sdl/OffscreenPicture.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/render/Material.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SortingLayers.h"
 #include "support/HeadlessHarness.h"
@@ -311,6 +312,44 @@ void WindowTest::MouseAndKeys() {
     frame();
     EXPECT_TRUE(Input::GetKeyUp(Key::BACK));
     EXPECT_FALSE(Input::GetKey(Key::BACK));
+
+    // The arrows and WASD hold the steering axes while they are down; F3 switches the debug outlines.
+    const auto release = [&](SDL_Keycode code) {
+        SDL_Event event{};
+        event.type = SDL_KEYUP;
+        event.key.keysym.sym = code;
+        push(event);
+    };
+    const auto axes = [] { return std::pair(Input::GetAxis(Input::HORIZONTAL), Input::GetAxis(Input::VERTICAL)); };
+    EXPECT_EQ(axes(), std::pair(1.0f, 0.0f)) << "Right is still down from its swipe";
+    release(SDLK_RIGHT);
+    frame();
+    EXPECT_EQ(axes(), std::pair(0.0f, 0.0f));
+    key(SDLK_a);
+    key(SDLK_UP);
+    frame();
+    EXPECT_EQ(axes(), std::pair(-1.0f, 1.0f));
+    key(SDLK_RIGHT);
+    frame();
+    EXPECT_EQ(axes(), std::pair(0.0f, 1.0f)) << "left and right at once cancel";
+    release(SDLK_a);
+    release(SDLK_UP);
+    frame();
+    EXPECT_EQ(axes(), std::pair(1.0f, 0.0f));
+    key(SDLK_s);
+    release(SDLK_RIGHT);
+    frame();
+    EXPECT_EQ(axes(), std::pair(0.0f, -1.0f));
+    release(SDLK_s);
+    frame();
+    EXPECT_EQ(axes(), std::pair(0.0f, 0.0f));
+    EXPECT_FALSE(DebugLines::IsOn());
+    key(SDLK_F3);
+    frame();
+    EXPECT_TRUE(DebugLines::IsOn());
+    key(SDLK_F3);
+    frame();
+    EXPECT_FALSE(DebugLines::IsOn());
 }
 
 TEST_F(WindowTest, KeyShortcutsAndMouseStrokesAreTheGesturesTheyNameAt60And144FramesASecond) {

@@ -9,6 +9,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -57,6 +58,7 @@ void ResetSharedState() {
     engine::Resources::ResetForTests();
     engine::Clock::ResetForTests();
     engine::ShaderGlobals::ResetForTests();
+    engine::DebugLines::ResetForTests();
     // The run's process-wide state: the pause with its time scale, the design tables and the managers they fill.
     Game::ResetForTests();
     GrombleDatabase::ResetForTests();
@@ -129,6 +131,8 @@ void HeadlessHarness::Swipe(engine::TouchSynthesizer::Direction direction) {
 void HeadlessHarness::DashDrag(engine::TouchSynthesizer::Direction upOrDown, float seconds) {
     engine::TouchSynthesizer::Instance().Drag(upOrDown, seconds);
 }
+void HeadlessHarness::SetAxis(std::string_view name, float value) { engine::Input::SetAxis(name, value); }
+
 void HeadlessHarness::Back() {
     // Keys are cleared at the start of each input step, so the press goes in through a one-shot source.
     auto id = std::make_shared<int>(0);

@@ -44,6 +44,8 @@ public:
     void Swipe(engine::TouchSynthesizer::Direction direction);
     void DashDrag(engine::TouchSynthesizer::Direction upOrDown, float seconds = engine::TouchSynthesizer::DEFAULT_DRAG_SECONDS);
     void Back();
+    // Holds a steering axis ("Horizontal", "Vertical") at a value from -1 to 1 until set again.
+    void SetAxis(std::string_view name, float value);
     // Presses a UI object by path through the UI toolkit's handler; false when it did not land (or no UI).
     bool Press(std::string_view path);
     bool GesturesPlaying() const;

@@ -2,7 +2,9 @@
 
 #include "engine/platform/Log.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -14,6 +16,7 @@ struct InputState {
     std::array<bool, static_cast<std::size_t>(Key::COUNT)> keysDown{};
     std::array<bool, static_cast<std::size_t>(Key::COUNT)> keysUp{};
     std::array<bool, static_cast<std::size_t>(Key::COUNT)> keysHeld{};
+    std::vector<std::pair<std::string, float>> axes;
     bool multiTouch = true;
     std::vector<std::pair<int, Input::Source>> sources;
     int nextSourceId = 1;
@@ -72,6 +75,25 @@ void Input::ReleaseKey(Key key) {
     State().keysHeld[index] = false;
 }
 
+float Input::GetAxis(std::string_view name) {
+    for (const auto& [axis, value] : State().axes) {
+        if (axis == name) return value;
+    }
+    return 0.0f;
+}
+
+void Input::SetAxis(std::string_view name, float value) {
+    const float held = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+    auto& axes = State().axes;
+    for (auto& [axis, current] : axes) {
+        if (axis == name) {
+            current = held;
+            return;
+        }
+    }
+    axes.emplace_back(std::string(name), held);
+}
+
 void Input::SetMultiTouchEnabled(bool enabled) { State().multiTouch = enabled; }
 
 bool Input::IsMultiTouchEnabled() { return State().multiTouch; }
@@ -125,6 +147,7 @@ void Input::ResetForTests() {
     s.keysDown.fill(false);
     s.keysUp.fill(false);
     s.keysHeld.fill(false);
+    s.axes.clear();
     s.multiTouch = true;
 }
 

@@ -43,6 +43,14 @@ public:
     static void PressKey(Key key);
     static void ReleaseKey(Key key);
 
+    // Steering axes by name, each -1 .. 1 and held until set again: the window's arrow and WASD keys, the
+    // script's axis lines and tests set them. An axis nobody set reads 0.
+    static constexpr std::string_view HORIZONTAL = "Horizontal";
+    static constexpr std::string_view VERTICAL = "Vertical";
+    static float GetAxis(std::string_view name);
+    // Values beyond the range are cut to it; a value that is not a number reads 0.
+    static void SetAxis(std::string_view name, float value);
+
     // With multi-touch off a frame holds one touch, the first one added: one finger steers the game, and a
     // second finger (or a scripted stroke while the mouse is down) is not seen. On until someone turns it off.
     static void SetMultiTouchEnabled(bool enabled);
@@ -61,7 +69,7 @@ public:
     // The input step: clears last frame's records and asks the sources.
     static void BeginFrame();
     static void CollectFromSources();
-    // Clears records and held keys, turns multi-touch back on; keeps the sources (they belong to whoever
+    // Clears records, held keys and axes, turns multi-touch back on; keeps the sources (they belong to whoever
     // added them).
     static void ResetForTests();
 };

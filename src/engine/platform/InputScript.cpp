@@ -51,6 +51,10 @@ void Fire(const InputScript::Event& e) {
             break;
         case InputScript::Command::PRESS: Input::PressPath(e.path); break;
         case InputScript::Command::QUIT: Engine::Instance().RequestQuit(); break;
+        case InputScript::Command::AXIS:
+            Input::SetAxis(Input::HORIZONTAL, e.axisX);
+            Input::SetAxis(Input::VERTICAL, e.axisY);
+            break;
     }
 }
 
@@ -62,6 +66,16 @@ void Step() {
     while (player->next < events.size() && events[player->next].seconds <= now + TIME_TOLERANCE) {
         Fire(events[player->next++]);
     }
+}
+
+// An axis value, -1 to 1, read the same in every locale.
+std::optional<float> ParseAxisValue(std::string_view word) {
+    float value = 0.0f;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || ec != std::errc() || end != word.data() + word.size() || !(value >= -1.0f && value <= 1.0f)) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace
@@ -115,13 +129,22 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             while (!e.path.empty() && (e.path.back() == ' ' || e.path.back() == '\t')) e.path.pop_back();
         } else if (command == "quit") {
             e.command = Command::QUIT;
+        } else if (command == "axis") {
+            e.command = Command::AXIS;
+            std::string yWord;
+            words >> yWord;
+            const auto x = ParseAxisValue(argument);
+            const auto y = ParseAxisValue(yWord);
+            if (!x || !y) return fail("axis needs two numbers from -1 to 1 (x and y)");
+            e.axisX = *x;
+            e.axisY = *y;
         } else {
             return fail("unknown command \"" + command + "\"");
         }
         // A word too many is a typing slip ("1 tap tap", "2 swipe up left"): guessing what was meant would play
         // another session than the one written.
         std::string extra;
-        if (e.command == Command::SWIPE || e.command == Command::DRAG) {
+        if (e.command == Command::SWIPE || e.command == Command::DRAG || e.command == Command::AXIS) {
             words >> extra;
         } else if (e.command != Command::PRESS) {
             extra = argument;

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ void RenderPipeline::ResetForTests() {
     pipeline.pending.Clear();
     pipeline.cameraEnds.clear();
     pipeline.rendering = false;
+    DebugLines::ResetForTests();
 }
 
 void RenderPipeline::SetScreenSize(int width, int height) {
@@ -103,6 +105,10 @@ void RenderPipeline::RenderFrame() {
         DrawCamera(*camera, camera->View(), frame);
         cameraEnds[camera] = frame.Size();
     }
+    // Debug lines over the whole scene, under the interface, through the camera the scene is seen by; without
+    // one they are dropped rather than left to pile up.
+    if (const Camera* main = DebugLines::PendingCount() > 0 ? Camera::Main() : nullptr) DebugLines::Flush(main->View(), frame);
+    DebugLines::Clear();
     for (std::size_t i = 0; i < drawers.size(); ++i) {
         if (drawers[i].draw) drawers[i].draw(frame);
     }

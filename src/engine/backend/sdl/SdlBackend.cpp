@@ -16,6 +16,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/RenderPipeline.h"
 
@@ -24,6 +25,17 @@ namespace {
 
 // The longest frame the clock reports: a window dragged or a debugger stop must not fling the game ahead.
 constexpr float MAX_FRAME_TIME = 0.25f;
+
+// The steering keys, each an arrow and its WASD twin, for the axes.
+SdlBackend::SteerKey SteerKeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT: case SDLK_a: return SdlBackend::SteerKey::LEFT;
+        case SDLK_RIGHT: case SDLK_d: return SdlBackend::SteerKey::RIGHT;
+        case SDLK_UP: case SDLK_w: return SdlBackend::SteerKey::UP;
+        case SDLK_DOWN: case SDLK_s: return SdlBackend::SteerKey::DOWN;
+        default: return SdlBackend::SteerKey::NONE;
+    }
+}
 
 // SDL's own messages belong in the game's log, not on the player's terminal.
 void RouteSdlMessagesToTheLog() {
@@ -202,6 +214,13 @@ void SdlBackend::Drain() {
                 } else if (event.window.event == SDL_WINDOWEVENT_RESTORED && inBackground) {
                     inBackground = false;
                     applicationEvents.push_back(ApplicationEvent::RESUME);
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    // Keys let go in another window never come back as releases here. With none held the
+                    // axes are left alone: a script may be steering.
+                    for (bool& held : steerHeld) {
+                        steerChanged = steerChanged || held;
+                        held = false;
+                    }
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -237,6 +256,7 @@ void SdlBackend::Drain() {
                 break;
             case SDL_KEYDOWN:
                 if (event.key.repeat != 0) break;
+                SetSteerKey(event.key.keysym.sym, true);
                 // The shortcuts play the strokes a finger makes, timed in real time like the script's, so that
                 // a swipe lasts long enough to be one at any refresh rate.
                 switch (event.key.keysym.sym) {
@@ -245,10 +265,12 @@ void SdlBackend::Drain() {
                     case SDLK_SPACE: strokes.Tap(); break;
                     case SDLK_DOWN: strokes.Swipe(TouchSynthesizer::Direction::DOWN); break;
                     case SDLK_RIGHT: strokes.Swipe(TouchSynthesizer::Direction::RIGHT); break;
+                    case SDLK_F3: DebugLines::Toggle(); break;
                     default: break;
                 }
                 break;
             case SDL_KEYUP:
+                SetSteerKey(event.key.keysym.sym, false);
                 switch (event.key.keysym.sym) {
                     case SDLK_ESCAPE: pendingKeys.push_back({Key::BACK, false}); break;
                     case SDLK_F1: pendingKeys.push_back({Key::MENU, false}); break;
@@ -258,6 +280,13 @@ void SdlBackend::Drain() {
             default: break;
         }
     }
+}
+
+void SdlBackend::SetSteerKey(int key, bool down) {
+    const SteerKey steer = SteerKeyOf(key);
+    if (steer == SteerKey::NONE) return;
+    steerHeld[static_cast<std::size_t>(steer)] = down;
+    steerChanged = true;
 }
 
 Backend::ApplicationEvent SdlBackend::PollApplicationEvent() {
@@ -278,6 +307,12 @@ void SdlBackend::PollInput() {
         }
     }
     pendingKeys.clear();
+    if (steerChanged) {
+        steerChanged = false;
+        const auto held = [this](SteerKey key) { return steerHeld[static_cast<std::size_t>(key)] ? 1.0f : 0.0f; };
+        Input::SetAxis(Input::HORIZONTAL, held(SteerKey::RIGHT) - held(SteerKey::LEFT));
+        Input::SetAxis(Input::VERTICAL, held(SteerKey::UP) - held(SteerKey::DOWN));
+    }
     // The held mouse reports every frame: began, moved or stationary, then ended once.
     if (mouseDown || mouseEvent) {
         Touch touch;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,8 +20,9 @@ class SdlRenderer;
 
 // The window backend: a resizable SDL window whose renderer draws each frame's list, the mouse as touch 0,
 // Escape as the back key and F1 as the menu key, and Space / Down / Right as a tap, a swipe down and a swipe
-// right for players without a touch screen (played by the touch synthesizer). Frames are paced by vertical sync
-// or by the target frame rate.
+// right for players without a touch screen (played by the touch synthesizer). The arrows and WASD hold the
+// steering axes of the test scenes, and F3 switches the debug outlines. Frames are paced by vertical sync or by
+// the target frame rate.
 class SdlBackend : public Backend {
 public:
     struct Options {
@@ -65,11 +67,15 @@ public:
     std::shared_ptr<class Texture> ReadScreen();
     const char* RendererName() const;
 
+    enum class SteerKey { LEFT, RIGHT, UP, DOWN, NONE };
+
 private:
     explicit SdlBackend(const Options& options);
     void FollowScreenAndDevice();
     // Reads every waiting SDL event into the backend's state; input is handed over in PollInput.
     void Drain();
+    // A steering key (an SDL key code) went down or up; others are ignored.
+    void SetSteerKey(int key, bool down);
 
     Options options;
     SDL_Window* window = nullptr;
@@ -94,6 +100,8 @@ private:
     Vector2 lastMousePosition;
     // Keys that went down (true) or up since the last input step.
     std::vector<std::pair<Key, bool>> pendingKeys;
+    std::array<bool, 4> steerHeld{};
+    bool steerChanged = false;
     double fixedRealtime = 0.0;
     std::vector<ApplicationEvent> applicationEvents;
     bool inBackground = false;
