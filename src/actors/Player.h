@@ -1,78 +1,374 @@
 #pragma once
 
+#include <array>
+#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "actors/AnimatorLayerController.h"
 #include "actors/Character.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Ref.h"
+#include "progression/SoundDefine.h"
 
-// The hero the player steers. Least form: a character with the hero's state and speed, the queries the run asks
-// of him and the requests the touch control makes; the movement state machine and the combat come with the
-// hero's own logic.
+class Armature;
+class LadderCtrler;
+class Spaceship;
+struct CharacterSoundpackDef;
+
+namespace engine {
+class Animator;
+class Material;
+class SceneObject;
+}  // namespace engine
+
+namespace physics {
+class Body;
+}
+
+// The hero the player steers. He runs right on his own at a speed he approaches smoothly; a tap makes him jump
+// (again in the air while he has air jumps), a swipe down slams him to the ground or drops him through a one-way
+// platform, a swipe right on a full dash gauge sends him dashing, steered up or down while it lasts. When he
+// dies with revival on he lies still, is lifted to the revival ship and either flown back into the run or
+// carried away. Requests are only flags: the next simulation step acts on them and clears them, used or not.
+// The six hero kinds override the operations after the character's seven, in this order.
 class Player : public Character {
 public:
     enum class State : int { IDLE = 0, MOVE, JUMP, DIE, REINCARNATE, DASH, SEARCH_GROUND };
-    // The hero's faces; the first means none (NULL is taken by the language).
+    enum class ReincarnateStep : int { NONE = 0, UP, CHECK_REVIVE, CAPTURED, DONE_CAPTURED, FLY, DROP };
+    // The clip of the action layer; NONE plays nothing.
+    enum class ActionType : int {
+        NONE = -1,
+        IDLE = 0,
+        RUN,
+        JUMP,
+        FALL,
+        LAND,
+        DEATH,
+        DASH,
+        SLAM_JUMP,
+        SLAM_FALL,
+        SLAM_LAND,
+        REVIVE,
+        ATTACK_UFO,
+        CAGE_LOCK,
+        UFO_LOCK,
+        HANG_LADDER,
+    };
+    // The face layer's clips, and the emoticons of the heads-up display; the first means none (NULL is taken by
+    // the language).
     enum class FaceType : int { NULL_FACE = -1, NORMAL = 0, LAUGH = 1, SURPRISED = 2, ANGRY = 3 };
 
+    // What a melee attack clip must find in reach before it is started.
+    struct MeleeAttackDetectInfo {
+        physics::Vector2 min;
+        physics::Vector2 max;
+        float hitTime = 0.0f;
+        float prepareTime = 0.0f;
+    };
+    using ClipInfos = std::vector<AnimatorLayerController::ClipInfo>;
+    using ClipExtraInfoMap = std::map<std::string, const AnimationClipExtraInfo*, std::less<>>;
+
+    static constexpr float DEAD_WAIT_TIME = 1.0f;
+    static constexpr float DEAD_Y = -4.5f;
+    static constexpr float DASH_INVINCIBLE_OFFSET_TIME = 0.8f;
+    static constexpr float DASH_HELICOPTER_SPEED = 170.0f;
+    static constexpr float REINCARNATE_UP_GRAVITY_SCALE = -3.0f;
+    static constexpr float REINCARNATE_FLY_SPEED = 14.0f;
+    static constexpr float REINCARNATE_FLY_DISTANCE = 35.0f;
+    static constexpr float REINCARNATE_INVINCIBLE_TIME = 3.0f;
+    static constexpr float REINCARNATE_PLAYER_OFFSET = -15.0f;
+    static constexpr float FIND_GROUND_MAX_Y_DIFF = 0.1f;
+    static constexpr float FIND_GROUND_LENGTH = 10.0f;
+    static constexpr float JUMP_DELAY = 0.2f;
+    static constexpr float JUMP_DOWN_GROUND_TIME = 0.05f;
+    static constexpr float JUMP_DOWN_AIR_TIME = 0.15f;
+    static constexpr float JUMP_DOWN_SHAKE_AMOUNT = 1.0f;
+    static constexpr const char* JUMP_DOWN_EXPLOSION_PATH = "Slamp_Impact";
+    static constexpr int JUMP_DOWN_EXPLOSION_DAMAGE = 10;
+    static constexpr float JUMP_DOWN_EXPLOSION_MIN_SPEED_OFFSET = 6.5f;
+    static constexpr float JUMP_DOWN_EXPLOSION_MAX_SPEED_OFFSET = 10.0f;
+    static constexpr float JUMP_DOWN_EXPLOSION_MIN_SCALE = 1.0f;
+    static constexpr float JUMP_DOWN_EXPLOSION_MAX_SCALE = 2.0f;
+
+    // Names that are not in the hero's table but that his steps use.
+    // Run speed may change by this much a second.
+    static constexpr float SPEED_CHANGE_RATE = 50.0f;
+    // Vertical speed of a steered dash.
+    static constexpr float DASH_STEER_SPEED = 15.0f;
+    // A landing after this long in the air raises dust and thumps; a shorter one is a footstep.
+    static constexpr float LANDING_AIR_TIME = 0.35f;
+    static constexpr float SLAM_CAMERA_SHAKE_TIME = 0.25f;
+    static constexpr float DEFAULT_FRICTION = 0.2f;
+    static constexpr int DEFAULT_SENSOR_MASK = 36;
+    static constexpr int INVINCIBLE_SENSOR_MASK = 308;
+    static constexpr int REINCARNATE_COLLISION_MASK = 8;
+
+    // Clip names by ActionType, and face clip names by FaceType.
+    static const std::array<std::string_view, 15> actionNames;
+    static const std::array<std::string_view, 4> faceNames;
+
+    Player();
+    ~Player() override;
+
+    // --- the operations the hero kinds override, after the character's seven ---
+    // The attack layer's clips: the base lists "Attack_Idle" and "Push"; a kind adds its attacks after them.
+    virtual void PopulateAttackClipInfos(ClipInfos& clipInfos, const ClipExtraInfoMap& mapping);
+    virtual bool HasDashShieldEffect() const;
+    // Nothing calls it.
+    virtual void GetRescued();
+    virtual void SetActionType(ActionType type, bool force);
+    // The event action of every layer; true when the event was the hero's own.
+    virtual bool ProcessAnimationEvent(const std::string& name, const std::string& parameter);
+    virtual void StartReincarnateDrop();
+    // True once the drop's clip has ended.
+    virtual bool UpdateReincarnateDrop(float dt);
+    virtual bool CanAttackWhileDashing() const;
+    // type 0: his own dash; 1: the helicopter dash. Nothing while a dash runs.
+    virtual void StartDash(float time, int type);
+    virtual void EndDash();
+    // A kind's weapon logic, each step while he may attack.
+    virtual void UpdateAttackControl(float dt);
+
+    // --- the level-object and character operations ---
     void Reset() override;
+    void SetSceneNode(engine::SceneObject* node) override;
+    void SetupBody() override;
+    void PostRun(float dt) override;
+    void Update(float dt) override;
+    void PostUpdate() override;
+    void InitObjectDef(const ObjectDef& definition) override;
+    void InitAnimationExtraInfo(std::shared_ptr<const AnimationExtraInfo> info) override;
+    void PostInit() override;
+    void Unspawn() override;
+    bool GetHit(int damage, const physics::CollisionInfo& info) override;
+    // A hero carried by the revival ship is alive.
+    bool IsAlive() const override { return state != State::DIE; }
+    void UpdateState(float dt) override;
+    float GetUserMass() const override { return 1.0f; }
+    // False while he is marked for unspawning.
+    bool Die() override;
 
-    // The pooled flash effect coming back: its child "Particle" starts its effect over, ready for the next flash.
-    static void ResetFlashPool(engine::SceneObject& node);
-
-    // Requests of the current frame; the next step acts on them.
-    void Jump() { needJump = true; }
-    // The slam.
-    void JumpDown() { needJumpDown = true; }
+    // --- requests of the current frame; the next step acts on them ---
+    void Jump();
+    // The slam, or the drop through a one-way platform.
+    void JumpDown();
     // Asked only when CanActiveDash.
     void Dash() { needDash = true; }
     // Steering of a dash: 1 up, -1 down, 0 level.
     void SetDashDir(int dir) { dashDir = dir; }
 
+    // --- speed ---
     void SetTargetSpeed(float value) { targetSpeed = value; }
     float GetTargetSpeed() const { return targetSpeed; }
+    void SetSpeed(float value) { speed = value; }
     float GetSpeed() const { return speed; }
 
+    // --- queries ---
     State GetState() const { return state; }
-    // A hero carried by the revival ship is alive.
-    bool IsAlive() const override { return state != State::DIE; }
     bool IsPlaying() const {
         return state == State::IDLE || state == State::MOVE || state == State::JUMP || state == State::DASH;
     }
     bool IsRunning() const { return state == State::MOVE; }
     bool IsJumping() const { return state == State::JUMP; }
     bool IsDashing() const { return state == State::DASH; }
-    bool IsInvincible() const { return isInvincible; }
+    bool IsReincarnating() const { return state == State::REINCARNATE; }
+    // How long the current dash has lasted; 0 when he is not dashing.
+    float GetDashTime() const { return IsDashing() ? dashTime : 0.0f; }
+    int GetDashType() const { return dashType; }
     // The state's enumerator name, "MOVE".
     std::string GetStateName() const;
+    ReincarnateStep GetReincarnateStep() const { return reincarnateStep; }
+    bool IsFastFalling() const { return isFastFalling; }
+    bool IsIgnoringGround() const { return shouldIgnoreGround; }
+    int GetAirJumpsLeft() const { return curAirJump; }
 
-    // The face shows on the heads-up display's hero icon too.
-    void SetFaceType(FaceType type);
-    // Each timed power shows its icon with its time on the booster bar; the frenzy's flies in from where it was
-    // picked up. Least form: only the icons; the powers themselves come with the hero's own logic.
-    void StartInvincible(float time);
-    void StartDash(float time);
-    void StartFrenzy(float time, engine::Vector3 pickupPosition);
+    // --- revival, as Game drives it ---
+    void SetEnableReincarnate(bool value) { enableReincarnate = value; }
+    bool ShouldCheckRevive() const { return IsReincarnating() && reincarnateStep == ReincarnateStep::CHECK_REVIVE; }
+    bool HasBeenCaptured() const { return IsReincarnating() && reincarnateStep == ReincarnateStep::DONE_CAPTURED; }
+    // -1 pending, 0 refused, 1 revive.
+    void SetRevivableStatus(int value) { revivableStatus = value; }
 
+    // --- other operations ---
+    void StartHelicopterDash(float time);
+    // The body's x is held within [x - 100, x] while the environment changes.
+    void BlockX(float x);
+    void UnblockX();
+    // True when 10 units of flat ground lie below him, whose heights differ by less than 0.1.
+    bool CheckGround() const;
+    // Whether his body meets another body: false only for the one-way platform he is passing through.
+    bool ShouldCollideEnvironment(const physics::Body* other) const;
+
+    // --- dash energy ---
+    // Ignored while he dashes; filling the gauge makes him laugh.
+    void IncDashValue(int value);
     float GetDashPercentage() const {
         return dashValueMax > 0 ? currentDashValue / static_cast<float>(dashValueMax) : 0.0f;
     }
     float GetDashValue() const { return currentDashValue; }
     void SetDashValue(float value) { currentDashValue = value; }
+    int GetDashValueMax() const { return dashValueMax; }
     // A full dash gauge: a dash may start.
     bool CanActiveDash() const { return currentDashValue >= static_cast<float>(dashValueMax); }
-    // How long the current dash has lasted; 0 when he is not dashing.
-    float GetDashTime() const { return IsDashing() ? dashTime : 0.0f; }
+
+    // The pooled flash effect coming back: its child "Particle" starts its effect over, ready for the next flash.
+    static void ResetFlashPool(engine::SceneObject& node);
+
+    // The frenzy's icon flies in from where it was picked up. Least form: only the icon; the frenzy itself comes
+    // with the boosters.
+    void StartFrenzy(float time, engine::Vector3 pickupPosition);
+
+    // --- invincibility ---
+    void StartInvincible(float time);
+    void StopInvincible();
+    bool IsInvincible() const { return isInvincible; }
+    float GetInvincibleTime() const { return invincibleTime; }
+
+    // --- look and sound ---
+    // Fades the material's "_MixRatio" in (type 0) or out (type 1) over time.
+    void SetColorMix(float time, int type);
+    void SetFaceType(FaceType type);
+    void SetLaugh();
+    void SetSurprised();
+    void SetAngry();
+    void PlaySFX(SoundDefine::CHARACTER type);
+    void PlaySFX(const SoundDefine::SoundInfo& sound, SoundDefine::GroupName group);
+    void PlaySFX(const SoundDefine::SoundInfoList& sounds, SoundDefine::GroupName group);
+    // The animation event "PlaySound": "Footstep", or "Attack" for a shot.
+    void PlaySound(const std::string& soundName);
+    void SetLadder(LadderCtrler* value);
+    AnimatorLayerController* GetActionController() const { return actionController.get(); }
+    engine::Material* GetMaterial() const { return material.get(); }
+    engine::SceneObject* GetHangPoint() const;
+    engine::Animator* GetAnimator() const;
 
 protected:
-    int dashValueMax = 100;
+    // Changes the state with its exit and entry actions; nothing when it is the state already.
+    void SetState(State newState, bool force = false);
+    // type 0: a fall (walked off, a dash ending in the air, the revival drop); 1: a ground jump; 2: an air
+    // jump; 3: a slam.
+    void StartJump(int type);
+    // His own run speed with a running speed boost.
+    float RunSpeed() const { return speed + (hasSpeedBoost ? speedBoostAmount : 0.0f); }
+
+    // Fields in their declared order.
+    int dashValueMax = 0;
     float currentDashValue = 0.0f;
+    float colorMixTime = 0.0f;
+    float colorMixTimer = 0.0f;
+    int colorMixType = 0;
+    std::unique_ptr<AnimatorLayerController> actionController;
+    std::unique_ptr<AnimatorLayerController> attackActionController;
+    std::unique_ptr<AnimatorLayerController> faceActionController;
+    int attackDamage = 1;
+    std::map<std::string, int, std::less<>> attackNameMap;
+    std::vector<physics::Body*> attackHitBoxBodies;
+    std::vector<int> attackHitBoxShapeCounts;
+    int numAttackHitBoxBodies = 0;
+    std::map<std::string, MeleeAttackDetectInfo, std::less<>> meleeAttackDetectInfos;
+    bool shouldDoMeleeAttack = false;
+    int attackMask = DEFAULT_SENSOR_MASK;
+    bool canCancelAttack = false;
+    int defaultSensorMask = DEFAULT_SENSOR_MASK;
     float speed = 0.0f;
     float targetSpeed = 0.0f;
+    float mass = 1.0f;
+    float jumpHeight = 0.0f;
+    int airJumpCount = 0;
+    float airJumpHeight = 0.0f;
+    int curAirJump = 0;
+    float jumpDelayTimer = 0.0f;
+    bool lockAttack = false;
+    ReincarnateStep reincarnateStep = ReincarnateStep::NONE;
+    float timer = 0.0f;
+    bool enableReincarnate = true;
+    int revivableStatus = -1;
+    bool hasFallenOutOfScreen = false;
+    float jumpStartY = 0.0f;
+    float jumpTime = 0.0f;
+    bool isFastFalling = false;
+    bool shouldIgnoreGround = false;
+    float ignoreGroundY = 0.0f;
     bool needJump = false;
     bool needJumpDown = false;
+    State state = State::MOVE;
+    int normalCollisionMask = 893;
+    int invincibleCollisionMask = 573;
+    int deadCollisionMask = 1;
+    std::shared_ptr<engine::Material> material;
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<Armature> armature;
+    engine::Ref<engine::SceneObject> hangPointNode;
+    bool needGoUpWhenSearchGround = false;
+    bool isInvincible = false;
+    float invincibleTime = 0.0f;
+    bool hasMedalLock = false;
+    float medalLockRadius = 0.0f;
+    float medalLockSpeed = 0.0f;
+    float medalLockTime = 0.0f;
+    bool hasSpeedBoost = false;
+    float speedBoostAmount = 0.0f;
+    float speedBoostTime = 0.0f;
+    bool isInFrenzy = false;
+    float frenzyTime = 0.0f;
+    bool hasMedalBonus = false;
+    float medalBonusMuliplier = 1.0f;
+    float medalBonusTime = 0.0f;
+    float baseMedalMultiplier = 1.0f;
+    bool hasDamageBonus = false;
+    float damageBonusMuliplier = 1.0f;
+    float damageBonusTime = 0.0f;
     bool needDash = false;
     int dashDir = 0;
+    float dashDistance = 0.0f;
+    float dashDropSpeedValue = 0.0f;
+    float dashSpeed = 0.0f;
+    int dashType = 0;
     float dashTime = 0.0f;
-    State state = State::IDLE;
-    bool isInvincible = false;
+    float jumpDownSpeed = 0.0f;
+    engine::Ref<engine::SceneObject> dustBurst;
+    std::shared_ptr<const CharacterSoundpackDef> soundPack;
+    engine::Ref<Spaceship> spaceship;
+    physics::Vector2 airVelocity;
+    engine::Ref<LadderCtrler> ladder;
+    engine::Ref<engine::SceneObject> dashEffect;
+    engine::Ref<engine::SceneObject> shieldEffect;
+    engine::Color shieldColor = engine::Color::White();
+    engine::Color shieldColor2 = engine::Color::White();
+
+private:
+    // One node of the skeleton as the template placed it, so that each new action starts from the same pose.
+    struct SetupPoseEntry {
+        engine::Ref<engine::SceneObject> node;
+        engine::Vector3 position;
+        float rotation = 0.0f;
+        engine::Vector3 scale;
+    };
+
+    // The step of each state.
+    void UpdateGroundState();
+    void UpdateJumpState(float dt);
+    void UpdateDieState(float dt);
+    void UpdateReincarnateState(float dt);
+    void UpdateDashState(float dt);
+    void Land();
+    void CheckJumpDownExplosion();
+    void SpawnSlamImpact(physics::Vector2 explosionScale);
+    void PlayLandingDust();
+    void StopLandingDust();
+    void UpdatePowerups(float dt);
+    void UpdateShield();
+    void UpdateColorMix(float dt);
+    void ApplyCollisionMask();
+    void SpawnSpaceship();
+    void ReleaseEffects();
+    void LoadSoundPacks(bool load) const;
+    void RestoreSetupPose();
+    void AddClipInfo(ClipInfos& clipInfos, const ClipExtraInfoMap& mapping, std::string_view clipName) const;
+
+    std::vector<SetupPoseEntry> setupPose;
 };

@@ -284,7 +284,11 @@ public:
     PlayerMenuController* GetPlayerMenuController() const { return playerMenuController; }
     void ClearAllPlayerDefs();
     void StartRun();
+    // Makes the playable hero at position; no hero when he cannot be made.
+    void SpawnPlayer(const std::string& name, physics::Vector2 position);
     void UnspawnPlayer();
+    // A deadly contact: false when there is no hero or heroes are being switched, so the kill does not count.
+    bool KillPlayer();
     void UpdatePlayer(float dt);
     bool CanRevive() const { return reviveNumber < MAX_REVIVE_PER_RUN; }
     int GetReviveNumber() const { return reviveNumber; }
@@ -340,6 +344,8 @@ private:
 
     // The frame's distance, panels and records (steps 13 to 15 of the frame).
     void UpdateDistance();
+    // The new hero is followed by the camera and sets the base of the run speed.
+    void PostSpawnPlayer();
     void UpdatePanels(bool panelsAllowed);
     // Calls fn on every enabled object of the spawner's dynamic list, in list order; the next node is taken
     // before the call, so an object may leave the list in its own call.

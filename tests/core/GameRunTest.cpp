@@ -147,7 +147,7 @@ TEST_F(GameRunTest, WithoutAHeroEveryQueryAnswersNeutrallyAndTheBoundsAreAsWritt
     EXPECT_TRUE(game->IsPlayerAlive());
     EXPECT_TRUE(game->IsPlaying());
     EXPECT_EQ(game->GetPlayerPosition(), physics::Vector2(7, 2));
-    EXPECT_EQ(game->GetPlayerStateName(), "IDLE");
+    EXPECT_EQ(game->GetPlayerStateName(), "MOVE");  // a new hero starts running
     EXPECT_EQ(game->GetPlayerTransform(), hero->GetTransform());
 }
 

@@ -38,6 +38,7 @@
 #include "engine/render/Font.h"
 #include "engine/audio/AudioClip.h"
 #include "actors/AnimationExtraInfo.h"
+#include "actors/PlayerDef.h"
 #include "generation/EnvTemplateMapper.h"
 #include "generation/SectionDef.h"
 #include "generation/SectionGeneratorDef.h"
@@ -95,6 +96,20 @@ const std::map<std::string, Check>& Checks() {
         {"ObjectDef",
          [](const std::string& path, const nlohmann::json&) -> std::string {
              return engine::Resources::Load<ObjectDef>(path) ? "" : "does not load as an object definition";
+         }},
+        {"PlayerDef",
+         [](const std::string& path, const nlohmann::json&) -> std::string {
+             auto definition = std::dynamic_pointer_cast<const PlayerDef>(engine::Resources::Load<ObjectDef>(path));
+             if (!definition) return "does not load as a hero definition";
+             // The hero reads his values from these properties alone.
+             for (const char* key : {"Speed", "JumpHeight", "AirJumpCount", "AirJumpHeight", "DashDistance",
+                                     "DashSpeed", "JumpDownSpeed", "ShieldColor", "ShieldColor2"}) {
+                 const auto& list = definition->properties;
+                 if (std::none_of(list.begin(), list.end(), [key](const EntryDef& e) { return e.key == key; })) {
+                     return std::string("has no property ") + key;
+                 }
+             }
+             return "";
          }},
         {"EnvTemplateMapper", LoadsAs<EnvTemplateMapper>("an environment asset")},
         {"SectionDef", LoadsAs<SectionDef>("a section")},

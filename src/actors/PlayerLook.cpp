@@ -1,0 +1,407 @@
+#include <algorithm>
+
+#include "actors/LadderCtrler.h"
+#include "actors/Player.h"
+#include "actors/Spaceship.h"
+#include "core/Game.h"
+#include "core/GraphicProfiler.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
+#include "generation/Armature.h"
+#include "generation/ObjectSpawner.h"
+#include "physics/Body.h"
+#include "progression/SoundMgr.h"
+#include "progression/SoundpackDef.h"
+#include "ui/UIManager.h"
+
+// The hero's looks and sounds: his skeleton and its action clips, the dash gauge, invincibility, the timed
+// boosters' clocks, the colour mix, faces, and the sounds he makes.
+
+const std::array<std::string_view, 15> Player::actionNames = {
+    "Idle",     "Run",      "Jump",    "Fall",      "Land",    "Death",   "Dash",       "SlamJump",
+    "SlamFall", "SlamLand", "Revive", "AttackUFO", "CageLock", "UFOLock", "HangLadder",
+};
+
+const std::array<std::string_view, 4> Player::faceNames = {"Face_Idle", "Laugh", "Surprised", "Angry"};
+
+namespace {
+
+bool EffectsOn() { return GraphicProfiler::GetGameOption(GraphicProfiler::GameOption::GAME_EFFECT_LEVEL) >= 1; }
+
+}  // namespace
+
+// --- the skeleton ---
+
+void Player::SetSceneNode(engine::SceneObject* node) {
+    LevelObject::SetSceneNode(node);
+    armature.Reset();
+    animator.Reset();
+    material.reset();
+    hangPointNode.Reset();
+    setupPose.clear();
+    if (node == nullptr) return;
+
+    // The skeleton and its animator.
+    Armature* skeleton = node->GetComponentInChildren<Armature>(true);
+    armature = skeleton;
+    if (skeleton != nullptr) {
+        animator = skeleton->GetAnimator();
+        engine::SceneObject& root = skeleton->Owner();
+        root.ForEachInTree([this](engine::SceneObject& part) {
+            const engine::Transform& t = part.GetTransform();
+            setupPose.push_back({&part, t.LocalPosition(), t.LocalRotation(), t.LocalScale()});
+        });
+
+        // The skeleton is drawn with one material, as one mesh would be: every part that takes the colour mix
+        // shares this hero's own copy of the first, so a tint or a mix shows on all of him and on no other hero.
+        if (auto* first = root.GetComponentInChildren<engine::Renderer>(true); first != nullptr && first->SharedMaterial()) {
+            material = std::make_shared<engine::Material>(*first->SharedMaterial());
+            for (engine::Renderer* part : root.GetComponentsInChildren<engine::Renderer>(true)) {
+                const auto own = part->SharedMaterial();
+                if (part == first || (own && own->HasProperty("_MixRatio"))) part->SetSharedMaterial(material);
+            }
+        }
+    }
+
+    hangPointNode = node->FindDeep("HangPoint");
+}
+
+engine::SceneObject* Player::GetHangPoint() const { return hangPointNode.Get(); }
+
+engine::Animator* Player::GetAnimator() const { return animator.Get(); }
+
+void Player::RestoreSetupPose() {
+    for (const SetupPoseEntry& entry : setupPose) {
+        engine::SceneObject* part = entry.node.Get();
+        if (part == nullptr) continue;
+        engine::Transform& t = part->GetTransform();
+        t.SetLocalPosition(entry.position);
+        t.SetLocalRotation(entry.rotation);
+        t.SetLocalScale(entry.scale);
+    }
+}
+
+void Player::AddClipInfo(ClipInfos& clipInfos, const ClipExtraInfoMap& mapping, std::string_view clipName) const {
+    const auto found = mapping.find(clipName);
+    clipInfos.push_back({std::string(clipName), found != mapping.end() ? found->second : nullptr});
+}
+
+void Player::PopulateAttackClipInfos(ClipInfos& clipInfos, const ClipExtraInfoMap& mapping) {
+    AddClipInfo(clipInfos, mapping, "Attack_Idle");
+    AddClipInfo(clipInfos, mapping, "Push");
+}
+
+void Player::InitAnimationExtraInfo(std::shared_ptr<const AnimationExtraInfo> info) {
+    LevelObject::InitAnimationExtraInfo(std::move(info));
+    ClipExtraInfoMap mapping;
+    if (animationExtraInfo) {
+        for (const AnimationClipExtraInfo& clip : animationExtraInfo->clips) mapping.emplace(clip.name, &clip);
+    }
+
+    // The action layer: one clip per action, its events handled by the hero.
+    ClipInfos actions;
+    for (std::string_view clipName : actionNames) AddClipInfo(actions, mapping, clipName);
+    actionController = std::make_unique<AnimatorLayerController>(animator.Get(), 0, std::move(actions));
+    actionController->SetCallEventAction(
+        [this](const std::string& name, const std::string& parameter) { return ProcessAnimationEvent(name, parameter); });
+
+    SetActionType(ActionType::RUN, false);
+}
+
+void Player::SetActionType(ActionType type, bool force) {
+    if (actionController) actionController->Play(static_cast<int>(type), force);
+}
+
+bool Player::ProcessAnimationEvent(const std::string& name, const std::string& parameter) {
+    if (name == "CanCancelAttack") {
+        canCancelAttack = true;
+        return true;
+    }
+    if (name == "PlaySound") {
+        PlaySound(parameter);
+        return true;
+    }
+    return false;
+}
+
+void Player::Update(float dt) {
+    LevelObject::Update(dt);
+    UpdateColorMix(dt);
+    if (actionController) {
+        bool changed = false;
+        actionController->Update(changed);
+        // Each action starts from the skeleton's own pose, so nothing of the last one lingers.
+        if (changed) RestoreSetupPose();
+    }
+}
+
+void Player::PostUpdate() {
+    LevelObject::PostUpdate();
+
+    // An action clip that ended hands over to the one that follows it.
+    if (actionController) {
+        actionController->PostUpdate();
+        if (actionController->IsAtEndAnimation()) {
+            switch (static_cast<ActionType>(actionController->GetCurrentClipId())) {
+                case ActionType::JUMP: SetActionType(ActionType::FALL, false); break;
+                case ActionType::LAND:
+                case ActionType::SLAM_LAND:
+                    SetActionType(state == State::IDLE ? ActionType::IDLE : ActionType::RUN, false);
+                    break;
+                case ActionType::SLAM_JUMP: SetActionType(ActionType::SLAM_FALL, false); break;
+                case ActionType::REVIVE:
+                    SetActionType(ActionType::UFO_LOCK, false);
+                    PlaySFX(SoundDefine::CHARACTER::ANGRY);
+                    break;
+                default: break;
+            }
+        }
+    }
+
+    // Carriers follow the hero on screen.
+    if (IsDashing() && dashType == 1) {
+        if (LadderCtrler* held = ladder.Get()) {
+            held->SyncPosition(displayPosition.x, displayPosition.y);
+            if (engine::Transform* t = GetTransform()) {
+                const engine::Vector3 shown{displayPosition.x, displayPosition.y, 0.0f};
+                if (engine::SceneObject* hang = hangPointNode.Get()) {
+                    t->SetLocalPosition(shown);
+                    const physics::Vector2 grip = held->GetHangPosition();
+                    const engine::Vector3 hangAt = hang->GetTransform().Position();
+                    t->SetLocalPosition({grip.x + shown.x - hangAt.x, grip.y + shown.y - hangAt.y, 0.0f});
+                } else {
+                    const physics::Vector2 attach = held->GetPlayerPosition();
+                    t->SetPosition({attach.x, attach.y, 0.0f});
+                }
+            }
+        }
+    }
+    if (IsReincarnating() && reincarnateStep == ReincarnateStep::FLY) {
+        if (Spaceship* ship = spaceship.Get()) ship->SetPositon(displayPosition.x, displayPosition.y);
+    }
+}
+
+void Player::SetLadder(LadderCtrler* value) { ladder = value; }
+
+// --- what a hero kind may change ---
+
+bool Player::HasDashShieldEffect() const { return true; }
+void Player::GetRescued() {}
+bool Player::CanAttackWhileDashing() const { return false; }
+void Player::UpdateAttackControl(float dt) { (void)dt; }
+
+// --- set-up after the framework's ---
+
+void Player::PostInit() {
+    LevelObject::PostInit();
+    soundPack = SoundMgr::Instance().GetSoundPackCharacter(name);
+    defaultSensorMask = DEFAULT_SENSOR_MASK;
+    if (body != nullptr) body->AddSensorMask(defaultSensorMask);
+    LoadSoundPacks(true);
+}
+
+void Player::LoadSoundPacks(bool load) const {
+    const Game* game = Game::Instance();
+    const std::string environment = game != nullptr ? game->GetEnvironmentName() : std::string();
+    SoundMgr& sounds = SoundMgr::Instance();
+    for (const std::string& pack : {std::string("Player"), "Player_" + name, "Player_" + name + "_" + environment}) {
+        if (load) {
+            sounds.LoadSoundPack(pack);
+        } else {
+            sounds.UnloadSoundPack(pack);
+        }
+    }
+}
+
+// --- dash energy ---
+
+void Player::IncDashValue(int value) {
+    if (IsDashing()) return;
+    const float full = static_cast<float>(dashValueMax);
+    const bool wasFull = currentDashValue >= full;
+    currentDashValue = std::min(currentDashValue + static_cast<float>(value), full);
+    if (!wasFull && currentDashValue >= full) SetLaugh();
+}
+
+// --- invincibility and the timed boosters ---
+
+void Player::StartInvincible(float time) {
+    if (isInvincible) {
+        invincibleTime = std::max(time, invincibleTime);
+        return;
+    }
+    isInvincible = true;
+    // Enemies and hazards are still reported, but nothing of theirs pushes him.
+    if (body != nullptr) {
+        body->ClearSensorMask();
+        body->AddSensorMask(INVINCIBLE_SENSOR_MASK);
+    }
+    invincibleTime = time;
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->AddBooster(UI_BOOSTER_TYPE::SHIELD, time, BoosterItem::APPEAR_TYPE::FLY_FROM_LEFT, {});
+    }
+}
+
+void Player::StopInvincible() {
+    if (!isInvincible) return;
+    isInvincible = false;
+    invincibleTime = 0.0f;
+    if (body != nullptr) {
+        body->ClearSensorMask();
+        body->AddSensorMask(defaultSensorMask);
+    }
+}
+
+void Player::UpdatePowerups(float dt) {
+    invincibleTime -= dt;
+    if (isInvincible && invincibleTime <= 0.0f) StopInvincible();
+    if (!isInvincible) invincibleTime = 0.0f;
+
+    // Every other booster simply runs out.
+    const auto countDown = [dt](bool& active, float& time) {
+        if (!active) return;
+        time -= dt;
+        if (time < 0.0f) {
+            active = false;
+            time = 0.0f;
+        }
+    };
+    countDown(hasMedalLock, medalLockTime);
+    countDown(hasSpeedBoost, speedBoostTime);
+    countDown(isInFrenzy, frenzyTime);
+    countDown(hasMedalBonus, medalBonusTime);
+    countDown(hasDamageBonus, damageBonusTime);
+}
+
+void Player::UpdateShield() {
+    // The shield and dash auras come with their effects; until then invincibility shows on the heads-up display.
+}
+
+void Player::ReleaseEffects() {
+    ObjectSpawner* objects = ObjectSpawner::Instance();
+    for (engine::Ref<engine::SceneObject>* effect : {&dashEffect, &shieldEffect}) {
+        if (engine::SceneObject* node = effect->Get(); node != nullptr && objects != nullptr) {
+            objects->DestroySceneNode(node);
+        }
+        effect->Reset();
+    }
+}
+
+// --- the colour mix ---
+
+void Player::SetColorMix(float time, int type) {
+    if (!material) return;
+    colorMixType = type;
+    colorMixTime = colorMixTimer = time;
+}
+
+void Player::UpdateColorMix(float dt) {
+    if (!material || colorMixTimer <= 0.0f) return;
+    colorMixTimer -= dt;
+    if (colorMixTimer > 0.0f) {
+        const float ratio = colorMixTimer / colorMixTime;
+        material->SetFloat("_MixRatio", colorMixType == 1 ? ratio : 1.0f - ratio);
+        return;
+    }
+    colorMixTime = colorMixTimer = 0.0f;
+    // A fade-in keeps the last ratio it showed; a fade-out ends clean.
+    if (colorMixType == 1) material->SetFloat("_MixRatio", 0.0f);
+}
+
+// --- faces ---
+
+void Player::SetFaceType(FaceType type) {
+    if (faceActionController) faceActionController->Play(static_cast<int>(type), false);
+    if (UIManager* ui = UIManager::Instance()) ui->SetCharacterEmoticon(static_cast<int>(type));
+}
+
+void Player::SetLaugh() {
+    if (!faceActionController || faceActionController->GetCurrentClipId() == static_cast<int>(FaceType::SURPRISED)) return;
+    PlaySFX(SoundDefine::CHARACTER::LAUGH);
+    SetFaceType(FaceType::LAUGH);
+}
+
+void Player::SetSurprised() {
+    if (!faceActionController) return;
+    PlaySFX(SoundDefine::CHARACTER::SUPRISE);
+    SetFaceType(FaceType::SURPRISED);
+}
+
+void Player::SetAngry() {
+    if (!faceActionController) return;
+    if (!IsReincarnating() && !IsDashing()) PlaySFX(SoundDefine::CHARACTER::ANGRY);
+    SetFaceType(FaceType::ANGRY);
+}
+
+// --- effects ---
+
+void Player::PlayLandingDust() {
+    if (!EffectsOn()) return;
+    ObjectSpawner* objects = ObjectSpawner::Instance();
+    if (!dustBurst && objects != nullptr) dustBurst = objects->SpawnSceneNode("Dust_Burst");
+    engine::SceneObject* dust = dustBurst.Get();
+    if (dust == nullptr) return;
+    dust->GetTransform().SetPosition({position.x, position.y, 0.0f});
+    for (engine::ParticleSystem* particles : dust->GetComponentsInChildren<engine::ParticleSystem>(true)) {
+        particles->Play(false);
+    }
+}
+
+void Player::StopLandingDust() {
+    engine::SceneObject* dust = dustBurst.Get();
+    if (dust == nullptr) return;
+    for (engine::ParticleSystem* particles : dust->GetComponentsInChildren<engine::ParticleSystem>(true)) {
+        particles->Stop(false);
+    }
+}
+
+void Player::SpawnSlamImpact(physics::Vector2 explosionScale) {
+    ObjectSpawner* objects = ObjectSpawner::Instance();
+    if (objects == nullptr) return;
+    engine::SceneObject* impact = objects->SpawnSceneNode(JUMP_DOWN_EXPLOSION_PATH);
+    if (impact == nullptr) return;
+    engine::Transform& t = impact->GetTransform();
+    t.SetPosition({position.x, position.y, 0.0f});
+    t.SetLocalScale({explosionScale.x, explosionScale.y, 1.0f});
+}
+
+// --- sounds ---
+
+void Player::PlaySFX(SoundDefine::CHARACTER type) {
+    if (soundPack) SoundMgr::Instance().PlaySFX_Character(type, *soundPack);
+}
+
+void Player::PlaySFX(const SoundDefine::SoundInfo& sound, SoundDefine::GroupName group) {
+    SoundMgr::Instance().PlaySFX(sound, group);
+}
+
+void Player::PlaySFX(const SoundDefine::SoundInfoList& sounds, SoundDefine::GroupName group) {
+    if (!sounds.empty()) SoundMgr::Instance().PlaySFX(sounds, group);
+}
+
+void Player::PlaySound(const std::string& soundName) {
+    if (Game::IsPause()) return;
+    if (soundName == "Footstep") {
+        PlaySFX(SoundDefine::CHARACTER::FOOTSTEP);
+    } else if (soundName == "Attack" && soundPack) {
+        PlaySFX(soundPack->shoot, SoundDefine::GroupName::PlayerShooting);
+    }
+}
+
+// --- pooled effects and the frenzy's icon ---
+
+void Player::ResetFlashPool(engine::SceneObject& node) {
+    engine::SceneObject* particle = node.FindChild("Particle");
+    auto* effect = particle != nullptr ? particle->GetComponent<engine::ParticleSystem>() : nullptr;
+    if (effect == nullptr) return;
+    effect->Simulate(0.0f, true, true);
+    effect->Play();
+}
+
+void Player::StartFrenzy(float time, engine::Vector3 pickupPosition) {
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->AddBooster(UI_BOOSTER_TYPE::FULLDASH, time, BoosterItem::APPEAR_TYPE::FLY_FROM_GROUND, pickupPosition);
+    }
+}
