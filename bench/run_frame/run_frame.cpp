@@ -44,6 +44,8 @@ void BM_RunFrame(benchmark::State& state) {
     engine::Resources::SetDataRoot(GROMBLE_DATA_DIR);
     engine::Random::InitState(SEED);
     bench::StartGame(engine);
+    // The main menu's Play.
+    Game::Instance()->StartRun();
     engine::InputScript::Play(Jumps());
     for (int i = 0; i < WARM_UP_FRAMES; ++i) engine.RunFrame();
 
