@@ -193,6 +193,14 @@ public:
     // -1 pending, 0 refused, 1 revive.
     void SetRevivableStatus(int value) { revivableStatus = value; }
 
+    // --- hero switch ---
+    // The run state of the hero he replaces: speed, dash energy, jump, invincibility and boosters.
+    void CopyData(const Player& other);
+    // The auras go back to the spawner (the replaced hero at a hero switch).
+    void ClearEffect() { ReleaseEffects(); }
+    void SetLockAttack(bool value) { lockAttack = value; }
+    bool IsAttackLocked() const { return lockAttack; }
+
     // --- other operations ---
     void StartHelicopterDash(float time);
     // The body's x is held within [x - 100, x] while the environment changes.

@@ -141,7 +141,7 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, Comma
                  "(F3 in the window switches them)");
     AddRead(app, "--scene", "Opens a test scene in place of the game:\n" + DescribeNamedScenes(), "NAME",
             [&out](const std::string& text) -> std::string {
-        if (FindNamedScene(text) == nullptr) return Quoted(text) + " is not a scene; the scenes are " + NamedSceneNames();
+        if (!FindNamedScene(text)) return Quoted(text) + " is not a scene; the scenes are " + NamedSceneNames();
         out.scene = text;
         return {};
     });

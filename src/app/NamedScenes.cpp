@@ -2,16 +2,21 @@
 
 #include <vector>
 
+#include "engine/resources/Resources.h"
 #include "engine/scene/Template.h"
+#include "generation/SectionViewer.h"
 
 namespace {
+
+constexpr std::string_view SECTION_DESCRIPTION =
+    "the named section of data/Sections laid out for its editor: pan with the arrows or a drag, F5 saves it";
 
 const std::vector<NamedScene>& Table() {
     static const std::vector<NamedScene> scenes = {
         {"sky-test", "the sky lighting test, a day and a night every 32 seconds",
-         [](engine::Scene&) { engine::Template::Instantiate("RenderTest/SkyTest"); }},
+         [](engine::Scene&) { engine::Template::Instantiate("RenderTest/SkyTest"); }, nullptr},
         {"physics-test", "the physics test bench: steer the capsule with the arrows or WASD, tap or Space to jump",
-         [](engine::Scene&) { engine::Template::Instantiate("PhysicsTest/PhysicsTestScene"); }},
+         [](engine::Scene&) { engine::Template::Instantiate("PhysicsTest/PhysicsTestScene"); }, nullptr},
     };
     return scenes;
 }
@@ -20,11 +25,19 @@ const std::vector<NamedScene>& Table() {
 
 std::span<const NamedScene> NamedScenes() { return Table(); }
 
-const NamedScene* FindNamedScene(std::string_view name) {
+std::optional<NamedScene> FindNamedScene(std::string_view name) {
     for (const NamedScene& scene : Table()) {
-        if (scene.name == name) return &scene;
+        if (scene.name == name) return scene;
     }
-    return nullptr;
+    if (!name.starts_with(SectionViewer::SCENE_PREFIX) || name.size() == SectionViewer::SCENE_PREFIX.size()) {
+        return std::nullopt;
+    }
+    const std::string section(name.substr(SectionViewer::SCENE_PREFIX.size()));
+    return NamedScene{name, SECTION_DESCRIPTION, [section](engine::Scene&) { SectionViewer::Open(section); },
+                      [section]() -> std::string {
+                          if (engine::Resources::Store().Exists(SectionDef::FOLDER + section + ".json")) return "";
+                          return "there is no section \"" + section + "\" in the data folder";
+                      }};
 }
 
 std::string DescribeNamedScenes() {
@@ -33,7 +46,7 @@ std::string DescribeNamedScenes() {
         if (!text.empty()) text += "\n";
         text += "  " + std::string(scene.name) + ": " + std::string(scene.description);
     }
-    return text;
+    return text + "\n  section:NAME: " + std::string(SECTION_DESCRIPTION);
 }
 
 std::string NamedSceneNames() {
@@ -42,5 +55,5 @@ std::string NamedSceneNames() {
         if (!text.empty()) text += ", ";
         text += scene.name;
     }
-    return text;
+    return text + " and section:NAME";
 }

@@ -151,8 +151,13 @@ int main(int argc, char** argv) {
     if (script) engine::InputScript::Play(std::move(*script));
 
     engine::SceneManager& scenes = engine::SceneManager::Instance();
-    if (const NamedScene* scene = FindNamedScene(options.scene)) {
+    if (const std::optional<NamedScene> scene = FindNamedScene(options.scene)) {
         // A test scene stands alone: no start-up, no game, no online framework.
+        if (scene->problem) {
+            if (const std::string problem = scene->problem(); !problem.empty()) {
+                return Fail(EXIT_USAGE, "--scene " + options.scene + ": " + problem);
+            }
+        }
         scenes.RegisterBuilder(std::string(scene->name), scene->build);
         scenes.LoadScene(scene->name);
         engine::Log::Info("[App] Scene \"" + std::string(scene->name) + "\" in place of the game");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "actors/Player.h"
+#include "actors/PlayerMenuController.h"
 #include "actors/RewardResult.h"
 #include "core/GameCamera.h"
 #include "engine/math/Vector3.h"
@@ -20,12 +21,13 @@
 #include "online/framework/SkerraWrapper.h"
 #include "physics/Vector2.h"
 #include "physics/World.h"
+#include "ui/MenuScene.h"
 #include "ui/RescueEffect.h"
 
 class Background;
 class FacebookFriendTargetReceiver;
 class GameInputManager;
-class PlayerMenuController;
+class LadderCtrler;
 class PlayerSpeedController;
 class TutorialManager;
 
@@ -253,6 +255,10 @@ public:
     // These two also answer outside a run.
     const std::string& GetPlayerName() const { return curPlayerName; }
     const std::string& GetStartPlayName() const { return startPlayerName; }
+    // The heroes of the run, the current one and the spares: the lives the HUD shows.
+    int GetPlayerRemainLife() const { return static_cast<int>(playerNameStack.size()); }
+    // Its back is the current hero; before it wait the spares, the next to play nearest the back.
+    const std::vector<std::string>& GetPlayerNameStack() const { return playerNameStack; }
     // The hero waiting to be rescued, shown in the next cage; none while nobody waits.
     engine::SceneObject* GetNextPlayerSceneNode() const { return nextPlayerSceneNode.Get(); }
     void MakePlayerJump();
@@ -280,18 +286,48 @@ public:
     void OnInternetStatusChanged(SkerraWrapper::INTERNET_STATUS status);
 
     // --- the hero stack ---
+    // Shows hero name standing in the menu (nothing when he stands there already).
     void CreatePlayerMenuController(const std::string& name);
-    PlayerMenuController* GetPlayerMenuController() const { return playerMenuController; }
+    // Null during a run.
+    PlayerMenuController* GetPlayerMenuController() const { return playerMenuController.Get(); }
+    // Drops the spawner's cached definition and template of every hero.
     void ClearAllPlayerDefs();
+    // The menu hero, else the restart's hero, else a random one starts the run and is the first of the stack.
     void StartRun();
-    // Makes the playable hero at position; no hero when he cannot be made.
+    // Makes the playable hero at position from his preloaded scene object, or by name; no hero when he cannot
+    // be made.
+    void SpawnPlayer(engine::SceneObject& node, physics::Vector2 position);
     void SpawnPlayer(const std::string& name, physics::Vector2 position);
     void UnspawnPlayer();
     // A deadly contact: false when there is no hero or heroes are being switched, so the kill does not count.
+    // With a spare left the spare comes in where the hero died; the last hero's death starts the revive flow.
     bool KillPlayer();
+    // The current hero hands over to the hero of node at position. A dead switch leaves the old hero dying in
+    // the level; otherwise he goes at once.
+    void SwitchPlayerObject(engine::SceneObject& node, physics::Vector2 position, bool isDeadSwitch);
+    // A freed cage's hero joins the run: he flies to the current hero and takes over (lost during a switch).
+    void PushPlayer(engine::SceneObject* node, physics::Vector2 position);
+    bool IsChangingPlayer() const { return isInPlayerTransition; }
+    int GetPlayerRemainLife() const { return static_cast<int>(playerNameStack.size()); }
+    // The back is the top: the current hero.
+    const std::vector<std::string>& GetPlayerNameStack() const { return playerNameStack; }
+    // The heroes still rescuable in this run, in shop order.
+    const std::vector<std::string>& GetPlayerNameList() const { return playerNameList; }
+    // A random rescuable hero; empty when none is left.
+    std::string GetNextPlayerName() const;
     void UpdatePlayer(float dt);
     bool CanRevive() const { return reviveNumber < MAX_REVIVE_PER_RUN; }
     int GetReviveNumber() const { return reviveNumber; }
+    // The revive menu's answer.
+    void SetRevivable(bool value) { revivableStatus = value ? 1 : 0; }
+    void SetPlayerSpeedOffset(float offset);
+    void SetPlayerLadder(LadderCtrler* ladder);
+    // The hero grabbed the helicopter's ladder: its booster icon, his dash, and the rocket section next.
+    void StartHelicopterDash();
+    // The hero's dash gauge full, and the heads-up bar with it.
+    void SetFullDash();
+    // -1 while no answer came, else 1 for a revive and 0 for a decline.
+    int GetRevivableStatus() const { return revivableStatus; }
 
     // --- touch control ---
     // Blocks or frees the actions named by KeyType bits (the tutorial script's locks).
@@ -344,9 +380,17 @@ private:
 
     // The frame's distance, panels and records (steps 13 to 15 of the frame).
     void UpdateDistance();
+    void UpdatePanels(bool panelsAllowed);
     // The new hero is followed by the camera and sets the base of the run speed.
     void PostSpawnPlayer();
-    void UpdatePanels(bool panelsAllowed);
+    // Makes the next rescuable hero's scene object, inactive, for the cages to hand over.
+    void PreloadNextPlayer();
+    engine::Routine PopPlayer_Routine();
+    engine::Routine PushPlayer_Routine(std::string id, engine::Ref<engine::SceneObject> node, physics::Vector2 position);
+    void UpdatePlayerSpeed();
+    void UpdateRevive();
+    // The revive menu left the stack without an answer (or never was there): nobody will answer any more.
+    bool IsReviveMenuGoneUnanswered() const;
     // Calls fn on every enabled object of the spawner's dynamic list, in list order; the next node is taken
     // before the call, so an object may leave the list in its own call.
     template <class F>
@@ -407,7 +451,7 @@ private:
     float prevTime = 0.0f;
     float lastTimeStep = 0.0f;
     engine::Ref<Player> player;
-    PlayerMenuController* playerMenuController = nullptr;
+    engine::Ref<PlayerMenuController> playerMenuController;
     engine::Ref<engine::SceneObject> nextPlayerSceneNode;
     bool isWaitingForPlayerSpeedRecovery = false;
     bool isShowingFirework = false;
@@ -415,6 +459,8 @@ private:
     int revivableStatus = -1;
     int reviveStep = 0;
     int reviveNumber = 0;
+    bool isLoseMusicPlayed = false;
+    engine::Ref<MenuScene> reviveMenu;
     bool isFirstRun = true;
     std::vector<std::string> playerOriginalNameList;
     std::vector<std::string> playerNameStack;  // the back is the top: the current hero

@@ -1,10 +1,12 @@
 #include "core/GameUtility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/platform/Random.h"
 #include "engine/scene/SceneObject.h"
+#include "generation/GrombleDatabase.h"
 
 std::string GameUtility::GetSceneNodePath(const engine::SceneObject* object, const engine::SceneObject* root) {
     if (object == nullptr || object == root) return {};
@@ -57,4 +59,32 @@ const char* GameUtility::GetRandomDestroyableObstacle() { return engine::Random:
 
 const char* GameUtility::GetRandomStaticEnemy() {
     return engine::Random::Range(0, 2) == 0 ? "StaticEnemy" : "StaticEnemy2";
+}
+
+const std::vector<float>& GameUtility::GetCharacterProbability() {
+    static std::vector<float> weights;
+    static bool loaded = false;
+    if (!loaded) {
+        if (const GrombleDatabase* database = GrombleDatabase::Instance()) {
+            database->QueryCharacterProbability(weights);
+            loaded = true;
+        }
+    }
+    return weights;
+}
+
+const std::string& GameUtility::GetRandomCharacter(const std::vector<std::string>& characters) {
+    const std::vector<float>& weights = GetCharacterProbability();
+    const std::size_t count = std::min(characters.size(), weights.size());
+    if (count > 0) {
+        float sum = 0.0f;
+        for (std::size_t i = 0; i < count; ++i) sum += weights[i];
+        const float r = engine::Random::Range(0.0f, sum);
+        float cumulative = 0.0f;
+        for (std::size_t i = 0; i < count; ++i) {
+            cumulative += weights[i];
+            if (cumulative >= r) return characters[i];
+        }
+    }
+    return characters.front();
 }

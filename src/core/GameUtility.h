@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "physics/Vector2.h"
 
@@ -39,4 +40,10 @@ public:
     // from the engine's one generator.
     static const char* GetRandomDestroyableObstacle();
     static const char* GetRandomStaticEnemy();
+
+    // The hero a cage hands over next, drawn by the rescue weights of the design table, which belong to places
+    // in the list (the rescuable heroes in shop order), not to heroes. characters must not be empty.
+    static const std::string& GetRandomCharacter(const std::vector<std::string>& characters);
+    // The rescue weights, read from the design table at first use.
+    static const std::vector<float>& GetCharacterProbability();
 };

@@ -1,5 +1,7 @@
 #include "generation/GroundSpawner.h"
 
+#include <span>
+
 #include "core/Game.h"
 #include "core/GraphicProfiler.h"
 #include "core/LevelObject.h"
@@ -23,7 +25,6 @@ constexpr float MIN_SOLID_BOTTOM = 0.1f;
 constexpr int LINE_PIECE_LAYER = 2;
 constexpr int DECORATION_LAYER = 2;
 
-// An index drawn by weight: a value from 0 to the total walked down the weights, the first one by default.
 // The shape keeps its own copy of the points, as the physics engine reads them in place.
 template <std::size_t N>
 const physics::Vector2* AssignOwnPoints(physics::Shape& shape, const std::array<physics::Vector2, N>& points) {
@@ -31,12 +32,12 @@ const physics::Vector2* AssignOwnPoints(physics::Shape& shape, const std::array<
     return shape.allocPoints.data();
 }
 
-template <std::size_t N>
-int Choose(const std::array<float, N>& weights, int count, float total) {
+// An index drawn by weight: a value from 0 to the total walked down the weights, the first one by default.
+int Choose(std::span<const float> weights, float total) {
     float u = engine::Random::Range(0.0f, total);
-    for (int j = 0; j < count; ++j) {
-        if (u < weights[static_cast<std::size_t>(j)] + CHOOSE_EPSILON) return j;
-        u -= weights[static_cast<std::size_t>(j)];
+    for (std::size_t j = 0; j < weights.size(); ++j) {
+        if (u < weights[j] + CHOOSE_EPSILON) return static_cast<int>(j);
+        u -= weights[j];
     }
     return 0;
 }
@@ -169,8 +170,8 @@ bool GroundSpawner::Spawn() {
         for (int i = 0; i < static_cast<int>(GroundMidLengths.size()); ++i) {
             if (GroundMidLengths[static_cast<std::size_t>(i)] <= rest - GroundLengths[RIGHT]) largest = i;
         }
-        index = FIRST_MID + Choose(GroundMidChooseValues, largest + 1,
-                                   GroundMidTotalChooseValues[static_cast<std::size_t>(largest)]);
+        const auto fitting = std::span<const float>(GroundMidChooseValues).first(static_cast<std::size_t>(largest) + 1);
+        index = FIRST_MID + Choose(fitting, GroundMidTotalChooseValues[static_cast<std::size_t>(largest)]);
     }
 
     const std::string_view name = displayType != GROUND_DISPLAY ? LineGroundNames[static_cast<std::size_t>(index)]
@@ -199,8 +200,7 @@ void GroundSpawner::SpawnDecorations() {
     do {
         // None near the run's right end, where it may drop away.
         if (nextDecorationOffset >= static_cast<float>(length) - GroundDecorationBoundOffset) break;
-        const int k = Choose(GroundDecorationChooseValues, static_cast<int>(GroundDecorationChooseValues.size()),
-                             GroundDecorationTotalChooseValue);
+        const int k = Choose(GroundDecorationChooseValues, GroundDecorationTotalChooseValue);
         if (objects != nullptr) {
             objects->SpawnLevelObject(GroundDecorationNames[static_cast<std::size_t>(k)],
                                       {position.x + nextDecorationOffset, position.y}, 0.0f, {1.0f, 1.0f},

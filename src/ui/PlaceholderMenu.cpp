@@ -13,6 +13,7 @@
 REGISTER_UI_HANDLER(PlaceholderMenu, OnClosePressed);
 REGISTER_UI_HANDLER(PlaceholderMenu, OnPlayPressed);
 REGISTER_UI_HANDLER(PlaceholderPopup, OnClosePressed);
+REGISTER_UI_HANDLER(PlaceholderPopup, OnConfirmPressed);
 
 void PlaceholderMenu::ReadFields(const nlohmann::json& fields) {
     MenuScene::ReadFields(fields);
@@ -73,9 +74,21 @@ void PlaceholderPopup::SetContent(const std::string& title, const std::string& c
     }
 }
 
-void PlaceholderPopup::OnClosePressed() {
+void PlaceholderPopup::SetActions(std::function<void()> confirm, std::function<void()> close) {
+    confirmAction = std::move(confirm);
+    closeAction = std::move(close);
+}
+
+void PlaceholderPopup::OnClosePressed() { Answer(closeAction); }
+
+void PlaceholderPopup::OnConfirmPressed() { Answer(confirmAction); }
+
+void PlaceholderPopup::Answer(std::function<void()> action) {
     UIManager* ui = UIManager::Instance();
-    if (!isMenuShow || ui == nullptr) return;
+    if (!isMenuShow || ui == nullptr || ui->IsInTransition()) return;
     SoundMgr::Instance().PlaySFX_UI(SoundDefine::UI::CLICK_BUTTON);
-    ui->PopMenu();
+    // The actions go with the first answer, so a second press cannot run them again.
+    confirmAction = nullptr;
+    closeAction = nullptr;
+    ui->PopMenu(std::move(action));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -31,19 +32,27 @@ private:
 
 REGISTER_COMPONENT(PlaceholderMenu);
 
-// A popup whose dialog is not built yet: a titled panel with a close button.
+// A popup whose dialog is not built yet: a titled panel with a close button and, on a question, a confirm
+// button. Each runs its action, when one is set, once the popup has gone; the back key closes.
 class PlaceholderPopup : public PopupScene {
 public:
     // Fields: "popupType" (its PopupType's name).
     void ReadFields(const nlohmann::json& fields) override;
 
     PopupType GetPopupType() const override { return popupType; }
+    void OnBackPressed() override { OnClosePressed(); }
     void OnClosePressed();
+    void OnConfirmPressed();
     // Shows a message: the title in its band, the text on its page.
     void SetContent(const std::string& title, const std::string& content);
+    void SetActions(std::function<void()> confirm, std::function<void()> close);
 
 private:
+    void Answer(std::function<void()> action);
+
     PopupType popupType = PopupType::NONE;
+    std::function<void()> confirmAction;
+    std::function<void()> closeAction;
 };
 
 REGISTER_COMPONENT(PlaceholderPopup);

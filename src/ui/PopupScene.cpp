@@ -1,5 +1,6 @@
 #include "ui/PopupScene.h"
 
+#include "progression/SoundMgr.h"
 #include "ui/EnumNames.h"
 
 namespace {
@@ -18,4 +19,14 @@ std::string PopupScene::PopupTypeName(PopupType type) { return EnumName(POPUP_TY
 
 std::optional<PopupScene::PopupType> PopupScene::ParsePopupType(std::string_view name) {
     return EnumValue(POPUP_TYPE_NAMES, name);
+}
+
+void PopupScene::OnCreateMenu() {
+    MenuScene::OnCreateMenu();
+    SoundMgr::Instance().PlaySFX_UI(SoundDefine::UI::POPUP);
+}
+
+void PopupScene::OnStartCloseMenu() {
+    MenuScene::OnStartCloseMenu();
+    SoundMgr::Instance().PlaySFX_UI(SoundDefine::UI::OBJECTIVE_COMPLETE_OUT);
 }

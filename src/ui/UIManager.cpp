@@ -19,8 +19,15 @@
 #include "online/framework/SkerraWrapper.h"
 #include "progression/GameSave.h"
 #include "progression/SoundMgr.h"
+#include "progression/GameSettingMgr.h"
+#include "progression/Localization.h"
+#include "progression/TextPlaceholder.h"
+#include "progression/TrackingMgr.h"
+#include "ui/DialogPopup.h"
 #include "ui/EnumNames.h"
+#include "ui/RewardPopup.h"
 #include "ui/LoadingScreen.h"
+#include "ui/NewVersionDialogs.h"
 #include "ui/PlaceholderMenu.h"
 #include "ui/UIElement.h"
 
@@ -120,6 +127,8 @@ engine::SceneObject* UIManager::FindOwnChild(const std::string& path, const char
 
 void UIManager::Awake() {
     instance = this;
+    // The new-version check asks its questions with our dialogs from now on.
+    NewVersionScreen::SetDialogs(std::make_shared<NewVersionDialogs>());
     for (std::size_t i = 0; i < elementLayers.size(); ++i) {
         engine::SceneObject* layer = FindOwnChild(elementLayerPaths[i], "element layer");
         // Elements still appear, only without the order the layers give them.
@@ -225,7 +234,38 @@ void UIManager::HandleKeys() {
 }
 
 void UIManager::CheckPendingReward() {
-    // The reward dialog is not part of the game yet: a reward an ad left stays in the facade's queue until then.
+    if (GameSettingMgr::Instance().IsDisabledAds() || isInTransition) return;
+    // A reward waits in the facade's queue while a run's own screens or another dialog are up.
+    switch (GetTopMenuType()) {
+        case MenuScene::MenuType::NONE:
+        case MenuScene::MenuType::MENU_REVIVE:
+        case MenuScene::MenuType::MENU_RESULT:
+        case MenuScene::MenuType::MENU_RESUME:
+        case MenuScene::MenuType::POPUP: return;
+        default: break;
+    }
+    const auto reward = SkerraWrapper::Instance().GetPendingReward();
+    if (!reward) return;
+    if (reward->name != "medals" || reward->amount <= 0 || reward->amount > MAX_AD_REWARD_MEDALS) {
+        engine::Log::Warning(std::string(TAG) + "Dropped an advertisement reward of " +
+                             std::to_string(reward->amount) + " \"" + reward->name + "\"");
+        return;
+    }
+    const int32_t amount = reward->amount;
+    // Credited and saved as soon as the dialog is up, so closing the game then loses nothing.
+    auto credit = [amount] {
+        GameSave& save = GameSave::Instance();
+        save.AddMedalAmount(amount);
+        save.Save();
+        SoundMgr::Instance().PlaySFX_UI(SoundDefine::UI::CLAIM);
+        TrackingMgr::Instance().CurrencyItemIncomes(TrackingEvents::TRACKING_INCOME_SOURCE_AD_REWARD, 0, amount, "",
+                                                    0, 0);
+    };
+    auto* dialog = dynamic_cast<DialogPopup*>(PushPopup(PopupScene::PopupType::POPUP_OK, std::move(credit)));
+    if (dialog == nullptr) return;
+    const Localization& texts = Localization::Instance();
+    dialog->SetContent(PopupScene::PopupType::POPUP_OK, texts.GetString("UI_REWARD_POPUP"),
+                       FillPlaceholder(texts.GetString("UI_REWARD_MEDALS"), std::to_string(amount)), false);
 }
 
 // ---- the stack -------------------------------------------------------------------------------------------
@@ -434,12 +474,37 @@ engine::Routine UIManager::CleanUp(bool afterPop) {
     co_await engine::Resources::UnloadUnusedAsync();
 }
 
-void UIManager::ShowOKPopup(const std::string& title, const std::string& content, SoundDefine::UI soundType) {
+DialogPopup* UIManager::ShowOKPopup(const std::string& title, const std::string& content, SoundDefine::UI soundType) {
     // NONE is how a caller asks for no sound, not a sound to look for.
     if (soundType != SoundDefine::UI::NONE) SoundMgr::Instance().PlaySFX_UI(soundType);
-    PopupScene* popup = PushPopup(PopupScene::PopupType::POPUP_OK);
-    // Until the dialog exists the placeholder shows the message.
-    if (auto* placeholder = dynamic_cast<PlaceholderPopup*>(popup)) placeholder->SetContent(title, content);
+    auto* dialog = dynamic_cast<DialogPopup*>(PushPopup(PopupScene::PopupType::POPUP_OK));
+    if (dialog != nullptr) dialog->SetContent(PopupScene::PopupType::POPUP_OK, title, content, false);
+    return dialog;
+}
+
+DialogPopup* UIManager::ShowErrorPopup(const std::string& contentText) {
+    return ShowOKPopup(Localization::Instance().GetString("UI_ERROR"), contentText, SoundDefine::UI::ERROR);
+}
+
+RewardPopup* UIManager::ShowRewardPopup(std::shared_ptr<engine::Sprite> icon, const std::string& desc,
+                                        std::function<void()> claimAction) {
+    auto* popup = dynamic_cast<RewardPopup*>(PushPopup(PopupScene::PopupType::POPUP_REWARD));
+    if (popup != nullptr) popup->SetContent(std::move(icon), desc, std::move(claimAction));
+    return popup;
+}
+
+DialogPopup* UIManager::PushAdsErrorPopup(std::function<void()> openAction, std::function<void()> closeAction) {
+    const bool online = SkerraWrapper::Instance().IsOnline();
+    const Localization& texts = Localization::Instance();
+    const std::string title = texts.GetString(online ? "ADS_ERROR_NO_ADS_TITLE" : "ADS_ERROR_NO_INTERNET_TITLE");
+    if (title.empty()) return nullptr;
+    const std::string description = texts.GetString(online ? "ADS_ERROR_NO_ADS_DES" : "ADS_ERROR_NO_INTERNET_DES");
+    SoundMgr::Instance().PlaySFX_UI(SoundDefine::UI::ERROR);
+    auto* dialog = dynamic_cast<DialogPopup*>(PushPopup(PopupScene::PopupType::POPUP_OK, std::move(openAction)));
+    if (dialog == nullptr) return nullptr;
+    dialog->SetContent(PopupScene::PopupType::POPUP_OK, title, description, false);
+    dialog->SetAction(nullptr, nullptr, std::move(closeAction));
+    return dialog;
 }
 
 void UIManager::RefreshUI() {

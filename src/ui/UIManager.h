@@ -35,6 +35,9 @@ class UIElement;
 // input blocker behind the top menu, the loading screen, the back and menu keys, the first screen after start-up
 // and the heads-up display, reached through its forwarders. Its instance exists only with the game scene;
 // callers ask Instance and do without when it is none.
+class DialogPopup;
+class RewardPopup;
+
 class UIManager : public engine::Behaviour {
 public:
     enum class ElementLayer : int { BACK = 0, FRONT = 1, OVERLAY = 2 };
@@ -62,6 +65,9 @@ public:
     static constexpr float CLOSE_STACK_MENU_DELAY_TIME = 0.05f;
     // How long the loading screen may stay up, in real seconds, while no full-screen ad explains the wait.
     static constexpr float DEFAULT_LOADING_TIME_LIMIT = 20.0f;
+    // The most medals one advertisement reward may bring. The name and amount come from the ad library
+    // unchecked; anything else than medals within this is not credited.
+    static constexpr int32_t MAX_AD_REWARD_MEDALS = 10000;
 
     static UIManager* Instance() { return instance.Get(); }
 
@@ -94,7 +100,15 @@ public:
     PopupScene* SpawnPopup(PopupScene::PopupType type);
     void RefreshUI();
     // The interface sound, then the OK dialog with this title and text (none while a transition runs).
-    void ShowOKPopup(const std::string& title, const std::string& content, SoundDefine::UI soundType);
+    DialogPopup* ShowOKPopup(const std::string& title, const std::string& content, SoundDefine::UI soundType);
+    // The OK dialog titled with the error text, with the error sound.
+    DialogPopup* ShowErrorPopup(const std::string& contentText);
+    // The reward dialog: the picture, the text, and the claim as its OK.
+    RewardPopup* ShowRewardPopup(std::shared_ptr<engine::Sprite> icon, const std::string& desc,
+                                 std::function<void()> claimAction);
+    // An advertisement cannot be shown: says why (no video, or no network). openAction runs once the dialog has
+    // opened, closeAction once its OK or the back key has closed it.
+    DialogPopup* PushAdsErrorPopup(std::function<void()> openAction, std::function<void()> closeAction);
     void OnGamePause();
     void OnGameResume();
     void RefreshLocalization();

@@ -87,7 +87,7 @@ TEST_F(AppTest, CommandLinesAreRunOrRefusedWithTheirMessageAndExitCode) {
         {{"--help"}, 0, {"--data DIR", "--save-dir DIR", "--headless", "--seed N", "--frames N", "--seconds S",
                          "--script FILE", "--log", "--screenshot FILE", "--at-frame N", "--width N", "--height N",
                          "--device-model NAME", "--scene NAME", "sky-test: the sky lighting test",
-                         "physics-test: the physics test bench", "--debug-draw", "F3",
+                         "physics-test: the physics test bench", "section:NAME: the named section", "--debug-draw", "F3",
                          "swipe <up|down|left|right>", "<seconds> axis <x> <y>"}},
         // Refused options: each names the option and the value.
         {{"--headless", "--frames", "0"}, 2, {"gromble: --frames: \"0\" is not a whole number from 1"}},
@@ -111,9 +111,10 @@ TEST_F(AppTest, CommandLinesAreRunOrRefusedWithTheirMessageAndExitCode) {
         {{"--headless", "--wobble"}, 2, {"--wobble"}},
         {{"--headless", "stray"}, 2, {"stray"}},
         {{"--headless", "--data", ""}, 2, {"--data: \"\""}},
-        {{"--headless", "--scene", "wobble"}, 2, {"--scene: \"wobble\" is not a scene; the scenes are sky-test, physics-test"}},
+        {{"--headless", "--scene", "wobble"}, 2, {"--scene: \"wobble\" is not a scene; the scenes are sky-test, physics-test and section:NAME"}},
         {{"--headless", "--scene", "boot"}, 2, {"--scene: \"boot\" is not a scene"}},
         {{"--headless", "--scene"}, 2, {"--scene needs a value"}},
+        {{"--headless", "--scene", "section:Nowhere"}, 2, {"--scene section:Nowhere: there is no section \"Nowhere\""}},
         // Refused data folders.
         {{"--headless", "--data", (folder.path / "nowhere").string()}, 2, {"does not exist", "--data DIR"}},
         {{"--headless", "--data", script}, 2, {"is not a folder"}},

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "SpawnerFixture.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/platform/DiskFile.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Engine.h"
+#include "support/XvfbDisplay.h"
 #include "core/GameCamera.h"
 #include "generation/SectionDef.h"
 #include "generation/SectionSpawner.h"
@@ -25,11 +33,6 @@ constexpr float RUNNER_RADIUS = 0.5f;
 constexpr float JUMP_SPEED = 15.0f;
 // How far a body may press into the ground in one step before the contact pushes it out.
 constexpr float SINK_TOLERANCE = 0.1f;
-
-class SectionRunTest : public CoreFixture {
-protected:
-    GameSession session{harness};
-};
 
 // Every live ground run, those still to show first.
 std::vector<GroundSpawner*> AllRuns(const ObjectSpawner& spawner) {
@@ -58,64 +61,62 @@ const GroundSpawner* RunBelow(const ObjectSpawner& spawner, float x, float y) {
     return best;
 }
 
-TEST_F(SectionRunTest, RunnerCrossesAMinuteOfSectionsOnTheirGround) {
-    Game* game = session.Start();
-    ASSERT_NE(game, nullptr) << "the game did not start";
-    ObjectSpawner* spawner = ObjectSpawner::Instance();
-    SectionSpawner* sections = SectionSpawner::Instance();
-    ASSERT_NE(spawner, nullptr);
-    ASSERT_NE(sections, nullptr);
-    engine::SceneObject* cameraNode = engine::SceneObject::Find("GameCamera");
-    ASSERT_NE(cameraNode, nullptr);
-    GameCamera* camera = cameraNode->GetComponent<GameCamera>();
-    ASSERT_NE(camera, nullptr);
-    // The run's framing, not the menu's close-up, whose edges would hold the runner in.
-    game->SetGameCameraState(CameraState::Normal, 0.0f);
-    camera->SetTargetZoom(1.0f);
-    camera->SetDisplayZoom(1.0f);
+// The started game with the runner on its ground; Step runs one frame of the run and keeps the score.
+class SectionRunTest : public CoreFixture {
+protected:
+    void StartRun() {
+        game = session.Start();
+        ASSERT_NE(game, nullptr) << "the game did not start";
+        spawner = ObjectSpawner::Instance();
+        sections = SectionSpawner::Instance();
+        ASSERT_NE(spawner, nullptr);
+        ASSERT_NE(sections, nullptr);
+        engine::SceneObject* cameraNode = engine::SceneObject::Find("GameCamera");
+        ASSERT_NE(cameraNode, nullptr);
+        camera = cameraNode->GetComponent<GameCamera>();
+        ASSERT_NE(camera, nullptr);
+        // The run's framing, not the menu's close-up, whose edges would hold the runner in.
+        game->SetGameCameraState(CameraState::Normal, 0.0f);
+        camera->SetTargetZoom(1.0f);
+        camera->SetDisplayZoom(1.0f);
 
-    // The runner meets the ground as the hero does.
-    physics::Body* runner = game->GetBody();
-    physics::Shape* shape = game->GetShape();
-    ASSERT_NE(runner, nullptr);
-    ASSERT_NE(shape, nullptr);
-    runner->Setup();
-    runner->SetUseCCD(true);
-    runner->SetCategory(Game::PLAYER);
-    runner->SetMask(Game::ENVIRONMENT);
-    ASSERT_TRUE(shape->SetupCircle({0, 0}, RUNNER_RADIUS));
-    // Medals, boxes and enemies stand in the runner's way as plain shapes until their actors come; the hero would
-    // pick up or break them, so the runner passes them and meets the ground runs alone.
-    runner->SetShouldCollideCheck([spawner](physics::Body* other) {
-        for (const GroundSpawner* run : AllRuns(*spawner)) {
-            if (run->GetBody() == other) return true;
-        }
-        return false;
-    });
-    runner->AddShape(shape);
-    runner->SetMass(1.0f);
-    runner->Init({2, RUNNER_RADIUS + 0.05f});
-    game->AddBody(runner);
+        // The runner meets the ground as the hero does.
+        runner = game->GetBody();
+        physics::Shape* shape = game->GetShape();
+        ASSERT_NE(runner, nullptr);
+        ASSERT_NE(shape, nullptr);
+        runner->Setup();
+        runner->SetUseCCD(true);
+        runner->SetCategory(Game::PLAYER);
+        runner->SetMask(Game::ENVIRONMENT);
+        ASSERT_TRUE(shape->SetupCircle({0, 0}, RUNNER_RADIUS));
+        // Medals, boxes and enemies stand in the runner's way as plain shapes until their actors come; the hero
+        // would pick up or break them, so the runner passes them and meets the ground runs alone.
+        runner->SetShouldCollideCheck([this](physics::Body* other) {
+            for (const GroundSpawner* run : AllRuns(*spawner)) {
+                if (run->GetBody() == other) return true;
+            }
+            return false;
+        });
+        runner->AddShape(shape);
+        runner->SetMass(1.0f);
+        runner->Init({2, RUNNER_RADIUS + 0.05f});
+        game->AddBody(runner);
+        order = {sections->GetLastSectionName()};
+    }
 
-    // The opening comes first, in its order, from the section laid while the game loaded.
-    std::vector<std::string> order = {sections->GetLastSectionName()};
-    std::set<std::string> placed;
-    int onGround = 0;
-    int deepest = 0;
-    float worstSink = 0.0f;
-    std::string worstAt;
-    int falls = 0;
-    std::string fellIn;
-    const int frames = 60 * 60;
-    for (int frame = 0; frame < frames; ++frame) {
+    // One frame; a runner that is told to stop stays where he is, and the camera with him.
+    void Step(bool running = true) {
         physics::Vector2 at = runner->GetPosition();
         // Coming to a hole or a step up: a jump, as a player would make.
         const float feet = at.y - RUNNER_RADIUS;
         const GroundSpawner* under = RunBelow(*spawner, at.x, feet + 0.15f);
         const GroundSpawner* ahead = RunBelow(*spawner, at.x + 1.0f, feet + 3.0f);
         const bool grounded = under != nullptr && feet - under->GetY() < 0.15f;
-        if (grounded && (ahead == nullptr || ahead->GetY() > feet + 0.5f)) runner->SetVelocityY(JUMP_SPEED);
-        runner->SetVelocityX(RUN_SPEED);
+        if (running && grounded && (ahead == nullptr || ahead->GetY() > feet + 0.5f)) {
+            runner->SetVelocityY(JUMP_SPEED);
+        }
+        runner->SetVelocityX(running ? RUN_SPEED : 0.0f);
         // Fallen into a hole all the same: back on the next ground ahead, so that the run goes on.
         if (at.y < -8.0f) {
             ++falls;
@@ -146,11 +147,35 @@ TEST_F(SectionRunTest, RunnerCrossesAMinuteOfSectionsOnTheirGround) {
         deepest = std::max(deepest, sections->GetSectionCount());
     }
 
+    GameSession session{harness};
+    Game* game = nullptr;
+    ObjectSpawner* spawner = nullptr;
+    SectionSpawner* sections = nullptr;
+    GameCamera* camera = nullptr;
+    physics::Body* runner = nullptr;
+
+    // The opening comes first, in its order, from the section laid while the game loaded.
+    std::vector<std::string> order;
+    std::set<std::string> placed;
+    int onGround = 0;
+    int deepest = 0;
+    float worstSink = 0.0f;
+    std::string worstAt;
+    int falls = 0;
+    std::string fellIn;
+};
+
+TEST_F(SectionRunTest, RunnerCrossesAMinuteOfSectionsOnTheirGround) {
+    StartRun();
+    const int frames = 60 * 60;
+    for (int frame = 0; frame < frames; ++frame) Step();
+
     EXPECT_LT(worstSink, SINK_TOLERANCE) << "the runner sank into solid ground at " << worstAt;
+    EXPECT_GT(onGround, frames / 2) << "the runner ran on the ground most of the time";
+    EXPECT_EQ(falls, 0) << "every hole of the sections can be jumped; fell at" << fellIn;
     // A minute at run speed crosses many sections of 35, from the opening into the random choice.
     EXPECT_GT(runner->GetPosition().x, RUN_SPEED * 50.0f);
     EXPECT_GE(deepest, static_cast<int>(RUN_SPEED * 50.0f / 35.0f));
-    EXPECT_GT(onGround, frames / 2) << "the runner ran on the ground most of the time";
     ASSERT_GE(order.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
               (std::vector<std::string>{"Opening_01", "Opening_02", "Opening_03"}));
@@ -164,7 +189,80 @@ TEST_F(SectionRunTest, RunnerCrossesAMinuteOfSectionsOnTheirGround) {
     for (const GroundSpawner* run : AllRuns(*spawner)) {
         EXPECT_GT(run->GetRight(), left - 40.0f) << "a run from " << run->GetLeft() << " to " << run->GetRight();
     }
-    EXPECT_EQ(falls, 0) << "every hole of the sections can be jumped; fell at" << fellIn;
+}
+
+// The same run in a window: the picture shows the ground where the runs are and the sky in their holes.
+class SectionRunWindowTest : public SectionRunTest {
+protected:
+    void SetUp() override {
+        const XvfbDisplay& display = XvfbDisplay::ForWindowTests();
+        if (!display.Available()) GTEST_SKIP() << "No X server could be started: " << display.Problem();
+        SectionRunTest::SetUp();
+    }
+    void RunAndShoot();
+};
+
+TEST_F(SectionRunWindowTest, TheWindowShowsGroundRunsWithTheirHoles) {
+    EXPECT_TRUE(XvfbDisplay::RunInChild([&] { RunAndShoot(); })) << "see the failures above";
+}
+
+void SectionRunWindowTest::RunAndShoot() {
+    // Ten seconds in, past the opening; the runner stops a few frames before the picture so that the view is
+    // where the test reads it.
+    constexpr int FRAMES = 600;
+    constexpr float PIXELS_PER_UNIT = 32.0f;  // 1280 pixels for the 40 units of the view
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("gromble_" + std::to_string(::getpid()) + "_section_run.png");
+    std::filesystem::remove(file);
+    auto backend = engine::SdlBackend::Create({.vsync = false, .targetFrameRate = 0, .audio = false,
+                                               .screenshotPath = file.string(), .screenshotFrame = FRAMES});
+    ASSERT_TRUE(backend) << "a window must open on the virtual display";
+    engine::Engine::Instance().SetBackend(backend.get());
+    StartRun();
+    // The welcome popup of a first start would cover the view.
+    ASSERT_TRUE(session.CloseMenus());
+    for (int frame = 1; frame <= FRAMES + 10 && !engine::Engine::Instance().IsQuitRequested(); ++frame) {
+        Step(frame < FRAMES - 20);
+    }
+    ASSERT_TRUE(backend->ScreenshotWritten());
+    const auto shot = engine::Texture::FromPng(engine::DiskFile::Read(file).data);
+    if (const char* keep = std::getenv("GROMBLE_KEEP_SCREENSHOTS")) {
+        std::filesystem::copy_file(file, std::filesystem::path(keep) / "section_run.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    std::filesystem::remove(file);
+    ASSERT_TRUE(shot);
+
+    const physics::Vector2 centre = camera->GetDisplayPosition();
+    const float viewLeft = centre.x - 20.0f;
+    const float viewTop = centre.y + 11.25f;
+    const auto at = [&](float x, float y) {
+        return shot->GetPixel(static_cast<int>((x - viewLeft) * PIXELS_PER_UNIT),
+                              static_cast<int>((viewTop - y) * PIXELS_PER_UNIT));
+    };
+    // The sky is one colour; the view's top corner shows it, above everything the sections hold.
+    const engine::Color skyColour = at(viewLeft + 0.2f, viewTop - 0.2f);
+    const auto sky = [&](float x, float y) {
+        const engine::Color c = at(x, y);
+        return std::abs(c.r - skyColour.r) < 0.06f && std::abs(c.g - skyColour.g) < 0.06f &&
+               std::abs(c.b - skyColour.b) < 0.06f;
+    };
+    // Down the view a unit at a time, a little below ground height: solid ground covers the sky, holes show it.
+    int ground = 0;
+    int holes = 0;
+    for (float x = viewLeft + 0.5f; x < viewLeft + 40.0f; x += 1.0f) {
+        const GroundSpawner* run = SolidRunUnder(*spawner, x);
+        const bool covered = run != nullptr && x > run->GetLeft() + 0.3f && x < run->GetRight() - 0.3f;
+        if (covered && run->GetY() < 1.0f) {
+            ++ground;
+            EXPECT_FALSE(sky(x, run->GetY() - 1.0f)) << "ground at x " << x;
+        } else if (run == nullptr && RunBelow(*spawner, x, 100.0f) == nullptr) {
+            ++holes;
+            EXPECT_TRUE(sky(x, -1.0f)) << "a hole at x " << x;
+        }
+    }
+    EXPECT_GT(ground, 10) << "the view shows ground";
+    RecordProperty("holes", holes);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "HeadlessHarness.h"
 #include "TempFolder.h"
+#include "actors/PlayerSpeedController.h"
 #include "core/Game.h"
 #include "physics/Constants.h"
 #include "progression/SaveStorage.h"
@@ -24,9 +27,14 @@ struct GameTestPeer {
         game.lastTimeStep = physics::Constants::TIME_STEP;
     }
     static void ResetDistances(Game& game) { game.runDist = game.normalDist = 0.0f; }
+    static void SetDistances(Game& game, float metres) { game.runDist = game.normalDist = metres; }
+    static void SetRevivable(Game& game, int status) { game.revivableStatus = status; }
     static void SetSequence(Game& game, Game::SequenceType type) { game.curSequenceType = type; }
     static void SetInEnvTransition(Game& game, bool value) { game.isInEnvTransition = value; }
     static void SetTutorialStep(Game& game, int bits) { game.tutorialStep = bits; }
+    // The back is the current hero.
+    static void SetPlayerNameStack(Game& game, std::vector<std::string> names) { game.playerNameStack = std::move(names); }
+    static void SetNormalRunDistance(Game& game, float distance) { game.normalDist = distance; }
     static float PrevTime(const Game& game) { return game.prevTime; }
     static float LastTimeStep(const Game& game) { return game.lastTimeStep; }
     static bool IsAdOnScreen(const Game& game) { return game.isAdOnScreen; }
@@ -36,6 +44,9 @@ struct GameTestPeer {
     static int KeyMask(const Game& game) { return game.keyMask; }
     static void SetInAirStrike(Game& game, bool on) { game.isInAirStrike = on; }
     static void SetPlayerStartPosition(Game& game, physics::Vector2 at) { game.playerStartPosition = at; }
+    static PlayerSpeedController& SpeedController(Game& game) { return *game.playerSpeedController; }
+    static void SetReviveNumber(Game& game, int value) { game.reviveNumber = value; }
+    static int ReviveStep(const Game& game) { return game.reviveStep; }
 };
 
 namespace gromble::test {

@@ -118,9 +118,9 @@ TEST_F(UIManagerTest, AnOkMessageShowsItsTitleAndTextUntilItIsClosed) {
     ui->ShowOKPopup("Not yet", "Two more runs to go", SoundDefine::UI::NONE);
     ASSERT_TRUE(harness.RunUntil([this] { return !ui->IsInTransition(); }, 120));
     EXPECT_EQ(ui->GetTopPopupType(), PopupScene::PopupType::POPUP_OK);
-    EXPECT_EQ(ShownText("UI/Menus/PopupOK/Title"), "Not yet");
-    EXPECT_EQ(ShownText("UI/Menus/PopupOK/Content"), "Two more runs to go");
-    EXPECT_TRUE(PressUI(harness, "UI/Menus/PopupOK/ButtonClose"));
+    EXPECT_EQ(ShownText("UI/Menus/PopupDialog/Title"), "Not yet");
+    EXPECT_EQ(ShownText("UI/Menus/PopupDialog/Content"), "Two more runs to go");
+    EXPECT_TRUE(PressUI(harness, "UI/Menus/PopupDialog/ButtonOK"));
     ASSERT_TRUE(harness.RunUntil([this] { return !ui->IsInTransition(); }, 120));
     EXPECT_FALSE(ui->IsMenuOnScreen());
 }

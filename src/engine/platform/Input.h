@@ -21,7 +21,8 @@ struct Touch {
     int tapCount = 1;
 };
 
-enum class Key : std::uint8_t { BACK, MENU, COUNT };
+// The phone's back and menu keys, and the developers' save key of the editing scenes (F5 in the window).
+enum class Key : std::uint8_t { BACK, MENU, SAVE, COUNT };
 
 // This frame's input: touches and the Android back and menu keys. The backend, the script and tests add
 // records during the input step; game code reads them for the rest of the frame.

@@ -157,6 +157,8 @@ public:
     static SkerraWrapper& Instance();
     // A fresh facade for the next test: queues, handlers, timers and flags back to their construction values.
     static void ResetForTests();
+    // What the reachability check last found, set directly: screens that follow the network without a server.
+    void SetOnlineForTests(bool online) { isOnline = online; }
 
     // ---- Start, tick, application notices ----
     void Start();

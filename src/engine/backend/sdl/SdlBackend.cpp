@@ -262,6 +262,7 @@ void SdlBackend::Drain() {
                 switch (event.key.keysym.sym) {
                     case SDLK_ESCAPE: pendingKeys.push_back({Key::BACK, true}); break;
                     case SDLK_F1: pendingKeys.push_back({Key::MENU, true}); break;
+                    case SDLK_F5: pendingKeys.push_back({Key::SAVE, true}); break;
                     case SDLK_SPACE: strokes.Tap(); break;
                     case SDLK_DOWN: strokes.Swipe(TouchSynthesizer::Direction::DOWN); break;
                     case SDLK_RIGHT: strokes.Swipe(TouchSynthesizer::Direction::RIGHT); break;
@@ -274,6 +275,7 @@ void SdlBackend::Drain() {
                 switch (event.key.keysym.sym) {
                     case SDLK_ESCAPE: pendingKeys.push_back({Key::BACK, false}); break;
                     case SDLK_F1: pendingKeys.push_back({Key::MENU, false}); break;
+                    case SDLK_F5: pendingKeys.push_back({Key::SAVE, false}); break;
                     default: break;
                 }
                 break;
