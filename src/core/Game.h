@@ -308,9 +308,6 @@ public:
     // A freed cage's hero joins the run: he flies to the current hero and takes over (lost during a switch).
     void PushPlayer(engine::SceneObject* node, physics::Vector2 position);
     bool IsChangingPlayer() const { return isInPlayerTransition; }
-    int GetPlayerRemainLife() const { return static_cast<int>(playerNameStack.size()); }
-    // The back is the top: the current hero.
-    const std::vector<std::string>& GetPlayerNameStack() const { return playerNameStack; }
     // The heroes still rescuable in this run, in shop order.
     const std::vector<std::string>& GetPlayerNameList() const { return playerNameList; }
     // A random rescuable hero; empty when none is left.
