@@ -63,8 +63,8 @@ TEST(RunScreenshotTest, ASeededRunShowsItsSkyAndGround) {
     const auto picture = engine::Texture::FromPng(engine::DiskFile::Read(shot).data);
     ASSERT_TRUE(picture) << "no picture in " << shot;
 
-    // The top of the view is on one environment's sky.
-    const engine::Color sky = picture->GetPixel(40, 40);
+    // Above the hero, clear of the heads-up display, the sky of one environment.
+    const engine::Color sky = picture->GetPixel(400, 250);
     const Sky* matched = nullptr;
     for (const Sky& candidate : SKIES) {
         if (DistanceToGradient(sky, Hex(candidate.top), Hex(candidate.horizon)) < 0.06f) matched = &candidate;
@@ -79,7 +79,7 @@ TEST(RunScreenshotTest, ASeededRunShowsItsSkyAndGround) {
     const int samples = 64;
     for (int i = 0; i < samples; ++i) {
         const int x = 10 + i * 19;
-        if (distance(picture->GetPixel(x, picture->Height() - 30), picture->GetPixel(x, 40)) > 0.04f) ++ground;
+        if (distance(picture->GetPixel(x, picture->Height() - 30), picture->GetPixel(x, 250)) > 0.04f) ++ground;
     }
     EXPECT_GT(ground, samples / 2) << "ground along the bottom in " << matched->environment;
     std::set<std::tuple<int, int, int>> colours;
