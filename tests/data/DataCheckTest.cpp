@@ -217,7 +217,7 @@ void CollectReferences(const nlohmann::json& value, const std::string& member, c
         for (const auto& [key, child] : value.items()) CollectReferences(child, key, folders, out);
     } else if (value.is_array()) {
         for (const auto& child : value) CollectReferences(child, member, folders, out);
-    } else if (value.is_string()) {
+    } else if (value.is_string() && member != "shader") {  // effects have names of their own ("UI/Grey")
         const std::string& text = value.get_ref<const std::string&>();
         const std::size_t slash = text.find('/');
         if (slash != std::string::npos && folders.count(text.substr(0, slash)) != 0) out.insert({member, text});
