@@ -19,6 +19,7 @@
 #include "engine/scene/SceneObject.h"
 #include "generation/ObjectSpawner.h"
 #include "AllocationHook.h"
+#include "StartedGame.h"
 
 namespace {
 
@@ -45,27 +46,10 @@ public:
     float travelled = 0.0f;
 };
 
-class Driver : public engine::Behaviour {};
-
 // The two scenes made without their loaders and the game started the way the boot does it, with the runners
 // listed by the spawner.
 std::vector<std::unique_ptr<Runner>> StartGame(engine::Engine& engine) {
-    engine.ResetForTests();
-    engine::SceneManager& scenes = engine::SceneManager::Instance();
-    RegisterGameScenes(false);
-    scenes.LoadScene("boot");
-    scenes.LoadSceneAdditive("game");
-    engine.RunFrame();
-    Game* game = Game::Instance();
-    auto* driver = engine::SceneObject::Create("Driver")->AddComponent<Driver>();
-    auto started = std::make_shared<bool>(false);
-    driver->StartRoutine([](Game* g, std::shared_ptr<bool> done) -> engine::Routine {
-        co_await g->Init(nullptr);
-        co_await g->StartGame();
-        *done = true;
-    }(game, started));
-    while (!*started) engine.RunFrame();
-
+    bench::StartGame(engine);
     std::vector<std::unique_ptr<Runner>> runners;
     for (int i = 0; i < OBJECTS; ++i) {
         auto runner = std::make_unique<Runner>();

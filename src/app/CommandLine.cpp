@@ -90,7 +90,9 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv, Comma
         "A script holds timed inputs, one a line, with seconds counted from the start of the run:\n"
         "  <seconds> tap | swipe <up|down|left|right> | drag <up|down> | back | press <UI object path> | quit\n"
         "  <seconds> axis <x> <y>  (the steering axes of the test scenes, each -1 to 1, held until changed)\n"
-        "Blank lines and lines starting with '#' are skipped.\n"
+        "Blank lines and lines starting with '#' are skipped. data/Scripts holds a few. At exit a scripted run\n"
+        "prints one line on standard output: frames, game time, distance, medals, deaths, where the game\n"
+        "stood (end=) and what stopped it (stop=); the same seed and script give the same line.\n"
         "Exit codes: 0 after a normal quit, 1 when the run fails (a screenshot that cannot be written),\n"
         "2 for a refused option, script or data folder.");
     app.get_formatter()->column_width(34);

@@ -11,6 +11,7 @@
 #include "CommandLine.h"
 #include "GameScenes.h"
 #include "NamedScenes.h"
+#include "RunSummary.h"
 #include "core/GraphicProfiler.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/OffscreenPicture.h"
@@ -67,12 +68,13 @@ std::unique_ptr<engine::Backend> ChooseBackend(const CommandLine& options) {
     return std::make_unique<engine::HeadlessBackend>();
 }
 
-bool ReachedEnd(const CommandLine& options) {
+// Which of the limits asked for the run has reached ("frames", "seconds", "screenshot"); empty while none has.
+const char* ReachedEnd(const CommandLine& options) {
     const int frame = engine::Time::FrameCount();
-    if (options.frames && frame >= *options.frames) return true;
-    if (options.seconds && engine::Time::UnscaledTimeSinceStart() + 1e-4 >= *options.seconds) return true;
-    if (options.screenshotFrame && frame >= *options.screenshotFrame) return true;
-    return false;
+    if (options.frames && frame >= *options.frames) return "frames";
+    if (options.seconds && engine::Time::UnscaledTimeSinceStart() + 1e-4 >= *options.seconds) return "seconds";
+    if (options.screenshotFrame && frame >= *options.screenshotFrame) return "screenshot";
+    return "";
 }
 
 // After the run: the picture asked for is on disk, or the run says why not. The window writes its own as the frame
@@ -164,8 +166,22 @@ int main(int argc, char** argv) {
         scenes.LoadScene("boot");
     }
 
+    // A scripted run tells what it did in one line on standard output, the same line for the same seed and script.
+    const bool summarise = !options.scriptFile.empty() && options.scene.empty();
+    RunSummary summary;
+    std::string stoppedBy = "quit";
+    std::string summaryLine;
     try {
-        while (!engine.IsQuitRequested() && !ReachedEnd(options)) engine.RunFrame();
+        while (!engine.IsQuitRequested()) {
+            if (const char* limit = ReachedEnd(options); *limit != '\0') {
+                stoppedBy = limit;
+                break;
+            }
+            engine.RunFrame();
+            if (summarise) summary.Observe();
+        }
+        // Read before leaving: going to the background opens the pause menu.
+        if (summarise) summaryLine = summary.Line(stoppedBy);
         // A phone sends a closing app to the background before it ends it, and the game saves there; closing
         // the window or reaching the end of the frames asked for goes the same way, so no progress is lost.
         if (!engine.IsApplicationPaused()) engine.SendApplicationPause(true);
@@ -177,5 +193,6 @@ int main(int argc, char** argv) {
     engine::Prefs::Save();
     engine.SetBackend(nullptr);
     engine::Log::Info("[App] Quit after " + std::to_string(engine::Time::FrameCount()) + " frames");
+    if (summarise) std::printf("%s\n", summaryLine.c_str());
     return pictureWritten ? 0 : EXIT_RUN_FAILED;
 }

@@ -2,18 +2,23 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Ref.h"
 
 class GameCamera;
 
-// The layered background of an environment, scrolled with the camera. Least form: the calls Game makes on the
-// current one; the layers come with the backgrounds themselves.
+// The background of an environment: its sky, kept behind the level wherever the camera goes. The scrolling
+// layers come with the backgrounds' own art later; until then the background is the sky alone.
 class Background : public engine::Behaviour {
 public:
-    void Run(float dt) { (void)dt; }
+    // Stays centred on the camera's view.
+    void Run(float dt);
     void Reset() {}
     // Retires the background with its scene object.
     void Kill();
-    void SetGameCamera(GameCamera* camera) { (void)camera; }
+    void SetGameCamera(GameCamera* camera);
+
+private:
+    engine::Ref<GameCamera> gameCamera;
 };
 
 REGISTER_COMPONENT(Background);

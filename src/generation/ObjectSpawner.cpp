@@ -12,6 +12,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/resources/MissingAsset.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -127,7 +128,9 @@ const char* ObjectSpawner::PlayerTemplateFolder() const {
 
 // --- templates ---
 
-const ObjectSpawner::TemplateAsset& ObjectSpawner::DummyTemplate() {
+const ObjectSpawner::TemplateAsset& ObjectSpawner::DummyTemplate(const std::string& missingPath) {
+    // The dummy is a magenta box: the missing template is seen where its object stands, and named once here.
+    engine::MissingAsset::Report("template", missingPath);
     if (!dummyTemplate) dummyTemplate = engine::Resources::Load<engine::Template>(DUMMY_TEMPLATE);
     return dummyTemplate;
 }
@@ -160,7 +163,7 @@ std::shared_ptr<ObjectSpawner::TemplateData> ObjectSpawner::GetTemplate(std::str
     if (auto cached = GetTemplateIfExists(name)) return cached;
     auto entry = MakeTemplateEntry(name, folder, hasEnvMapper);
     entry->templateAsset = engine::Resources::Load<engine::Template>(TemplatePath(*entry));
-    if (!entry->templateAsset) entry->templateAsset = DummyTemplate();
+    if (!entry->templateAsset) entry->templateAsset = DummyTemplate(TemplatePath(*entry));
     templateCache.emplace(entry->name, entry);
     return entry;
 }
@@ -186,7 +189,7 @@ engine::Routine ObjectSpawner::GetTemplateAsync(std::string name, TemplateReques
         co_return;
     }
     entry->templateAsset = load->Asset<engine::Template>();
-    if (!entry->templateAsset) entry->templateAsset = DummyTemplate();
+    if (!entry->templateAsset) entry->templateAsset = DummyTemplate(TemplatePath(*entry));
     templateCache.emplace(entry->name, entry);
     request.SetItem(std::move(entry));
 }
@@ -342,7 +345,7 @@ void ObjectSpawner::ChangeEnvironment(const std::string& name) {
         if (envFolder == entry->envFolder) continue;
         entry->envFolder = envFolder;
         entry->templateAsset = engine::Resources::Load<engine::Template>(TemplatePath(*entry));
-        if (!entry->templateAsset) entry->templateAsset = DummyTemplate();
+        if (!entry->templateAsset) entry->templateAsset = DummyTemplate(TemplatePath(*entry));
         if (entry->pool != nullptr) entry->pool->ReplaceTemplate(entry->templateAsset);
         changed.push_back(entry.get());
     }

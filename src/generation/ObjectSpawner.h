@@ -266,7 +266,8 @@ private:
 
     engine::Routine DelayInit_Routine();
     void CreateLevelObjectPools();
-    const TemplateAsset& DummyTemplate();
+    // The stand-in for the template at missingPath, which could not be loaded.
+    const TemplateAsset& DummyTemplate(const std::string& missingPath);
     bool HasEnvVariant(std::string_view templateName) const;
     std::string TemplatePath(const TemplateData& entry) const;
     std::shared_ptr<TemplateData> MakeTemplateEntry(std::string_view name, std::string_view folder,

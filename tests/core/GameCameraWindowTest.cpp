@@ -74,6 +74,10 @@ void GameCameraWindowTest::EnvironmentLayersInAWindow() {
     Game* game = session.Start();
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(session.CloseMenus()) << "nothing over the scenery";
+    // The environment's own sky would cover the clear colour the probes look for; the scenery here is the test's.
+    for (const char* environment : {"Jungle", "JungleNight", "Desert", "DesertNight", "Mothership"}) {
+        if (SceneObject* background = SceneObject::Find(std::string("Background") + environment)) background->Destroy();
+    }
     GameCamera* camera = game->GetGameCamera();
     ASSERT_NE(camera, nullptr);
     // The menu framing with its zoom arrived: the close-up on the hero's starting place, standing still.

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/ObjectDef.h"
@@ -22,6 +23,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "online/framework/ContentDescriptorSettings.h"
 #include "online/framework/GameConfig.h"
 #include "online/framework/OnlineEndpoints.h"
@@ -41,6 +43,7 @@
 #include "generation/SectionDef.h"
 #include "generation/SectionGeneratorDef.h"
 #include "support/HeadlessHarness.h"
+#include "support/TempFolder.h"
 #include "support/TestPaths.h"
 
 // Walks the game's whole data folder and loads every asset once through the class that reads it in play, so a
@@ -200,6 +203,78 @@ std::string CheckDesignTable(const nlohmann::json& document) {
     return "";
 }
 
+// A resource path written inside a data file: a string whose first part is a folder of the data folder, under
+// the member that holds it.
+struct Reference {
+    std::string member;
+    std::string path;
+    bool operator<(const Reference& other) const { return std::tie(member, path) < std::tie(other.member, other.path); }
+};
+
+void CollectReferences(const nlohmann::json& value, const std::string& member, const std::set<std::string>& folders,
+                       std::set<Reference>& out) {
+    if (value.is_object()) {
+        for (const auto& [key, child] : value.items()) CollectReferences(child, key, folders, out);
+    } else if (value.is_array()) {
+        for (const auto& child : value) CollectReferences(child, member, folders, out);
+    } else if (value.is_string() && member != "shader") {  // effects have names of their own ("UI/Grey")
+        const std::string& text = value.get_ref<const std::string&>();
+        const std::size_t slash = text.find('/');
+        if (slash != std::string::npos && folders.count(text.substr(0, slash)) != 0) out.insert({member, text});
+    }
+}
+
+// Why the asset at a named path does not load as what its member asks for; empty when it does.
+std::string LoadReference(const Reference& reference) {
+    const std::string& path = reference.path;
+    if (reference.member == "sprite") {
+        return engine::Resources::Load<engine::Sprite>(path) ? "" : "is no picture";
+    }
+    if (engine::Resources::FindFile(path, {".png"})) {
+        return engine::Resources::Load<engine::Sprite>(path) ? "" : "is a picture that does not load";
+    }
+    if (engine::Resources::FindFile(path, {".wav", ".ogg"})) {
+        return engine::Resources::Load<engine::AudioClip>(path) ? "" : "is a sound that does not load";
+    }
+    const std::string type = engine::Resources::TypeNameOf(path);
+    if (type == "TextAsset") return "";
+    const auto document = engine::Resources::LoadJson(path, "");
+    if (!document) return "is no file of the data folder";
+    if (reference.member == "controller" && type != "AnimatorController") return "is no animator controller";
+    if (reference.member == "template" && type != "Template") return "is no template";
+    if (type.empty()) return CheckDesignTable(*document);
+    const auto check = Checks().find(type);
+    if (check == Checks().end()) return "is of the type \"" + type + "\", which this check does not know";
+    return check->second(path, *document);
+}
+
+// Every resource path named in the JSON files under root, loaded from the folder now in use: "file: member
+// \"path\" why" for each that fails.
+std::vector<std::string> BrokenReferences(const fs::path& root) {
+    std::set<std::string> folders;
+    for (const auto& entry : fs::directory_iterator(root))
+        if (entry.is_directory()) folders.insert(entry.path().filename().string());
+    std::vector<std::string> broken;
+    std::set<Reference> checked;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        const nlohmann::json document = nlohmann::json::parse(ReadFile(entry.path()), nullptr, false);
+        if (document.is_discarded()) continue;  // the walk over every asset reports it
+        std::set<Reference> references;
+        CollectReferences(document, "", folders, references);
+        for (const Reference& reference : references) {
+            if (!checked.insert(reference).second) continue;
+            const std::string why = LoadReference(reference);
+            if (!why.empty()) {
+                broken.push_back(fs::relative(entry.path(), root).generic_string() + ": " + reference.member + " \"" +
+                                 reference.path + "\" " + why);
+            }
+        }
+    }
+    std::sort(broken.begin(), broken.end());
+    return broken;
+}
+
 class DataCheck : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -254,6 +329,32 @@ TEST_F(DataCheck, EveryAssetLoadsThroughItsOwnReader) {
     harness.RunFrames(1);  // lets the instantiated copies go
     EXPECT_GT(checked, 0);
     for (const auto& failure : failures) ADD_FAILURE() << failure;
+}
+
+TEST_F(DataCheck, EveryResourcePathNamedInTheDataLoadsThroughItsReader) {
+    for (const std::string& broken : BrokenReferences(gromble::test::DataDir())) ADD_FAILURE() << broken;
+}
+
+TEST_F(DataCheck, AReferenceToNothingOrToTheWrongKindIsReported) {
+    // A data folder of three files: a template naming a picture that is not there, a controller that is a clip,
+    // and a clip that is there.
+    gromble::test::TempFolder folder;
+    const fs::path root = folder.path;
+    fs::create_directories(root / "Templates");
+    fs::create_directories(root / "Animations");
+    fs::create_directories(root / "Sprites");
+    std::ofstream(root / "Animations/Run.json") << R"({"$type": "AnimationClip", "name": "Run"})";
+    std::ofstream(root / "Templates/Hopper.json") << R"({"$type": "Template", "root": {"name": "Hopper",
+        "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Hopper/Body"},
+                       {"type": "Animator", "controller": "Animations/Run"}],
+        "children": [{"name": "Display", "components": [], "children": []}]}})";
+    ASSERT_TRUE(engine::Resources::SetDataRoot(root));
+    const std::vector<std::string> broken = BrokenReferences(root);
+    ASSERT_TRUE(engine::Resources::SetDataRoot(gromble::test::DataDir()));
+    EXPECT_EQ(broken, (std::vector<std::string>{
+                          "Templates/Hopper.json: controller \"Animations/Run\" is no animator controller",
+                          "Templates/Hopper.json: sprite \"Sprites/Hopper/Body\" is no picture",
+                      }));
 }
 
 TEST_F(DataCheck, ThePointcutTableNamesEveryPointcutTheGameTriggers) {

@@ -334,9 +334,9 @@ TEST_F(ObjectSpawnerCacheTest, EffectsComeFromTheirPoolsOrAreMadeAndDestroyed) {
     EXPECT_FALSE(gone);
 
     // No background template: no background, and nothing left behind.
-    EXPECT_EQ(spawner->SpawnBackground("Jungle"), nullptr);
+    EXPECT_EQ(spawner->SpawnBackground("Nowhere"), nullptr);
     harness.RunFrames(1);
-    EXPECT_EQ(engine::SceneObject::Find("BackgroundJungle"), nullptr);
+    EXPECT_EQ(engine::SceneObject::Find("BackgroundNowhere"), nullptr);
 }
 
 TEST_F(ObjectSpawnerCacheTest, HeroesComeFromTheirQualityFolderAndOnlyHeroKindsMakeHeroes) {

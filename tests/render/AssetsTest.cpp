@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/scene/Layers.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Template.h"
@@ -10,6 +14,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SortingLayers.h"
+#include "support/CapturedLog.h"
 #include "support/HeadlessHarness.h"
 
 namespace gromble::test {
@@ -93,12 +98,13 @@ TEST_F(AssetsTest, TemplatesBuildRenderersSourcesAndAnimatorsFromTheirFields) {
     EXPECT_EQ(picture->sortingLayer, 1);
     EXPECT_EQ(picture->sortingOrder, 4);
     EXPECT_FLOAT_EQ(picture->material->GetFloat("_GreyAmount"), 0.5f);
-    // The shadow's picture is missing: its shape and colour stand in, and it draws first (lower layer).
+    // The shadow's picture is missing: a magenta box of its size stands in, with its colour's opacity, and it
+    // draws first (lower layer).
     const DrawCommand* shadow = list.FirstByObject("Shadow");
     ASSERT_NE(shadow, nullptr);
     EXPECT_FALSE(shadow->texture);
-    EXPECT_EQ(shadow->shape, DrawCommand::Shape::ELLIPSE);
-    EXPECT_NEAR(shadow->color.a, 128.0f / 255.0f, 1e-4f);
+    EXPECT_EQ(shadow->shape, DrawCommand::Shape::RECT);
+    EXPECT_EQ(shadow->color, (Color{1, 0, 1, 128.0f / 255.0f}));
     EXPECT_NEAR(shadow->Bounds().width, 0.8f * 180, 1e-3f);
     EXPECT_LT(list.IndexOf(shadow), list.IndexOf(picture));
 
@@ -119,6 +125,59 @@ TEST_F(AssetsTest, TemplatesBuildRenderersSourcesAndAnimatorsFromTheirFields) {
     harness.RunFrames(1);
     EXPECT_EQ(RenderPipeline::Instance().Frame().FirstByObject("Medal"), nullptr);
     EXPECT_NE(RenderPipeline::Instance().Frame().FirstByObject("Shadow"), nullptr);
+}
+
+TEST_F(AssetsTest, WhatFailsToLoadShowsAsAMagentaBoxWithOneLogLinePerPath) {
+    // Two crates name the same missing picture; the runner's clip keys a missing picture, its hopper's
+    // controller is missing, and the flier's controller has a state whose clip is missing.
+    store->Put("Animations/Run.json", R"({"$type": "AnimationClip", "name": "Run", "loop": true,
+        "sprites": [{"path": "", "keys": [[0, "Sprites/run_gone"]]}]})");
+    store->Put("Animators/Flier.json", R"({"$type": "AnimatorController",
+        "layers": [{"states": [{"name": "Fly", "clip": "Animations/Fly_gone"}]}]})");
+    store->Put("Animators/Runner.json", R"({"$type": "AnimatorController",
+        "layers": [{"states": [{"name": "Run", "clip": "Animations/Run"}]}]})");
+    store->Put("Broken.json", R"({"$type": "Template", "root": {"name": "Broken", "children": [
+        {"name": "CrateA", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/crate_gone", "size": [2, 1]}]},
+        {"name": "CrateB", "position": [3, 0, 0],
+         "components": [{"type": "SpriteRenderer", "sprite": "Sprites/crate_gone", "color": "#00FF00"}]},
+        {"name": "Runner", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/medal"},
+                                          {"type": "Animator", "controller": "Animators/Runner"}]},
+        {"name": "Hopper", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/medal"},
+                                          {"type": "Animator", "controller": "Animators/Hopper_gone"}]},
+        {"name": "Flier", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/medal"},
+                                         {"type": "Animator", "controller": "Animators/Flier"}]}]}})");
+    CapturedLog log;
+    Template::Instantiate("Camera");
+    ASSERT_NE(Template::Instantiate("Broken"), nullptr);
+    harness.RunFrames(3);
+
+    const DrawList& list = RenderPipeline::Instance().Frame();
+    const Color magenta{1, 0, 1, 1};
+    for (const char* name : {"CrateA", "CrateB", "Runner", "Hopper", "Flier"}) {
+        SCOPED_TRACE(name);
+        const DrawCommand* box = list.FirstByObject(name);
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->texture);
+        EXPECT_EQ(box->shape, DrawCommand::Shape::RECT);
+        EXPECT_EQ(box->color, magenta);
+    }
+    // The box keeps the size the data gives (ortho size 2: 180 pixels a unit).
+    EXPECT_NEAR(list.FirstByObject("CrateA")->Bounds().width, 2 * 180, 1e-3f);
+
+    std::vector<std::string> missing;
+    for (const std::string& line : log.lines)
+        if (line.find("[Missing]") != std::string::npos) missing.push_back(line);
+    std::sort(missing.begin(), missing.end());
+    EXPECT_EQ(missing, (std::vector<std::string>{
+                           "[Missing] clip \"Animations/Fly_gone\" is drawn as a magenta box",
+                           "[Missing] controller \"Animators/Hopper_gone\" is drawn as a magenta box",
+                           "[Missing] picture \"Sprites/crate_gone\" is drawn as a magenta box",
+                           "[Missing] picture \"Sprites/run_gone\" is drawn as a magenta box",
+                       }));
+    // The clip's missing key is not looked for again every frame.
+    const int misses = Resources::GetStats().misses;
+    harness.RunFrames(3);
+    EXPECT_EQ(Resources::GetStats().misses, misses);
 }
 
 }  // namespace

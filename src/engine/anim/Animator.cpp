@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Log.h"
+#include "engine/resources/MissingAsset.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/anim/AnimationEvents.h"
@@ -61,10 +62,21 @@ void Animator::Update(float seconds) {
     }
 }
 
+void Animator::ShowMissing(std::string_view what, const std::string& path) {
+    auto* renderer = Owner().GetComponent<SpriteRenderer>();
+    if (renderer == nullptr) {
+        MissingAsset::Report(what, path);
+        return;
+    }
+    if (renderer->MissingPath() != path) renderer->ShowMissing(what, path);
+}
+
 void Animator::ApplyPose() {
+    if (!missingController.empty()) ShowMissing("controller", missingController);
     for (int layer = 0; layer < playback->LayerCount(); ++layer) {
         const AnimatorPlayback::LayerPose pose = playback->Pose(layer);
         if (pose.current == nullptr) continue;
+        if (!pose.current->missingClip.empty()) ShowMissing("clip", pose.current->missingClip);
         const AnimationClip& clip = *pose.current->clip;
         const AnimationClip* next = pose.next ? pose.next->clip.get() : nullptr;
         if (clip.curves.empty() && clip.sprites.empty() && (next == nullptr || (next->curves.empty() && next->sprites.empty()))) {
@@ -130,9 +142,14 @@ void Animator::ApplyPose() {
             auto* renderer = node ? node->GetComponent<SpriteRenderer>() : nullptr;
             if (renderer == nullptr) continue;
             const std::string& path = curve.keys[key].sprite;
+            if (renderer->MissingPath() == path) continue;
             if (!renderer->GetSprite() || renderer->GetSprite()->name != path) {
                 auto sprite = Resources::Load<Sprite>(path);
-                if (sprite) sprite->name = path;
+                if (!sprite) {
+                    renderer->ShowMissing("picture", path);
+                    continue;
+                }
+                sprite->name = path;
                 renderer->SetSprite(std::move(sprite));
             }
         }
@@ -142,7 +159,10 @@ void Animator::ApplyPose() {
 void Animator::ReadFields(const nlohmann::json& fields) {
     if (auto found = fields.find("controller"); found != fields.end() && found->is_string()) {
         auto controller = Resources::Load<AnimatorController>(found->get<std::string>());
-        if (!controller) Log::Warning("[Animator] Missing controller " + found->get<std::string>());
+        if (!controller) {
+            missingController = found->get<std::string>();
+            MissingAsset::Report("controller", missingController);
+        }
         SetController(controller ? controller : AnimatorController::FromTemplateFields(fields));
     } else if (fields.contains("states") || fields.contains("layers")) {
         SetController(AnimatorController::FromTemplateFields(fields));

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -70,10 +71,13 @@ public:
 
 private:
     void ApplyPose();
+    // A controller or clip the data names but that could not be loaded shows on the object's own renderer.
+    void ShowMissing(std::string_view what, const std::string& path);
 
     std::unique_ptr<AnimatorPlayback> playback;
     EventListener eventListener;
     std::vector<AnimatorPlayback::FiredEvent> fired;  // reused
+    std::string missingController;
 };
 
 REGISTER_COMPONENT(Animator);

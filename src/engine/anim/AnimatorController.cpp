@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include "engine/platform/Log.h"
+#include "engine/resources/MissingAsset.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -100,9 +101,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             std::shared_ptr<AnimationClip> clip;
             if (!clipPath.empty()) {
                 clip = Resources::Load<AnimationClip>(clipPath);
-                if (!clip) Log::Warning("[Animator] Missing clip " + clipPath);
+                if (!clip) MissingAsset::Report("clip", clipPath);
             }
             AnimatorState state = MakeState(stateJson.value("name", std::string()), clip);
+            if (!clip && !clipPath.empty()) state.missingClip = clipPath;
             state.speed = stateJson.value("speed", 1.0f);
             state.tag = stateJson.value("tag", std::string());
             if (stateJson.contains("loop") && stateJson["loop"].is_boolean()) state.loop = stateJson["loop"].get<bool>();

@@ -41,6 +41,7 @@ struct AnimatorState {
     int nameHash = 0;
     std::string tag;
     std::shared_ptr<AnimationClip> clip;  // never none: a state without a clip times an empty one
+    std::string missingClip;  // the clip the data names when it could not be loaded (the state then times an empty one)
     float speed = 1.0f;
     bool loop = false;
 };

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/resources/MissingAsset.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/render/ColorMath.h"
@@ -29,6 +30,7 @@ void SpriteRenderer::Draw(const CameraView& view, std::vector<DrawCommand>& out)
     if (!view.Overlaps(command.Bounds())) return;
     Stamp(command, view);
     command.color = color;
+    if (!missingPath.empty()) command.color = {MissingAsset::COLOR.r, MissingAsset::COLOR.g, MissingAsset::COLOR.b, color.a};
     command.flipX = flipX;
     command.flipY = flipY;
     if (sprite && sprite->texture) {
@@ -37,15 +39,29 @@ void SpriteRenderer::Draw(const CameraView& view, std::vector<DrawCommand>& out)
         command.texture = sprite->texture;
         command.uv = {sprite->x / tw, sprite->y / th, (sprite->x + sprite->width) / tw, (sprite->y + sprite->height) / th};
     } else {
-        command.shape = shape;
+        command.shape = missingPath.empty() ? shape : Shape::RECT;
     }
     out.push_back(std::move(command));
+}
+
+void SpriteRenderer::SetSprite(std::shared_ptr<Sprite> value) {
+    sprite = std::move(value);
+    missingPath.clear();
+}
+
+void SpriteRenderer::ShowMissing(std::string_view what, std::string_view path) {
+    sprite = nullptr;
+    if (missingPath == path) return;
+    missingPath = path;
+    MissingAsset::Report(what, path);
 }
 
 void SpriteRenderer::ReadFields(const nlohmann::json& fields) {
     Renderer::ReadFields(fields);
     if (auto found = fields.find("sprite"); found != fields.end() && found->is_string() && !found->get<std::string>().empty()) {
-        sprite = Resources::Load<Sprite>(found->get<std::string>());
+        const std::string& path = found->get_ref<const std::string&>();
+        sprite = Resources::Load<Sprite>(path);
+        if (!sprite) ShowMissing("picture", path);
     }
     if (auto found = fields.find("color"); found != fields.end()) color = ColorFromJson(*found, color);
     flipX = fields.value("flipX", flipX);

@@ -8,6 +8,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/SafePath.h"
+#include "engine/resources/MissingAsset.h"
 
 namespace engine {
 
@@ -127,6 +128,7 @@ void Resources::UseStore(std::shared_ptr<ResourceStore> store) {
     state.fileReadsBefore += state.store->FileReads();
     state.store = store ? std::move(store) : ResourceStore::InMemory();
     state.cache.clear();
+    MissingAsset::Forget();
 }
 
 ResourceStore& Resources::Store() { return *S().store; }
@@ -239,6 +241,7 @@ void Resources::ResetForTests() {
     state.asyncFrames = 1;
     state.stats = {};
     state.fileReadsBefore = 0;
+    MissingAsset::Forget();
 }
 
 // ---- helpers the templates use ----

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Log.h"
+#include "engine/resources/MissingAsset.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 
@@ -31,6 +32,9 @@ void Image::Draw(const UIWalkState& state, std::vector<DrawCommand>& out) const 
     command.kind = DrawCommand::Kind::QUAD;
     command.corners = ScreenCorners(state);
     command.color = DrawnColor(state);
+    if (!sprite && !missingPath.empty()) {
+        command.color = {MissingAsset::COLOR.r, MissingAsset::COLOR.g, MissingAsset::COLOR.b, command.color.a};
+    }
     if (sprite && sprite->texture) {
         command.texture = sprite->texture;
         const float w = static_cast<float>(sprite->texture->Width());
@@ -68,7 +72,11 @@ void Image::ReadFields(const nlohmann::json& fields) {
     if (auto found = fields.find("sprite"); found != fields.end() && found->is_string()) {
         const std::string path = found->get<std::string>();
         sprite = Resources::Load<Sprite>(path);
-        if (!sprite && !path.empty()) Log::Warning("[UI] No sprite \"" + path + "\" for \"" + Owner().Path() + "\"");
+        missingPath.clear();
+        if (!sprite && !path.empty()) {
+            missingPath = path;
+            MissingAsset::Report("picture", path);
+        }
     }
     // "type" of a component entry names the component itself, so a template gives the image's kind as
     // "imageType"; "type" still counts for entries made in code.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/render/Sprite.h"
@@ -32,6 +33,8 @@ public:
 
 private:
     float fillAmount = 1.0f;
+    // The picture the data names when it could not be loaded: drawn as a magenta box while no sprite is set.
+    std::string missingPath;
 };
 
 REGISTER_COMPONENT(Image);

@@ -1,0 +1,38 @@
+#pragma once
+
+// The two game scenes made without their loaders, and the game started the way the boot starts it, for the
+// benchmarks that measure frames of the real game scene. Needs GameScenes.cpp in the program.
+#include <memory>
+
+#include "GameScenes.h"
+#include "core/Game.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+
+namespace bench {
+
+class StartDriver : public engine::Behaviour {};
+
+// Runs frames until Game's Init and StartGame have finished.
+inline void StartGame(engine::Engine& engine) {
+    engine.ResetForTests();
+    engine::SceneManager& scenes = engine::SceneManager::Instance();
+    RegisterGameScenes(false);
+    scenes.LoadScene("boot");
+    scenes.LoadSceneAdditive("game");
+    engine.RunFrame();
+    Game* game = Game::Instance();
+    auto* driver = engine::SceneObject::Create("Driver")->AddComponent<StartDriver>();
+    auto started = std::make_shared<bool>(false);
+    driver->StartRoutine([](Game* g, std::shared_ptr<bool> done) -> engine::Routine {
+        co_await g->Init(nullptr);
+        co_await g->StartGame();
+        *done = true;
+    }(game, started));
+    while (!*started) engine.RunFrame();
+}
+
+}  // namespace bench
