@@ -558,11 +558,14 @@ TEST_F(PlayerTest, AHeroFallenIntoAHoleRevivesOnceOutOfSightOrIsCapturedWhenRefu
     ASSERT_TRUE(StepUntil(hero, [&] { return hero->GetStateValue() == State::REINCARNATE; }));
     EXPECT_LT(hero->GetPosition().y + hero->Top(), game->GetScreenBottom());
 
-    // Refused: with no ship to wait for, he is taken at once and stays taken.
+    // Refused: he is taken away (by the revival ship when one came for him) and stays taken.
     ASSERT_TRUE(StepUntil(hero, [&] { return hero->ShouldCheckRevive(); }));
     hero->SetRevivableStatus(0);
-    Steps(hero, 3);
-    EXPECT_TRUE(hero->HasBeenCaptured());
+    // The ship flies on the engine's frames, so frames run between his steps until it has got away with him.
+    ASSERT_TRUE(StepUntil(hero, [&] {
+        Frame();
+        return hero->HasBeenCaptured();
+    }));
     Steps(hero, 30);
     EXPECT_TRUE(hero->HasBeenCaptured());
 }

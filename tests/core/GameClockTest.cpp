@@ -149,7 +149,11 @@ TEST_F(GameClockTest, AnObjectMayLeaveTheDynamicListInItsOwnPostRun) {
     Frame();
     EXPECT_EQ(log.Values("c", "PostRun").size(), 1u) << "the walk went on past the object that left";
     EXPECT_TRUE(log.Values("leaving", "Sync").empty()) << "and the object is no longer listed";
-    EXPECT_EQ(ObjectSpawner::Instance()->GetDynamicLevelObjectList().Count(), 2);
+    int listed = 0;
+    for (auto* node = ObjectSpawner::Instance()->GetDynamicLevelObjectList().First(); node != nullptr; node = node->Next()) {
+        if (node->value == a || node->value == leaving) ++listed;
+    }
+    EXPECT_EQ(listed, 1) << "the level's own objects may be listed too, but of ours only the one that stayed";
     log.Clear();
     Frame(2);
     EXPECT_EQ(log.Values("leaving", "Run").size(), 0u);

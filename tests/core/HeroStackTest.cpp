@@ -246,7 +246,7 @@ TEST_F(HeroStackTest, ARevivePushRefusedByATransitionIsAskedAgain) {
             if (MenuOnStack(MenuScene::MenuType::MENU_CHEAT)) {
                 UI().PopMenu();
             } else {
-                UI().PushMenu(MenuScene::MenuType::MENU_CHEAT);
+                UI().PushMenu(MenuScene::MenuType::MENU_OPTIONS);
             }
         }
         return MenuOnStack(MenuScene::MenuType::MENU_REVIVE);
@@ -409,7 +409,7 @@ TEST_F(SpaceshipTest, TheEngineStartsAfterItsStartSoundAndIsMutedUnderAMenuOnlyI
     EXPECT_TRUE(loop->Loop());
 
     // Waiting with a menu over it: heard.
-    UI().PushMenu(MenuScene::MenuType::MENU_CHEAT);
+    UI().PushMenu(MenuScene::MenuType::MENU_OPTIONS);
     ASSERT_TRUE(WaitUntil([&] { return !UI().IsInTransition(); }, 120));
     Frame();
     EXPECT_FALSE(loop->Mute());

@@ -38,6 +38,7 @@
 #include "engine/render/Font.h"
 #include "engine/audio/AudioClip.h"
 #include "actors/AnimationExtraInfo.h"
+#include "actors/Medal.h"
 #include "actors/PlayerDef.h"
 #include "generation/EnvTemplateMapper.h"
 #include "generation/SectionDef.h"
@@ -110,6 +111,12 @@ const std::map<std::string, Check>& Checks() {
                  }
              }
              return "";
+         }},
+        {"MedalDef",
+         [](const std::string& path, const nlohmann::json&) -> std::string {
+             auto definition = std::dynamic_pointer_cast<const MedalDef>(engine::Resources::Load<ObjectDef>(path));
+             if (!definition) return "does not load as a medal definition";
+             return definition->amount > 0 ? "" : "pays no medals";
          }},
         {"EnvTemplateMapper", LoadsAs<EnvTemplateMapper>("an environment asset")},
         {"SectionDef", LoadsAs<SectionDef>("a section")},

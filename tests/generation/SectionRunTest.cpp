@@ -13,6 +13,7 @@
 #include "engine/platform/DiskFile.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
 #include "support/XvfbDisplay.h"
 #include "core/GameCamera.h"
 #include "generation/SectionDef.h"
@@ -221,6 +222,12 @@ void SectionRunWindowTest::RunAndShoot() {
     StartRun();
     // The welcome popup of a first start would cover the view.
     ASSERT_TRUE(session.CloseMenus());
+    // The environment's own sky picture would cover the clear colour the holes are told by.
+    for (const char* environment : {"Jungle", "JungleNight", "Desert", "DesertNight", "Mothership"}) {
+        if (engine::SceneObject* background = engine::SceneObject::Find(std::string("Background") + environment)) {
+            background->Destroy();
+        }
+    }
     for (int frame = 1; frame <= FRAMES + 10 && !engine::Engine::Instance().IsQuitRequested(); ++frame) {
         Step(frame < FRAMES - 20);
     }

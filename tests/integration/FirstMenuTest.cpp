@@ -83,7 +83,7 @@ TEST_F(FirstMenuTest, AScriptGoesFromBootThroughTheFirstMenusIntoARun) {
 TEST_F(FirstMenuTest, AScriptedRunPausesResumesAndQuitsBackToTheMainMenu) {
     StoryWatched();
     const GameRun run = RunGame({"--headless", "--log", "--seed", "7", "--save-dir", SaveDir(), "--script",
-                                 Script("4.5 press UI/Menus/MenuConsent/ButtonClose\n"
+                                 Script("4.5 press UI/Menus/MenuConsent/ButtonAccept\n"
                                         "5.5 press UI/Menus/MenuMain/ButtonPlay\n"
                                         "7.0 back\n"
                                         "8.0 press UI/Menus/MenuPause/ButtonResume\n"
@@ -126,7 +126,7 @@ TEST_F(FirstMenuTest, AWindowShowsTheConsentMenuOverTheDimmedLevel) {
     };
     // The green button low on the panel (below its label), the panel's cream page and its orange title band, and
     // around the panel the sky behind the menu's blocker.
-    EXPECT_TRUE(near(picture->GetPixel(540, 490), 79, 190, 58)) << "the button";
+    EXPECT_TRUE(near(picture->GetPixel(540, 525), 79, 190, 58)) << "the button";
     EXPECT_TRUE(near(picture->GetPixel(330, 300), 255, 244, 220)) << "the panel";
     EXPECT_TRUE(near(picture->GetPixel(400, 170), 255, 180, 58)) << "the title band";
     const engine::Color sky = picture->GetPixel(40, 40);
