@@ -20,7 +20,10 @@ engine::SceneObject* Find(engine::SceneObject& from, const std::string& path, st
     if (path.empty()) return nullptr;
     engine::SceneObject* found = engine::UIHandlers::Resolve(from, path);
     if (found == nullptr) {
-        engine::Log::Warning("[" + std::string(who) + "] No \"" + path + "\" under " + from.Path());
+        // Appended piece by piece: GCC 12 sees a false overlap in a chain of operator+ when optimising.
+        std::string message = "[";
+        message.append(who).append("] No \"").append(path).append("\" under ").append(from.Path());
+        engine::Log::Warning(message);
     }
     return found;
 }
@@ -28,7 +31,11 @@ engine::SceneObject* Find(engine::SceneObject& from, const std::string& path, st
 std::shared_ptr<engine::Sprite> LoadSprite(const std::string& path, std::string_view who) {
     if (path.empty()) return nullptr;
     auto sprite = engine::Resources::Load<engine::Sprite>(path);
-    if (!sprite) engine::Log::Warning("[" + std::string(who) + "] No picture \"" + path + "\"");
+    if (!sprite) {
+        std::string message = "[";
+        message.append(who).append("] No picture \"").append(path).append("\"");
+        engine::Log::Warning(message);
+    }
     return sprite;
 }
 
