@@ -11,6 +11,7 @@
 #include "engine/platform/DiskFile.h"
 #include "support/TempFolder.h"
 #include "support/TestPaths.h"
+#include "support/ToolRun.h"
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -19,23 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Result = gromble::test::ToolResult;
 
 // design-db run in-process on the shipped tables, or on a copy of them the test may break.
 class DesignDbTest : public ::testing::Test {
 protected:
     Result Run(std::vector<std::string> args) {
-        args.insert(args.begin(), "design-db");
-        std::ostringstream out, err;
-        Result result;
-        result.status = designdb::Run(args, out, err);
-        result.out = out.str();
-        result.err = err.str();
-        return result;
+        return gromble::test::RunTool(designdb::Run, "design-db", std::move(args));
     }
 
     std::string Db() const { return (folder.path / "design.db").string(); }

@@ -16,6 +16,7 @@
 #include "support/HeadlessHarness.h"
 #include "support/TempFolder.h"
 #include "support/TestPaths.h"
+#include "support/ToolRun.h"
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -24,20 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Result = gromble::test::ToolResult;
 
 Result Paint(std::vector<std::string> args) {
-    args.insert(args.begin(), "paint-sprites");
-    std::ostringstream out, err;
-    Result result;
-    result.status = paintsprites::Run(args, out, err);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
+    return gromble::test::RunTool(paintsprites::Run, "paint-sprites", std::move(args));
 }
 
 void Overwrite(const fs::path& file, const std::string& bytes) {

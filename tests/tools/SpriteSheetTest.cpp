@@ -11,6 +11,7 @@
 #include "sprite-sheet/SpriteSheet.h"
 #include "support/HeadlessHarness.h"
 #include "support/TempFolder.h"
+#include "support/ToolRun.h"
 
 using ::testing::HasSubstr;
 
@@ -31,11 +32,7 @@ constexpr const char* SLIDE = R"({"$type": "AnimationClip", "frameRate": 30, "fr
 constexpr const char* LIFT = R"({"$type": "AnimationClip", "frameRate": 30, "frames": 30, "loop": true,
     "curves": [{"path": "Body", "property": "position.y", "keys": [[0, -1], [1, 1]]}]})";
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Result = gromble::test::ToolResult;
 
 class SpriteSheetToolTest : public ::testing::Test {
 protected:
@@ -48,13 +45,8 @@ protected:
     }
 
     Result Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"sprite-sheet", "--data", (folder.path / "data").string()});
-        std::ostringstream out, err;
-        Result result;
-        result.status = spritesheet::Run(args, out, err);
-        result.out = out.str();
-        result.err = err.str();
-        return result;
+        args.insert(args.begin(), {"--data", (folder.path / "data").string()});
+        return gromble::test::RunTool(spritesheet::Run, "sprite-sheet", std::move(args));
     }
 
     // The centre of the red pixels of one cell, in the cell's pixels.
