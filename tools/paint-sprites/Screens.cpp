@@ -780,6 +780,14 @@ void AddScreens(Catalogue& catalogue) {
             At(c, {x, y}, 0, 1, [&] { Coin(c, 0.2f); });
         }
     });
+    catalogue.Add(reward + "BigMedals", "reward: the week's last day, a heap of medals on a gold badge", 1.2f, 1.2f,
+                  [](Canvas& c) {
+        Badge(c, 0.56f, Hex(0xFFC83A));
+        for (auto [x, y] : {std::pair{-0.26f, -0.24f}, std::pair{0.0f, -0.26f}, std::pair{0.26f, -0.24f},
+                            std::pair{-0.14f, -0.02f}, std::pair{0.14f, -0.02f}, std::pair{0.0f, 0.22f}}) {
+            At(c, {x, y}, 0, 1, [&] { Coin(c, 0.17f); });
+        }
+    });
     catalogue.Add(reward + "DoubleMedal", "reward: the double-medal booster", 1.2f, 1.2f, [](Canvas& c) {
         Badge(c, 0.52f, Hex(0x8A4AC8));
         TwoCoins(c, 1.2f);
