@@ -362,6 +362,8 @@ public:
     virtual void WaterCollisionCheck(const physics::CollisionInfo& info);
 
     // --- run events ---
+    // A killed enemy: counted in the run's records.
+    void NotifyEnemyKill(physics::Vector2 position, const std::string& name);
     bool IsInAirStrike() const { return isInAirStrike; }
     void UpdateAirStrike(float dt);
     void AddCameraBloodSplatter(int mask);
