@@ -360,6 +360,8 @@ public:
 
     // --- run events ---
     bool IsInAirStrike() const { return isInAirStrike; }
+    // A surprise segment reached: the hero looks surprised and the camera frames the sight.
+    void SetPlayerSupriseInGame();
     void UpdateAirStrike(float dt);
     void AddCameraBloodSplatter(int mask);
     const std::map<std::string, OverrideRewardData>& GetOverrideRewardCollection() const {
