@@ -541,3 +541,124 @@ TEST_F(EndlessGeneratorTest, BadTablesGiveThePlaceholderWithALogLineAndNeverStop
 
 }  // namespace
 }  // namespace gromble::test
+
+namespace gromble::test {
+namespace {
+
+// The game's own tables and sections, laid by the scene's own generators (the opening, then the endless one) for
+// a hero who walks the level as the spawners see him: each step moves the screen and him one unit on, and every
+// section start he passes is written down with the speed offset and the cage decision it left.
+class EndlessRunTest : public SectionTest {
+protected:
+    struct Start {
+        std::string name;
+        float speed;
+        bool cage;
+        CameraState camera;
+    };
+
+    void SetUp() override {
+        SectionTest::SetUp();
+        GrombleDatabase::ResetForTests();
+        RunRecord::Instance().Reset();
+    }
+    void TearDown() override {
+        RunRecord::Instance().Reset();
+        GrombleDatabase::ResetForTests();
+        SectionTest::TearDown();
+    }
+
+    std::vector<Start> Run(std::uint32_t seed, int tries, int sectionCount) {
+        engine::Random::InitState(seed);
+        const bool recording = Game::EnableRecord;
+        Game::EnableRecord = true;
+        RunRecord::Instance().Set(RecordElement::TRY_AGAIN_TIME, tries);
+        Game::EnableRecord = recording;
+        GameTestPeer::SetTutorialStep(*game, 15);
+        spawner->Reset();
+        sections->Init(game->GetSectionGeneratorNameList());
+
+        Player hero;
+        hero.Reset();
+        hero.Init(engine::SceneObject::Create("Hero"), nullptr, {}, {}, {-1, 0}, 0, {1, 1}, 0, nullptr);
+        GameTestPeer::SetPlayer(*game, &hero);
+        PlayerSpeedController& speed = GameTestPeer::SpeedController(*game);
+        speed.Reset();
+        std::vector<Start> starts;
+        for (float x = 0; static_cast<int>(starts.size()) < sectionCount && x < 50.0f * sectionCount; x += 1.0f) {
+            SetScreen(x - 10.0f);
+            sections->Run();
+            const int waiting = ObjectSpawnerTestPeer::SectionsWaiting(*spawner);
+            game->SetGameCameraState(CameraState::Normal, 0.0f);
+            hero.SetPosition({x, 0});
+            spawner->Run();
+            if (ObjectSpawnerTestPeer::SectionsWaiting(*spawner) < waiting) {
+                speed.SetCurDist(x);
+                starts.push_back({spawner->GetCurrentSectionName(), speed.GetSpeed(), spawner->IsCageEnabled(),
+                                  game->GetGameCamera()->GetState()});
+            }
+        }
+        GameTestPeer::SetPlayer(*game, nullptr);
+        return starts;
+    }
+
+    static std::vector<std::string> Names(const std::vector<Start>& starts) {
+        std::vector<std::string> names;
+        for (const Start& start : starts) names.push_back(start.name);
+        return names;
+    }
+};
+
+TEST_F(EndlessRunTest, ASeededRunFollowsTheCurveOfItsTriesAndTheSameSeedLaysTheSameSections) {
+    const auto* database = GrombleDatabase::Instance();
+    for (const int tries : {0, 25}) {
+        SCOPED_TRACE("tries " + std::to_string(tries));
+        // Minutes of running: a hundred sections of 35 at the curve's speeds.
+        const std::vector<Start> starts = Run(7, tries, 100);
+        ASSERT_EQ(starts.size(), 100u);
+        EXPECT_EQ(Names(std::vector<Start>(starts.begin(), starts.begin() + 3)),
+                  (std::vector<std::string>{"Opening_01", "Opening_02", "Opening_03"}));
+
+        // The curve as shipped, walked as the generator walks it: one row an ordinary section, the last one
+        // repeating, a surprise and then the portal after each portal row.
+        const std::vector<SegmentDifficultRow> curve = database->QueryDifficultyByTime(tries >= 20 ? 2 : tries >= 5 ? 1 : 0);
+        ASSERT_FALSE(curve.empty());
+        std::size_t row = 0;
+        int specialsDue = 0;
+        float lastSpeed = 0.0f;
+        int surprises = 0, portals = 0;
+        for (std::size_t i = 3; i < starts.size(); ++i) {
+            const Start& start = starts[i];
+            SCOPED_TRACE("section " + std::to_string(i) + " " + start.name);
+            if (specialsDue > 0) {
+                EXPECT_EQ(start.name.substr(0, 2), specialsDue == 2 ? "W_" : "P_");
+                EXPECT_EQ(start.speed, lastSpeed) << "a special keeps the speed of the section before";
+                if (specialsDue == 2) {
+                    EXPECT_EQ(start.camera, CameraState::Suprise) << "the hero is surprised as he reaches it";
+                    ++surprises;
+                } else {
+                    ++portals;
+                }
+                --specialsDue;
+                continue;
+            }
+            const SegmentDifficultRow& step = curve[std::min(row, curve.size() - 1)];
+            ++row;
+            ASSERT_EQ(start.name.substr(0, 2), "S_");
+            EXPECT_EQ(start.name[2] - '0', step.Difficult) << "the section's level is the row's";
+            EXPECT_EQ(start.speed, static_cast<float>(step.Speed - curve.front().Speed));
+            EXPECT_EQ(start.cage, step.Cage == 1);
+            if (start.name == "S_2_Easy") EXPECT_LE(tries, 4) << "offered to a player still learning only";
+            if (start.name == "S_4_Hard") EXPECT_GE(tries, 10) << "offered to a practised player only";
+            lastSpeed = start.speed;
+            if (step.Portal == 1) specialsDue = 2;
+        }
+        EXPECT_GE(surprises, 1);
+        EXPECT_GE(portals, 1);
+        EXPECT_EQ(Names(Run(7, tries, 100)), Names(starts));
+        EXPECT_NE(Names(Run(8, tries, 100)), Names(starts));
+    }
+}
+
+}  // namespace
+}  // namespace gromble::test
