@@ -365,6 +365,8 @@ public:
     // A killed enemy: counted in the run's records.
     void NotifyEnemyKill(physics::Vector2 position, const std::string& name);
     bool IsInAirStrike() const { return isInAirStrike; }
+    // A surprise segment reached: the hero looks surprised and the camera frames the sight.
+    void SetPlayerSupriseInGame();
     void UpdateAirStrike(float dt);
     void AddCameraBloodSplatter(int mask);
     const std::map<std::string, OverrideRewardData>& GetOverrideRewardCollection() const {
