@@ -594,7 +594,8 @@ void AddScreens(Catalogue& catalogue) {
         c.Paint(Rect({-1.4f, -0.42f}, {1.4f, -0.32f}, 0.05f), Hex(0xEADCC0));
     });
     const std::pair<const char*, std::uint32_t> buttons[] = {
-        {"Button", 0x4FBE3A}, {"Button_Blue", 0x3F8FE8}, {"Button_Red", 0xE8463C}, {"Button_Yellow", 0xFFB43A}};
+        {"Button", 0x4FBE3A}, {"Button_Blue", 0x3F8FE8}, {"Button_Red", 0xE8463C}, {"Button_Yellow", 0xFFB43A},
+        {"Button_Purple", 0x8A4AC8}};
     for (const auto& [name, color] : buttons) {
         catalogue.Add(ui + name, "a push button (text goes on top)", 2.6f, 0.9f, [color = color](Canvas& c) {
             const Rgba base = Hex(color);
