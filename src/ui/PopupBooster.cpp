@@ -279,7 +279,8 @@ void PopupBooster::RequestVideo(BoosterButton& button) {
     // The reward may come after the video has closed: the framework is asked to wait for it, and a close
     // without reward falls back to medals only once a short grace has passed.
     SkerraWrapper::AdsIvPointcutRequest ask(button.pointcut_name, true);
-    ask.onIncentivizedAdReward = [self, current](bool success, const std::string& name, int32_t, const std::string&) {
+    // The first result of the request is the one the next frame acts on.
+    const auto answer = [self, current](const std::string* reward) {
         BoosterButton* b = current();
         if (b == nullptr) return;
         self->ReleasePause(*b);
@@ -288,7 +289,10 @@ void PopupBooster::RequestVideo(BoosterButton& button) {
         b->isTriggeringAd = false;
         b->isRewardCallback = true;
         // A success is a success even when the library names no reward.
-        if (success) b->rewardName = name.empty() ? b->pointcut_name : name;
+        if (reward != nullptr) b->rewardName = reward->empty() ? b->pointcut_name : *reward;
+    };
+    ask.onIncentivizedAdReward = [answer](bool success, const std::string& name, int32_t, const std::string&) {
+        answer(success ? &name : nullptr);
     };
     ask.onAdFinished = [self, current](bool) {
         BoosterButton* b = current();
@@ -296,15 +300,7 @@ void PopupBooster::RequestVideo(BoosterButton& button) {
         self->ReleasePause(*b);
         if (!b->answered && !b->finishedWithoutReward) b->finishedWithoutReward = 0.0f;
     };
-    ask.onAdError = [self, current] {
-        BoosterButton* b = current();
-        if (b == nullptr) return;
-        self->ReleasePause(*b);
-        if (b->answered) return;
-        b->answered = true;
-        b->isTriggeringAd = false;
-        b->isRewardCallback = true;
-    };
+    ask.onAdError = [answer] { answer(nullptr); };
     online.TriggerIVPointcut(std::move(ask));
 }
 

@@ -96,13 +96,7 @@ protected:
         for (const auto& event : StandInControl::SentTrackingEvents()) count += event["type"] == type ? 1 : 0;
         return count;
     }
-    std::string Stored(const char* key) {
-        const auto found = session.Storage().files.find(SaveMgr::fileName);
-        if (found == session.Storage().files.end()) return "<no save>";
-        const SaveMgr::SaveDict dict = SaveMgr::ConvertStringToDict(found->second);
-        const std::string* value = dict.Find(key);
-        return value != nullptr ? *value : "<none>";
-    }
+    std::string Stored(const char* key) { return session.Stored(key); }
     // The texts the button shows, one per layout of its face.
     static Strings TextsOf(const std::string& button) {
         Strings texts;
