@@ -95,8 +95,11 @@ void AirStrikeBomb::CollisionCheck(const physics::CollisionInfo& info) {
 
 void AirStrikeBomb::Explode() {
     if (ObjectSpawner* objects = ObjectSpawner::Instance()) {
-        objects->SpawnLevelObject("Full_Explosion", position, 0.0f, {BOMB_EXPLOSION_SCALE, BOMB_EXPLOSION_SCALE});
-        // The blast's own damage and side (it hurts enemies and obstacles, never the hero) are the explosion's.
+        LevelObject* blast =
+            objects->SpawnLevelObject("Full_Explosion", position, 0.0f, {BOMB_EXPLOSION_SCALE, BOMB_EXPLOSION_SCALE});
+        // A blast blocks nothing, so the hero runs on through it; its damage and its side (enemies and obstacles,
+        // never the hero) are the explosion's own.
+        if (physics::Body* body = blast != nullptr ? blast->GetBody() : nullptr) body->SetSensor(true);
     }
     if (Game* game = Game::Instance()) {
         game->ShakeCamera(BOMB_SHAKE_AMOUNT, BOMB_SHAKE_TIME);

@@ -491,6 +491,7 @@ TEST_F(AirStrikeTest, ABombBlowsUpOnTheGroundWithABlastThatSparesTheHero) {
     ASSERT_GT(explosions.size(), explosionsBefore);
     EXPECT_FLOAT_EQ(explosions.back()->GetScale().x, AirStrikeBomb::BOMB_EXPLOSION_SCALE);
     EXPECT_NEAR(explosions.back()->GetPosition().x, hero.x + 6.0f, 0.5f);
+    EXPECT_TRUE(explosions.back()->GetBody()->IsSensor()) << "the hero runs on through the blast";
     EXPECT_EQ(engine::Platform::CountOf(engine::Platform::VIBRATE), vibrations + 1);
     EXPECT_TRUE(game->IsPlayerAlive());
 }
