@@ -38,6 +38,8 @@ void AirStrikeBomb::Reset() {
     // Bombs start above the screen; they may only leave once they have come into it.
     shouldUnspawnOOB = false;
     speed = 0.0f;
+    hasHit = false;
+    hitObject.Reset();
     fallingSound.Reset();
     fallingClip.reset();
 }
@@ -88,9 +90,21 @@ bool AirStrikeBomb::IsFallingSoundPlaying() const {
 }
 
 void AirStrikeBomb::CollisionCheck(const physics::CollisionInfo& info) {
-    if (needUnspawn) return;
+    // The first contact of the step counts.
+    if (needUnspawn || hasHit) return;
+    hasHit = true;
+    hitInfo = info;
+    hitObject = LevelObjectOf(info.other);
+}
+
+void AirStrikeBomb::PostRun(float dt) {
+    LevelObject::PostRun(dt);
+    if (!hasHit) return;
+    hasHit = false;
     Explode();
-    if (LevelObject* other = LevelObjectOf(info.other)) other->GetHit(SURE_KILL_DAMAGE, info);
+    // The sure kill comes on top of the blast.
+    if (LevelObject* other = hitObject.Get()) other->GetHit(SURE_KILL_DAMAGE, hitInfo);
+    hitObject.Reset();
 }
 
 void AirStrikeBomb::Explode() {

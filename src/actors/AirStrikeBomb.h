@@ -6,10 +6,7 @@
 #include "core/ObjectDef.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Ref.h"
-
-namespace physics {
-struct CollisionInfo;
-}
+#include "physics/CollisionInfo.h"
 
 // The bomb reads nothing of its definition; its speed is the object's "Speed" property.
 class AirStrikeBombDef : public ObjectDef {};
@@ -28,6 +25,7 @@ public:
     void SetupBody() override;
     void InitObjectDef(const ObjectDef& definition) override;
     void Run(float dt) override;
+    void PostRun(float dt) override;
     void Unspawn() override;
 
     void SetDirection(physics::Vector2 direction);
@@ -39,6 +37,11 @@ private:
     void CollisionCheck(const physics::CollisionInfo& info);
     void Explode();
 
+    // What the bomb met in this step. The world lets no body come or go during its step, so the blast and the hit
+    // wait for the step to end.
+    bool hasHit = false;
+    physics::CollisionInfo hitInfo;
+    engine::Ref<LevelObject> hitObject;
     // The sound channel is shared: it is ours only while it still plays our clip.
     engine::Ref<engine::AudioSource> fallingSound;
     std::shared_ptr<engine::AudioClip> fallingClip;
