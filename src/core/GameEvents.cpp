@@ -4,6 +4,7 @@
 #include "engine/platform/Random.h"
 #include "engine/scene/SceneObject.h"
 #include "generation/ObjectSpawner.h"
+#include "progression/RunRecord.h"
 #include "progression/SoundMgr.h"
 
 // Events of a run reported to Game: rewards, the air strike, blood on the camera and the best-distance show.
@@ -11,6 +12,13 @@
 void Game::UpdateAirStrike(float dt) {
     // An air strike cannot start before its power-up exists, so no strike is ever running to drop bombs.
     (void)dt;
+}
+
+void Game::NotifyEnemyKill(physics::Vector2 position, const std::string& name) {
+    // Least form until kill rewards exist: the kill counts, nothing drops.
+    (void)position;
+    (void)name;
+    RunRecord::Instance().RecordEnemyKill();
 }
 
 void Game::AddCameraBloodSplatter(int mask) {
