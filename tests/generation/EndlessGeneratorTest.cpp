@@ -555,6 +555,7 @@ protected:
         float speed;
         bool cage;
         CameraState camera;
+        bool teleporterLive;
     };
 
     void SetUp() override {
@@ -594,8 +595,10 @@ protected:
             spawner->Run();
             if (ObjectSpawnerTestPeer::SectionsWaiting(*spawner) < waiting) {
                 speed.SetCurDist(x);
+                const std::vector<std::string> live = Live();
                 starts.push_back({spawner->GetCurrentSectionName(), speed.GetSpeed(), spawner->IsCageEnabled(),
-                                  game->GetGameCamera()->GetState()});
+                                  game->GetGameCamera()->GetState(),
+                                  std::ranges::find(live, "Teleporter") != live.end()});
             }
         }
         GameTestPeer::SetPlayer(*game, nullptr);
@@ -637,6 +640,7 @@ TEST_F(EndlessRunTest, ASeededRunFollowsTheCurveOfItsTriesAndTheSameSeedLaysTheS
                     EXPECT_EQ(start.camera, CameraState::Suprise) << "the hero is surprised as he reaches it";
                     ++surprises;
                 } else {
+                    EXPECT_TRUE(start.teleporterLive) << "the portal stands in the view";
                     ++portals;
                 }
                 --specialsDue;
