@@ -27,6 +27,7 @@ class SceneObject;
 
 namespace physics {
 class Body;
+struct CollisionInfo;
 }
 
 // The hero the player steers. He runs right on his own at a speed he approaches smoothly; a tap makes him jump
@@ -200,6 +201,31 @@ public:
     void ClearEffect() { ReleaseEffects(); }
     void SetLockAttack(bool value) { lockAttack = value; }
     bool IsAttackLocked() const { return lockAttack; }
+
+    // --- animation layers, melee hit boxes and their prediction (PlayerAnimation.cpp) ---
+    // The attack layer plays the clip of that name; a name it does not have does nothing.
+    void SetAttackName(const std::string& clipName, bool force);
+    // A crate he touches: he shoves it aside when he is free to.
+    void HitDestroyableObstacle();
+    // Whether an enemy or breakable obstacle will be in the clip's hit boxes at its detection frame; false for a
+    // clip without prediction data.
+    bool CanDoMeleeAttack(std::string_view clipName);
+    bool CanDoMeleeAttack(const MeleeAttackDetectInfo& info);
+    // The attack layer's hit-box action: the hit-box bodies take the rectangles of the entry just reached.
+    void UpdateAttackHitBoxes(const std::vector<HitBoxShapeInfo>& shapes);
+    // A hit-box body's contact: the first step of it hits an enemy or breakable obstacle once.
+    void HitBoxCollisionCheck(const physics::CollisionInfo& info);
+    void MeleeAttackDetectCheck(physics::Body* other, float t);
+    // Seam until the boosters land: every attack of his goes through it.
+    int GetFinalDamage(int damage) const;
+    AnimatorLayerController* GetAttackActionController() const { return attackActionController.get(); }
+    AnimatorLayerController* GetFaceActionController() const { return faceActionController.get(); }
+    const std::vector<physics::Body*>& GetAttackHitBoxBodies() const { return attackHitBoxBodies; }
+    const std::map<std::string, MeleeAttackDetectInfo, std::less<>>& GetMeleeAttackDetectInfos() const {
+        return meleeAttackDetectInfos;
+    }
+    int GetAttackDamage() const { return attackDamage; }
+    bool CanCancelAttack() const { return canCancelAttack; }
 
     // --- other operations ---
     void StartHelicopterDash(float time);

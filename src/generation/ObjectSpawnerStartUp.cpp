@@ -1,5 +1,7 @@
 #include "actors/AirStrikeBomb.h"
 #include "actors/AirStrikeCaller.h"
+#include "actors/Alien.h"
+#include "actors/BulletEater.h"
 #include "actors/Cage.h"
 #include "actors/Medal.h"
 #include "actors/PowerUp.h"
@@ -90,11 +92,11 @@ constexpr Step STEPS[] = {
     Pool("LongObstacle", 15, ENV, MODEL, VARIANT),
     Preload("LaserSmall"), Preload("LaserMedium"), Preload("LaserLarge"), Preload("LongObstacle"),
 
-    Pool("AlienDeath", 10, ROOT, EFFECTS, PLAIN),
-    Pool("BigAlienDeath", 5, ROOT, EFFECTS, PLAIN),
-    Pool("StaticEnemy", 20, ROOT, MODEL, PLAIN),
-    Pool("StaticEnemy2", 10, ROOT, MODEL, PLAIN),
-    Pool("BigStaticEnemy", 2, ROOT, MODEL, PLAIN),
+    Pool("AlienDeath", 10, ROOT, EFFECTS, PLAIN, &Alien::ResetDeathPool),
+    Pool("BigAlienDeath", 5, ROOT, EFFECTS, PLAIN, &Alien::ResetDeathPool),
+    Pool("StaticEnemy", 20, ROOT, MODEL, PLAIN, &Alien::ResetPool),
+    Pool("StaticEnemy2", 10, ROOT, MODEL, PLAIN, &Alien::ResetPool),
+    Pool("BigStaticEnemy", 2, ROOT, MODEL, PLAIN, &Alien::ResetPool),
     Pool("HopperEnemy", 10, ROOT, MODEL, PLAIN),
     Preload("StaticEnemy"), Preload("StaticEnemy2"), Preload("BigStaticEnemy"), Preload("MovingEnemy"),
     Preload("HopperEnemy"),
@@ -111,7 +113,7 @@ constexpr Step STEPS[] = {
     Pool("Cage", 1, ROOT, OBJECTS, VARIANT),
     Preload("Cage"),
 
-    EffectsOn(Pool("AlienDeathBlood", 2, ROOT, EFFECTS, PLAIN)),
+    EffectsOn(Pool("AlienDeathBlood", 2, ROOT, EFFECTS, PLAIN, &Alien::ResetDeathBloodPool)),
     EffectsOn(Pool("Medal_Collect", 10, ROOT, EFFECTS, PLAIN, &Medal::ResetPool)),
     EffectsOn(Pool("Firework", 5, ROOT, EFFECTS, PLAIN)),
 
@@ -218,6 +220,10 @@ void ObjectSpawner::CreateLevelObjectPools() {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<Player>>();
         } else if (type == Type::MEDAL) {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<Medal>>();
+        } else if (type == Type::ALIEN) {
+            levelObjectPools[k] = std::make_unique<LevelObjectPool<Alien>>();
+        } else if (type == Type::BULLET_EATER) {
+            levelObjectPools[k] = std::make_unique<LevelObjectPool<BulletEater>>();
         } else if (auto pickups = CreatePickupPool(type)) {
             levelObjectPools[k] = std::move(pickups);
         } else {

@@ -41,6 +41,9 @@
 #include "actors/AnimationExtraInfo.h"
 #include "actors/AirStrikeBomb.h"
 #include "actors/AirStrikeCaller.h"
+#include "actors/BulletEater.h"
+#include "actors/StaticEnemy.h"
+#include "engine/anim/Animator.h"
 #include "actors/Medal.h"
 #include "actors/PowerUp.h"
 #include "actors/PlayerDef.h"
@@ -160,6 +163,19 @@ const std::map<std::string, Check>& Checks() {
         {"RandomSectionGeneratorDef", LoadsAs<SectionGeneratorDef>("a section generator")},
         {"DatabaseSectionGeneratorDef", LoadsAs<SectionGeneratorDef>("a section generator")},
         {"AnimationExtraInfo", LoadsAs<AnimationExtraInfo>("clip data")},
+        {"StaticEnemyDef",
+         [](const std::string& path, const nlohmann::json&) -> std::string {
+             auto definition = std::dynamic_pointer_cast<const StaticEnemyDef>(engine::Resources::Load<ObjectDef>(path));
+             if (!definition) return "does not load as a ground alien definition";
+             // An alien without hit points answers every hit as dead and never dies.
+             return definition->hp > 0 ? "" : "has no hit points";
+         }},
+        {"BulletEaterDef",
+         [](const std::string& path, const nlohmann::json&) -> std::string {
+             auto definition = std::dynamic_pointer_cast<const BulletEaterDef>(engine::Resources::Load<ObjectDef>(path));
+             if (!definition) return "does not load as a bullet eater definition";
+             return definition->explosionPath.empty() ? "leaves no explosion" : "";
+         }},
         {"Material",
          [](const std::string& path, const nlohmann::json&) -> std::string {
              return engine::Resources::Load<engine::Material>(path) ? "" : "does not load as a material";
@@ -388,6 +404,51 @@ TEST_F(DataCheck, EveryAssetLoadsThroughItsOwnReader) {
     harness.RunFrames(1);  // lets the instantiated copies go
     EXPECT_GT(checked, 0);
     for (const auto& failure : failures) ADD_FAILURE() << failure;
+}
+
+// What a kind's clip data says against its animator: every clip a state of it, and every melee clip predictable
+// (its first box within its first second, its detection frame at or after that box).
+std::vector<std::string> ClipDataProblems(const fs::path& root) {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(root / "LevelObjects")) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string kind = entry.path().stem().string();
+        auto definition = engine::Resources::Load<ObjectDef>("LevelObjects/" + kind);
+        if (!definition || definition->animationExtraPath.empty()) continue;
+        auto info = engine::Resources::Load<AnimationExtraInfo>("AnimationExtraInfo/" + definition->animationExtraPath);
+        if (!info) {
+            out.push_back(kind + ": no clip data " + definition->animationExtraPath);
+            continue;
+        }
+        std::shared_ptr<engine::Template> model;
+        for (const char* folder : {"LevelObjects/Templates/Players/", "LevelObjects/Templates/"}) {
+            if (!model) model = engine::Resources::Load<engine::Template>(folder + definition->templatePath);
+        }
+        std::set<std::string> states;
+        if (engine::SceneObject* copy = model ? model->Instantiate() : nullptr) {
+            for (engine::Animator* animator : copy->GetComponentsInChildren<engine::Animator>(true)) {
+                for (const engine::AnimatorLayer& layer : animator->Controller().layers) {
+                    for (const engine::AnimatorState& state : layer.states) states.insert(state.name);
+                }
+            }
+            copy->Destroy();
+        }
+        for (const AnimationClipExtraInfo& clip : info->clips) {
+            if (!states.count(clip.name)) out.push_back(kind + ": clip " + clip.name + " is no state of its animator");
+            const int detect = clip.GetIntProperty("MeleeDetectFrame", -1);
+            if (detect < 0) continue;
+            const int first = clip.hitBoxes.empty() ? -1 : clip.hitBoxes.front().frame;
+            if (first < 0) out.push_back(kind + ": melee clip " + clip.name + " has no hit box");
+            else if (first >= clip.fps) out.push_back(kind + ": melee clip " + clip.name + " boxes only after a second");
+            else if (detect < first) out.push_back(kind + ": melee clip " + clip.name + " detects before its first box");
+        }
+    }
+    return out;
+}
+
+TEST_F(DataCheck, EveryClipOfAKindIsAStateAndEveryMeleeClipCanBePredicted) {
+    for (const std::string& problem : ClipDataProblems(gromble::test::DataDir())) ADD_FAILURE() << problem;
+    harness.RunFrames(1);
 }
 
 TEST_F(DataCheck, EveryResourcePathNamedInTheDataLoadsThroughItsReader) {

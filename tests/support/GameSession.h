@@ -88,6 +88,8 @@ public:
 
     // The in-memory save; only for a session without a save folder.
     SaveStorage::InMemory& Storage() { return *storage; }
+    // A key's value in the save written to that storage: "<no save>" before the first save, "<none>" without it.
+    std::string Stored(const char* key);
 
 private:
     void UseNativeLibrary(const std::filesystem::path& folder);
