@@ -384,7 +384,10 @@ void Game::Run() {
     ForEachEnabledDynamicObject([this](LevelObject& object) { object.Run(lastTimeStep); });
 
     // ...the world steps (continuous collision may cut the step short, and contact callbacks run inside)...
+    isWorldStepping = true;
     lastTimeStep = world->Run();
+    isWorldStepping = false;
+    SpawnPendingRewards();
 
     // ...and everything after it sees the length of the step just taken.
     if (Player* hero = player.Get()) hero->PostRun(lastTimeStep);

@@ -423,6 +423,8 @@ private:
     void UnregisterOnlineCallbacks();
     engine::Routine Restart_Routine();
     engine::Routine ShowFirework_Routine();
+    // Drops of kills reported while the world stepped (no body may join the world then), now that it has.
+    void SpawnPendingRewards();
 
     inline static engine::Ref<Game> instance;
 
@@ -495,6 +497,8 @@ private:
     SequenceType curSequenceType = SequenceType::NONE;
     int environmentRunCount = 0;
     int bloodSplatterMask = 0;
+    bool isWorldStepping = false;
+    std::vector<std::pair<physics::Vector2, std::string>> pendingRewards;
     std::unique_ptr<TutorialManager> tutorialManager;
     std::string actionName;
     std::map<std::string, physics::Vector2> markers;

@@ -54,7 +54,21 @@ void Game::NotifyEnemyKill(physics::Vector2 position, const std::string& name) {
         RunRecord::Instance().RecordEnemyKill();
     }
     if (name == BIG_STATIC_ENEMY) bloodSplatterMask |= 1 << engine::Random::Range(0, 3);
-    SpawnReward(position, name);
+    // Kills by contact come inside the world's step, where no body may join it: their drops wait for its end.
+    if (isWorldStepping) {
+        pendingRewards.emplace_back(position, name);
+    } else {
+        SpawnReward(position, name);
+    }
+}
+
+void Game::SpawnPendingRewards() {
+    for (std::size_t i = 0; i < pendingRewards.size(); ++i) {
+        // Copied out: a drop may report a kill of its own, which joins the list.
+        const auto [position, name] = pendingRewards[i];
+        SpawnReward(position, name);
+    }
+    pendingRewards.clear();
 }
 
 void Game::SpawnReward(physics::Vector2 position, const std::string& name) {
