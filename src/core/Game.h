@@ -33,6 +33,7 @@ class TutorialManager;
 
 namespace engine {
 class SceneObject;
+class Texture;
 class Transform;
 }  // namespace engine
 
@@ -194,6 +195,8 @@ public:
     void SetUserAction(std::string name) { actionName = std::move(name); }
     const std::string& GetUserAction() const { return actionName; }
     void ResetUserAction() { actionName.clear(); }
+    // Shown on the friend panel for a friend whose own picture did not come.
+    static constexpr const char* DEFAULT_FRIEND_AVATAR = "Sprites/UI/FriendDefault";
     void ReceiveFriendTargetList();
     bool IsShowingFirework() const { return isShowingFirework; }
     RescueEffect* GetRescueEffect() const { return rescueEffect.Get(); }
@@ -362,6 +365,8 @@ public:
     // A killed enemy: counted in the run's records.
     void NotifyEnemyKill(physics::Vector2 position, const std::string& name);
     bool IsInAirStrike() const { return isInAirStrike; }
+    // A surprise segment reached: the hero looks surprised and the camera frames the sight.
+    void SetPlayerSupriseInGame();
     void UpdateAirStrike(float dt);
     void AddCameraBloodSplatter(int mask);
     const std::map<std::string, OverrideRewardData>& GetOverrideRewardCollection() const {
@@ -416,6 +421,7 @@ private:
     std::map<std::string, OverrideRewardData> overrideRewardCollection;
     std::string overrideRewardName;
     std::unique_ptr<FacebookFriendTargetReceiver> facebookFriendTargetReceiver;
+    std::shared_ptr<engine::Texture> defaultFriendAvatar;  // loaded the first time a friend needs it
     std::string startPlayerName;
     std::string curPlayerName;
     bool isInPlayerTransition = false;

@@ -1,5 +1,6 @@
 #include "core/Game.h"
 
+#include "actors/Player.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/SceneObject.h"
 #include "generation/ObjectSpawner.h"
@@ -39,4 +40,9 @@ engine::Routine Game::ShowFirework_Routine() {
         co_await engine::WaitSeconds{engine::Random::Range(FIREWORK_MIN_WAIT_TIME, FIREWORK_MAX_WAIT_TIME)};
     }
     isShowingFirework = false;
+}
+
+void Game::SetPlayerSupriseInGame() {
+    if (Player* hero = player.Get()) hero->SetSurprised();
+    SetGameCameraState(CameraState::Suprise, 1.0f);
 }

@@ -594,7 +594,8 @@ void AddScreens(Catalogue& catalogue) {
         c.Paint(Rect({-1.4f, -0.42f}, {1.4f, -0.32f}, 0.05f), Hex(0xEADCC0));
     });
     const std::pair<const char*, std::uint32_t> buttons[] = {
-        {"Button", 0x4FBE3A}, {"Button_Blue", 0x3F8FE8}, {"Button_Red", 0xE8463C}, {"Button_Yellow", 0xFFB43A}};
+        {"Button", 0x4FBE3A}, {"Button_Blue", 0x3F8FE8}, {"Button_Red", 0xE8463C}, {"Button_Yellow", 0xFFB43A},
+        {"Button_Purple", 0x8A4AC8}};
     for (const auto& [name, color] : buttons) {
         catalogue.Add(ui + name, "a push button (text goes on top)", 2.6f, 0.9f, [color = color](Canvas& c) {
             const Rgba base = Hex(color);
@@ -650,8 +651,25 @@ void AddScreens(Catalogue& catalogue) {
         Badge(c, 0.46f, Hex(0xC8302C));
         Bolt(c, 1.1f);
     });
+    catalogue.Add(ui + "BoosterGlow", "the light that turns behind a booster icon as it enters the bar", 1.5f, 1.5f,
+                  [](Canvas& c) {
+                      Glow(c, {0, 0}, 0.72f, Hex(0xFFE27A), 1.0f);
+                      for (int i = 0; i < 8; ++i) {
+                          const float a = 45.0f * static_cast<float>(i);
+                          c.Paint(Polygon({{0, 0}, Rotate({0.7f, 0.0f}, a - 6.0f), Rotate({0.7f, 0.0f}, a + 6.0f)}),
+                                  Soft(WithAlpha(Hex(0xFFF2B0), 0.5f), 0.08f));
+                      }
+                  });
     catalogue.Add(ui + "Star", "a star, earned", 0.8f, 0.8f, [](Canvas& c) { Star5(c, 0.36f, true); });
     catalogue.Add(ui + "Star_Empty", "a star, not yet earned", 0.8f, 0.8f, [](Canvas& c) { Star5(c, 0.36f, false); });
+    catalogue.Add(ui + "FriendDefault", "a friend whose own picture did not come: a head and shoulders on blue",
+                  1.0f, 1.0f, [](Canvas& c) {
+                      Badge(c, 0.46f, Hex(0x3B6FB6));
+                      c.PushClip(Circle({0, 0}, 0.42f));
+                      Cel(c, Ellipse({0, -0.42f}, 0.32f, 0.24f), Hex(0xDCE6F2), 0.04f);
+                      c.PopClip();
+                      Cel(c, Circle({0, 0.06f}, 0.16f), Hex(0xDCE6F2), 0.04f);
+                  });
     const std::pair<const char*, void (*)(Canvas&)> small[] = {
         {"Pause",
          [](Canvas& c) {
@@ -770,6 +788,14 @@ void AddScreens(Catalogue& catalogue) {
         for (auto [x, y] : {std::pair{-0.22f, -0.22f}, std::pair{0.22f, -0.22f}, std::pair{0.0f, -0.18f},
                             std::pair{-0.12f, 0.05f}, std::pair{0.14f, 0.04f}, std::pair{0.0f, 0.26f}}) {
             At(c, {x, y}, 0, 1, [&] { Coin(c, 0.2f); });
+        }
+    });
+    catalogue.Add(reward + "BigMedals", "reward: the week's last day, a heap of medals on a gold badge", 1.2f, 1.2f,
+                  [](Canvas& c) {
+        Badge(c, 0.56f, Hex(0xFFC83A));
+        for (auto [x, y] : {std::pair{-0.26f, -0.24f}, std::pair{0.0f, -0.26f}, std::pair{0.26f, -0.24f},
+                            std::pair{-0.14f, -0.02f}, std::pair{0.14f, -0.02f}, std::pair{0.0f, 0.22f}}) {
+            At(c, {x, y}, 0, 1, [&] { Coin(c, 0.17f); });
         }
     });
     catalogue.Add(reward + "DoubleMedal", "reward: the double-medal booster", 1.2f, 1.2f, [](Canvas& c) {
