@@ -240,8 +240,6 @@ public:
     // --- dash energy ---
     // Ignored while he dashes; filling the gauge makes him laugh.
     void IncDashValue(int value);
-    // What each collected medal is multiplied by: the medal booster's factor while it runs.
-    float GetMedalBonusMuliplier() const { return hasMedalBonus ? medalBonusMuliplier : 1.0f; }
     float GetDashPercentage() const {
         return dashValueMax > 0 ? currentDashValue / static_cast<float>(dashValueMax) : 0.0f;
     }
@@ -254,9 +252,35 @@ public:
     // The pooled flash effect coming back: its child "Particle" starts its effect over, ready for the next flash.
     static void ResetFlashPool(engine::SceneObject& node);
 
-    // The frenzy's icon flies in from where it was picked up. Least form: only the icon; the frenzy itself comes
-    // with the boosters.
+    // --- timed boosters: each start keeps the longer of the time left and the new time, and the new amount ---
+    struct BoosterState {
+        bool hasMedalLock = false;
+        float medalLockRadius = 0.0f, medalLockSpeed = 0.0f, medalLockTime = 0.0f;
+        bool hasSpeedBoost = false;
+        float speedBoostAmount = 0.0f, speedBoostTime = 0.0f;
+        bool isInFrenzy = false;
+        float frenzyTime = 0.0f;
+        bool hasMedalBonus = false;
+        float medalBonusMuliplier = 1.0f, medalBonusTime = 0.0f, baseMedalMultiplier = 1.0f;
+        bool hasDamageBonus = false;
+        float damageBonusMuliplier = 1.0f, damageBonusTime = 0.0f;
+    };
+    BoosterState GetBoosterState() const;
+    // The magnet: every medal within radius flies to him at speed.
+    void StartMedalLock(float radius, float speed, float time);
+    // Added to his run speed wherever he sets his own.
+    void StartSpeedBoost(float amount, float time);
+    // A full dash gauge at once, and again after every dash while it lasts; the icon flies in from where it was
+    // picked up.
     void StartFrenzy(float time, engine::Vector3 pickupPosition);
+    void StartMedalBonus(float multiplier, float time);
+    // The run's own medal multiplier, bought before the run.
+    void SetBaseMedalMultiplier(float multiplier) { baseMedalMultiplier = multiplier; }
+    // What each collected medal is multiplied by: the run's base, times the medal booster's factor while it runs.
+    float GetMedalBonusMuliplier() const;
+    void StartDamageBonus(float multiplier, float time);
+    // Every attack of his goes through it: the damage bonus rounds half to even.
+    int GetFinalDamage(int damage) const;
 
     // --- invincibility ---
     void StartInvincible(float time);

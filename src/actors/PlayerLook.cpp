@@ -154,27 +154,6 @@ void Player::StopInvincible() {
     }
 }
 
-void Player::UpdatePowerups(float dt) {
-    invincibleTime -= dt;
-    if (isInvincible && invincibleTime <= 0.0f) StopInvincible();
-    if (!isInvincible) invincibleTime = 0.0f;
-
-    // Every other booster simply runs out.
-    const auto countDown = [dt](bool& active, float& time) {
-        if (!active) return;
-        time -= dt;
-        if (time < 0.0f) {
-            active = false;
-            time = 0.0f;
-        }
-    };
-    countDown(hasMedalLock, medalLockTime);
-    countDown(hasSpeedBoost, speedBoostTime);
-    countDown(isInFrenzy, frenzyTime);
-    countDown(hasMedalBonus, medalBonusTime);
-    countDown(hasDamageBonus, damageBonusTime);
-}
-
 void Player::UpdateShield() {
     // The shield and dash auras come with their effects; until then invincibility shows on the heads-up display.
 }
@@ -298,10 +277,4 @@ void Player::ResetFlashPool(engine::SceneObject& node) {
     if (effect == nullptr) return;
     effect->Simulate(0.0f, true, true);
     effect->Play();
-}
-
-void Player::StartFrenzy(float time, engine::Vector3 pickupPosition) {
-    if (UIManager* ui = UIManager::Instance()) {
-        ui->AddBooster(UI_BOOSTER_TYPE::FULLDASH, time, BoosterItem::APPEAR_TYPE::FLY_FROM_GROUND, pickupPosition);
-    }
 }

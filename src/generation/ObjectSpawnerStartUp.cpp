@@ -1,6 +1,10 @@
+#include "actors/AirStrikeBomb.h"
+#include "actors/AirStrikeCaller.h"
 #include "actors/Alien.h"
 #include "actors/BulletEater.h"
+#include "actors/Cage.h"
 #include "actors/Medal.h"
+#include "actors/PowerUp.h"
 #include "actors/Player.h"
 #include "core/Game.h"
 #include "core/GraphicProfiler.h"
@@ -110,7 +114,7 @@ constexpr Step STEPS[] = {
     Preload("Cage"),
 
     EffectsOn(Pool("AlienDeathBlood", 2, ROOT, EFFECTS, PLAIN, &Alien::ResetDeathBloodPool)),
-    EffectsOn(Pool("Medal_Collect", 10, ROOT, EFFECTS, PLAIN)),
+    EffectsOn(Pool("Medal_Collect", 10, ROOT, EFFECTS, PLAIN, &Medal::ResetPool)),
     EffectsOn(Pool("Firework", 5, ROOT, EFFECTS, PLAIN)),
 
     Pool("Spaceship", 1, ROOT, EFFECTS, PLAIN),
@@ -185,6 +189,27 @@ void ObjectSpawner::Init() {
     CreateLevelObjectPools();
 }
 
+namespace {
+
+// The record pools of the pickups, the air strike's bombs and the rescue cage; none for any other kind.
+std::unique_ptr<ObjectPool<LevelObject>> CreatePickupPool(LevelObject::PoolType type) {
+    using Type = LevelObject::PoolType;
+    switch (type) {
+        case Type::SHIELD: return std::make_unique<LevelObjectPool<Shield>>();
+        case Type::MAGNET: return std::make_unique<LevelObjectPool<Magnet>>();
+        case Type::ROCKET_BOOSTER: return std::make_unique<LevelObjectPool<RocketBooster>>();
+        case Type::DAMAGE_MULTIPLIER: return std::make_unique<LevelObjectPool<DamageMultiplier>>();
+        case Type::MEDAL_MULTIPLIER: return std::make_unique<LevelObjectPool<MedalMultiplier>>();
+        case Type::FRENZY_BOOSTER: return std::make_unique<LevelObjectPool<FrenzyBooster>>();
+        case Type::AIR_STRIKE_CALLER: return std::make_unique<LevelObjectPool<AirStrikeCaller>>();
+        case Type::AIR_STRIKE_BOMB: return std::make_unique<LevelObjectPool<AirStrikeBomb>>();
+        case Type::CAGE: return std::make_unique<LevelObjectPool<Cage>>();
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
 void ObjectSpawner::CreateLevelObjectPools() {
     // Kinds whose class has not joined the game yet are plain level objects; the heroes' kinds make heroes.
     using Type = LevelObject::PoolType;
@@ -199,6 +224,8 @@ void ObjectSpawner::CreateLevelObjectPools() {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<Alien>>();
         } else if (type == Type::BULLET_EATER) {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<BulletEater>>();
+        } else if (auto pickups = CreatePickupPool(type)) {
+            levelObjectPools[k] = std::move(pickups);
         } else {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<LevelObject>>();
         }
