@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "HeroDefinition.h"
+#include "ActorCourse.h"
 #include "actors/Alien.h"
 #include "actors/BulletEater.h"
 #include "actors/Player.h"
@@ -34,37 +34,12 @@ using State = StaticEnemy::State;
 
 constexpr float X0 = 3000.0f;
 
-class AlienTest : public GameTest {
+class AlienTest : public ActorCourseTest {
 protected:
+    AlienTest() : ActorCourseTest(X0) {}
     void SetUp() override {
-        GameTest::SetUp();
-        if (HasFatalFailure()) return;
-        game->UnspawnPlayer();
-        world = &GameTestPeer::World(*game);
-        dt = world->GetTimeStep();
-        savedEffects = GraphicProfiler::GetGameOption(GraphicProfiler::GameOption::GAME_EFFECT_LEVEL);
+        ActorCourseTest::SetUp();
         GraphicProfiler::SetGameOption(GraphicProfiler::GameOption::GAME_EFFECT_LEVEL, 1);
-        savedRecord = Game::EnableRecord;
-        Game::EnableRecord = true;
-        heroDefinition = HeroDefinition();
-
-        // Flat ground from X0 - 40 to X0 + 40, its top at 0.
-        physics::Shape* shape = world->GetShape();
-        shape->SetupBox({-40.0f, -10.0f}, {40.0f, 0.0f}, 0.0f);
-        physics::Body* ground = world->GetBody();
-        ground->Setup();
-        ground->AddShape(shape);
-        ground->Init({X0, 0.0f}, 0.0f, {1.0f, 1.0f});
-        ground->SetStatic(true);
-        ground->SetCategory(Game::ENVIRONMENT);
-        ground->SetMask(Game::PLAYER | Game::ENEMY | Game::OBSTACLE);
-        world->AddBody(ground);
-    }
-    void TearDown() override {
-        GraphicProfiler::SetGameOption(GraphicProfiler::GameOption::GAME_EFFECT_LEVEL, savedEffects);
-        Game::EnableRecord = savedRecord;
-        if (game != nullptr) GameTestPeer::SetPlayer(*game, nullptr);
-        GameTest::TearDown();
     }
 
     // A hero standing still at (X0 + x, y): he plays but takes no step of his own unless a test gives him one.
@@ -131,11 +106,6 @@ protected:
         return count;
     }
 
-    physics::World* world = nullptr;
-    float dt = 0.0f;
-    int savedEffects = 0;
-    bool savedRecord = false;
-    std::shared_ptr<ObjectDef> heroDefinition;
 };
 
 TEST_F(AlienTest, AliensTurnAlertSnapAndChaseByWhereTheHeroStands) {

@@ -13,7 +13,7 @@
 
 #include "actors/Player.h"
 #include "core/GameCamera.h"
-#include "HeroDefinition.h"
+#include "ActorCourse.h"
 #include "core/GameFixture.h"
 #include "core/GameInputManager.h"
 #include "core/GraphicProfiler.h"
