@@ -652,6 +652,14 @@ void AddScreens(Catalogue& catalogue) {
     });
     catalogue.Add(ui + "Star", "a star, earned", 0.8f, 0.8f, [](Canvas& c) { Star5(c, 0.36f, true); });
     catalogue.Add(ui + "Star_Empty", "a star, not yet earned", 0.8f, 0.8f, [](Canvas& c) { Star5(c, 0.36f, false); });
+    catalogue.Add(ui + "FriendDefault", "a friend whose own picture did not come: a head and shoulders on blue",
+                  1.0f, 1.0f, [](Canvas& c) {
+                      Badge(c, 0.46f, Hex(0x3B6FB6));
+                      c.PushClip(Circle({0, 0}, 0.42f));
+                      Cel(c, Ellipse({0, -0.42f}, 0.32f, 0.24f), Hex(0xDCE6F2), 0.04f);
+                      c.PopClip();
+                      Cel(c, Circle({0, 0.06f}, 0.16f), Hex(0xDCE6F2), 0.04f);
+                  });
     const std::pair<const char*, void (*)(Canvas&)> small[] = {
         {"Pause",
          [](Canvas& c) {
