@@ -22,7 +22,7 @@ std::string IsoBuildDate() {
     const char* found = std::strstr(MONTHS, month);
     const int monthNumber = found != nullptr ? static_cast<int>(found - MONTHS) / 3 + 1 : 0;
     const int day = (date[4] == ' ' ? 0 : date[4] - '0') * 10 + (date[5] - '0');
-    char out[16];
+    char out[40];
     std::snprintf(out, sizeof out, "%.4s-%02d-%02d", date + 7, monthNumber, day);
     return out;
 }
