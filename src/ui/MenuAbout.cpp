@@ -112,12 +112,11 @@ void MenuAbout::Append(engine::Text* style, const std::string& txt, bool title) 
     line->color = style->color;
     line->raycastTarget = false;
     line->SetText(txt);
-    if (engine::RectTransform* box = object->GetRectTransform()) {
-        const engine::RectTransform* model = style->Owner().GetRectTransform();
-        const float width = model != nullptr ? model->sizeDelta.x : 600.0f;
-        box->sizeDelta = {width, 0.0f};
-        box->sizeDelta.y = line->PreferredHeight();
-    }
+    // A box as wide as the model's, as tall as the line needs there, so the column stacks the lines.
+    engine::RectTransform& box = object->GetRectTransform() != nullptr ? *object->GetRectTransform() : object->AddRectTransform();
+    const engine::RectTransform* model = style->Owner().GetRectTransform();
+    box.sizeDelta = {model != nullptr ? model->sizeDelta.x : 600.0f, 0.0f};
+    box.sizeDelta.y = line->PreferredHeight();
     txtContent[static_cast<std::size_t>(curTxtNum)] = line;
     titleLine[static_cast<std::size_t>(curTxtNum)] = title;
     ++curTxtNum;
