@@ -73,6 +73,12 @@ public:
     bool IsDisabledRateGame() const { return gameCampaignSetting && gameCampaignSetting->disable_rate_game; }
     bool IsEnableIGP() const { return gameCampaignSetting && gameCampaignSetting->enable_IGP; }
     const std::optional<GameCampaignSetting>& GetGameCampaignSetting() const { return gameCampaignSetting; }
+    // Tests: the campaign's advertising switch, without a campaign delivery.
+    void SetDisabledAdsForTests(bool value) {
+        if (!gameCampaignSetting && !value) return;
+        if (!gameCampaignSetting) gameCampaignSetting.emplace();
+        gameCampaignSetting->disable_ads = value;
+    }
 
     // The campaign's free-reward lists; none while no campaign (or one without them) has arrived.
     const std::vector<int32_t>* GetEnergyPack() const;

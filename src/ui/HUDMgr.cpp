@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
 #include "progression/SoundMgr.h"
+#include "ui/BoosterBarMgr.h"
 #include "ui/DashBar.h"
 #include "ui/DistanceCounter.h"
 #include "ui/FriendTargetPanel.h"
@@ -92,7 +93,7 @@ void HUDMgr::Awake() {
     CharacterIconSlot1 = ui_binding::FindComponent<engine::Image>(self, p.slot1, WHO);
     CharacterIconSlot2 = ui_binding::FindComponent<engine::Image>(self, p.slot2, WHO);
     dashBar = ui_binding::FindComponent<DashBar>(self, p.dashBar, WHO);
-    m_boosterMgr = ui_binding::Find(self, p.boosterMgr, WHO);
+    m_boosterMgr = ui_binding::FindComponent<BoosterBarMgr>(self, p.boosterMgr, WHO);
     m_pauseButton = ui_binding::Find(self, p.pauseButton, WHO);
     MissionDropDown = ui_binding::FindComponent<MissionDropDownList>(self, p.missionDropDown, WHO);
     characterIconList = ui_binding::FindComponent<TopBarCharacterList>(self, p.characterIconList, WHO);
@@ -151,6 +152,21 @@ void HUDMgr::Restart() {
     UpdatePlayerLife();
     if (MissionDropDownList* list = MissionDropDown.Get()) list->Reset();
 }
+
+void HUDMgr::RemoveAllBoosters() {
+    if (BoosterBarMgr* bar = m_boosterMgr.Get()) bar->RemoveAll();
+}
+
+void HUDMgr::AddBooster(UI_BOOSTER_TYPE type, float activeTime, BoosterItem::APPEAR_TYPE appearType,
+                        engine::Vector3 startPosition) {
+    if (BoosterBarMgr* bar = m_boosterMgr.Get()) bar->AddBooster(type, activeTime, appearType, startPosition);
+}
+
+void HUDMgr::RemoveBooster(UI_BOOSTER_TYPE type) {
+    if (BoosterBarMgr* bar = m_boosterMgr.Get()) bar->RemoveBooster(type);
+}
+
+BoosterBarMgr* HUDMgr::GetBoosterBar() const { return m_boosterMgr.Get(); }
 
 void HUDMgr::UpdateDashBar(float percentage) {
     if (DashBar* bar = dashBar.Get()) bar->UpdateBarWithPercentage(percentage);

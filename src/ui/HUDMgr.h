@@ -19,6 +19,7 @@ class Text;
 class Texture;
 }  // namespace engine
 
+class BoosterBarMgr;
 class DashBar;
 class DistanceCounter;
 class FriendTargetPanel;
@@ -69,16 +70,10 @@ public:
     void OnDestroy() override;
 
     void Restart();
-    // The booster bar is not built yet: its node waits in the template.
-    void RemoveAllBoosters() {}
+    void RemoveAllBoosters();
     void AddBooster(UI_BOOSTER_TYPE type, float activeTime, BoosterItem::APPEAR_TYPE appearType,
-                    engine::Vector3 startPosition) {
-        (void)type;
-        (void)activeTime;
-        (void)appearType;
-        (void)startPosition;
-    }
-    void RemoveBooster(UI_BOOSTER_TYPE type) { (void)type; }
+                    engine::Vector3 startPosition);
+    void RemoveBooster(UI_BOOSTER_TYPE type);
 
     void UpdateDashBar(float percentage);
     void ResetDashBar();
@@ -116,6 +111,7 @@ public:
     const MedalCounter* PurchaseBarMedalCounter() const { return purchaseMedalCounter.get(); }
     PurchaseMedalBar* PurchaseBar() const;
     DashBar* GetDashBar() const;
+    BoosterBarMgr* GetBoosterBar() const;
     MissionCompletedPopup* MissionNotice() const;
     MissionDropDownList* MissionList() const;
     const CharacterIcon& CurrentCharacterIcon() const { return m_characterIcon; }
@@ -135,7 +131,7 @@ private:
     engine::Ref<engine::Image> CharacterIconSlot1;
     engine::Ref<engine::Image> CharacterIconSlot2;
     engine::Ref<DashBar> dashBar;
-    engine::Ref<engine::SceneObject> m_boosterMgr;
+    engine::Ref<BoosterBarMgr> m_boosterMgr;
     engine::Ref<engine::SceneObject> m_pauseButton;
     std::string m_missionCompletedNotification;
     engine::Ref<MissionDropDownList> MissionDropDown;

@@ -66,6 +66,33 @@ TEST_F(EffectsTest, FillsCutTheQuad) {
     EXPECT_LT(Red(*picture, 100, 150), 0.1f);
 }
 
+TEST_F(EffectsTest, ARingTimerDrawsOnlyTheSweptPartOfItsBand) {
+    // The band between 0.3 and 0.5 of the box from its centre: 60 to 100 pixels out here.
+    DrawCommand quad = Quad({0, 0, 200, 200}, {1, 0, 0, 1});
+    quad.material = Material("UI/Ring");
+    quad.material->SetFloat("_Inner", 0.3f);
+    quad.material->SetFloat("_Outer", 0.5f);
+    struct Case {
+        float percent;
+        bool topRight, bottomRight, bottomLeft, topLeft;  // the band at 45, 135, 225 and 315 degrees
+    };
+    const Case cases[] = {{1.0f, true, true, true, true}, {0.3f, true, false, false, false},
+                          {0.55f, true, true, false, false}, {0.0f, false, false, false, false}};
+    const int r = 80 * 707 / 1000;  // 80 pixels out, on the diagonals
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        quad.material->SetFloat("_Percent", c.percent);
+        auto picture = Draw(quad);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(Red(*picture, 100 + r, 100 - r) > 0.9f, c.topRight);
+        EXPECT_EQ(Red(*picture, 100 + r, 100 + r) > 0.9f, c.bottomRight);
+        EXPECT_EQ(Red(*picture, 100 - r, 100 + r) > 0.9f, c.bottomLeft);
+        EXPECT_EQ(Red(*picture, 100 - r, 100 - r) > 0.9f, c.topLeft);
+        EXPECT_LT(Red(*picture, 100, 100), 0.1f) << "the middle stays clear";
+        EXPECT_LT(Red(*picture, 100, 145), 0.1f) << "inside the inner radius";
+    }
+}
+
 TEST_F(EffectsTest, BlurSoftensAnEdgeAndFlipsMirrorThePicture) {
     // A picture red on its left half, black on its right.
     std::vector<std::uint8_t> pixels(20 * 20 * 4, 0);

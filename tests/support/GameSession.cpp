@@ -97,4 +97,12 @@ bool GameSession::CloseMenus(int maxFrames) {
     return harness.RunUntil([ui] { return !ui->IsInTransition() && !ui->IsMenuOnScreen(); }, maxFrames);
 }
 
+std::string GameSession::Stored(const char* key) {
+    const auto found = Storage().files.find(SaveMgr::fileName);
+    if (found == Storage().files.end()) return "<no save>";
+    const SaveMgr::SaveDict dict = SaveMgr::ConvertStringToDict(found->second);
+    const std::string* value = dict.Find(key);
+    return value != nullptr ? *value : "<none>";
+}
+
 }  // namespace gromble::test

@@ -49,6 +49,12 @@ struct GameTestPeer {
     static void SetReviveNumber(Game& game, int value) { game.reviveNumber = value; }
     static FacebookFriendTargetReceiver& FriendTargets(Game& game) { return *game.facebookFriendTargetReceiver; }
     static int ReviveStep(const Game& game) { return game.reviveStep; }
+    // The run events: the tutorial's reward overrides and the air strike's clock.
+    static std::map<std::string, Game::OverrideRewardData>& OverrideRewards(Game& game) {
+        return game.overrideRewardCollection;
+    }
+    static float AirStrikeTimer(const Game& game) { return game.airStrikeTimer; }
+    static void SetAirStrikeTimer(Game& game, float seconds) { game.airStrikeTimer = seconds; }
 };
 
 namespace gromble::test {
@@ -82,6 +88,8 @@ public:
 
     // The in-memory save; only for a session without a save folder.
     SaveStorage::InMemory& Storage() { return *storage; }
+    // A key's value in the save written to that storage: "<no save>" before the first save, "<none>" without it.
+    std::string Stored(const char* key);
 
 private:
     void UseNativeLibrary(const std::filesystem::path& folder);

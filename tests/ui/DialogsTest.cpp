@@ -65,13 +65,7 @@ protected:
         const engine::SceneObject* object = engine::SceneObject::Find(path);
         return object != nullptr && object->ActiveInHierarchy();
     }
-    std::string Stored(const char* key) {
-        const auto found = session.Storage().files.find(SaveMgr::fileName);
-        if (found == session.Storage().files.end()) return "<no save>";
-        const SaveMgr::SaveDict dict = SaveMgr::ConvertStringToDict(found->second);
-        const std::string* value = dict.Find(key);
-        return value != nullptr ? *value : "<none>";
-    }
+    std::string Stored(const char* key) { return session.Stored(key); }
 
     HeadlessHarness harness;
     GameSession session{harness};

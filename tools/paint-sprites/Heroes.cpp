@@ -818,6 +818,33 @@ void AddHeroes(Catalogue& catalogue) {
                           c.PopClip();
                           At(c, {1.15f, -0.45f}, 0, 0.7f, [&] { Portrait(c, hero, Face::LAUGH); });
                       });
+        // The rescue banner's three pictures, found by the hero's name.
+        const std::string banner = "UI/RescueTextures/" + hero.name + "/";
+        catalogue.Add(banner + "CharacterImage", "rescue banner: the freed hero cheering (centre 1.3 above the feet)",
+                      2.6f, 2.8f, [&hero](Canvas& c) {
+                          Pose pose = hero.stand;
+                          pose.face = Face::LAUGH;
+                          pose.frontUpper = 140;
+                          pose.frontLower = 25;
+                          pose.frontLeg = 20;
+                          pose.backLeg = -15;
+                          At(c, {0.0f, -1.3f}, 0, 1, [&] { PaintHero(c, hero, pose); });
+                      });
+        catalogue.Add(banner + "GlowImage", "rescue banner: a soft light of the hero's colour behind him", 3.0f, 3.0f,
+                      [&hero](Canvas& c) {
+                          Glow(c, {0, 0}, 1.45f, Shade(hero.main, 1.4f), 1.0f);
+                          Glow(c, {0, 0}, 0.9f, White(), 0.8f);
+                      });
+        catalogue.AddTile(banner + "ScrollingTexture", "rescue banner: diagonal stripes of the hero's colours, repeating",
+                          2.0f, 1.0f, [&hero](Canvas& c) {
+                              c.Paint(Rect({-1.0f, -0.5f}, {1.0f, 0.5f}), hero.main);
+                              for (int i = -3; i <= 3; ++i) {
+                                  const float x = 0.5f * static_cast<float>(i);
+                                  c.Paint(Polygon({{x - 0.125f, -0.5f}, {x + 0.125f, -0.5f}, {x + 0.375f, 0.5f},
+                                                   {x + 0.125f, 0.5f}}),
+                                          Shade(hero.main, 1.22f));
+                              }
+                          });
         // Poses on the contact sheet only: how the parts read when the clips move them.
         struct Shown {
             const char* name;

@@ -594,7 +594,8 @@ void AddScreens(Catalogue& catalogue) {
         c.Paint(Rect({-1.4f, -0.42f}, {1.4f, -0.32f}, 0.05f), Hex(0xEADCC0));
     });
     const std::pair<const char*, std::uint32_t> buttons[] = {
-        {"Button", 0x4FBE3A}, {"Button_Blue", 0x3F8FE8}, {"Button_Red", 0xE8463C}, {"Button_Yellow", 0xFFB43A}};
+        {"Button", 0x4FBE3A}, {"Button_Blue", 0x3F8FE8}, {"Button_Red", 0xE8463C}, {"Button_Yellow", 0xFFB43A},
+        {"Button_Purple", 0x8A4AC8}};
     for (const auto& [name, color] : buttons) {
         catalogue.Add(ui + name, "a push button (text goes on top)", 2.6f, 0.9f, [color = color](Canvas& c) {
             const Rgba base = Hex(color);
@@ -650,6 +651,15 @@ void AddScreens(Catalogue& catalogue) {
         Badge(c, 0.46f, Hex(0xC8302C));
         Bolt(c, 1.1f);
     });
+    catalogue.Add(ui + "BoosterGlow", "the light that turns behind a booster icon as it enters the bar", 1.5f, 1.5f,
+                  [](Canvas& c) {
+                      Glow(c, {0, 0}, 0.72f, Hex(0xFFE27A), 1.0f);
+                      for (int i = 0; i < 8; ++i) {
+                          const float a = 45.0f * static_cast<float>(i);
+                          c.Paint(Polygon({{0, 0}, Rotate({0.7f, 0.0f}, a - 6.0f), Rotate({0.7f, 0.0f}, a + 6.0f)}),
+                                  Soft(WithAlpha(Hex(0xFFF2B0), 0.5f), 0.08f));
+                      }
+                  });
     catalogue.Add(ui + "Star", "a star, earned", 0.8f, 0.8f, [](Canvas& c) { Star5(c, 0.36f, true); });
     catalogue.Add(ui + "Star_Empty", "a star, not yet earned", 0.8f, 0.8f, [](Canvas& c) { Star5(c, 0.36f, false); });
     catalogue.Add(ui + "FriendDefault", "a friend whose own picture did not come: a head and shoulders on blue",

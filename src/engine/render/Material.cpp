@@ -26,6 +26,8 @@ constexpr EffectName EFFECT_NAMES[] = {
     {"EnvTransition", Material::Effect::ENV_TRANSITION},
     {"EnvironmentTransition", Material::Effect::ENV_TRANSITION},
     {"Sky", Material::Effect::SKY},
+    {"UI/Ring", Material::Effect::RING},
+    {"Ring", Material::Effect::RING},
 };
 
 }  // namespace

@@ -29,6 +29,8 @@ public:
         ENV_TRANSITION,   // the old picture outside a circle that grows with "_NormalizedTime" from the
                           // point ("_DisplayInfo".z, .w) relative to a view of half size (.x, .y)
         SKY,              // a part of a sky lit by spherical harmonics and a sun (SkyShading), "_Part" saying which
+        RING,             // an arc of the ring between "_Inner" and "_Outer" (0.5 is the box's edge), swept
+                          // clockwise from the top over "_Percent" of a turn, with round ends
     };
 
     Material() = default;

@@ -254,6 +254,16 @@ void SkerraAdvertising::TriggerIVPointcut(AdsIvPointcutRequest request) {
         return;
     }
     mCurrentRequest = std::move(request);
+    {
+        // A new video at the place of one whose reward never came: the rewards of the two could not be told
+        // apart, and the one now watched must not pay for the old one.
+        std::lock_guard lock(adsLock);
+        if (mWaitingDeliveryCheck && mWaitingDeliveryCheck->pointcutName == mCurrentRequest->pointcutName) {
+            engine::Log::Warning("[SkerraWrapper] The reward of the video at " + mWaitingDeliveryCheck->pointcutName +
+                                 " never came; it is no longer waited for");
+            mWaitingDeliveryCheck.reset();
+        }
+    }
     const AdsManager::AdsResult result =
         AdsManager::ShowIncentivized(mCurrentRequest->pointcutName, mCurrentRequest->waitingForDelivery);
     if (result == AdsManager::AdsResult::SUCCESS) return;

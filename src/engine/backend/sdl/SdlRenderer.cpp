@@ -277,6 +277,10 @@ void SdlRenderer::DrawQuad(const DrawCommand& command) {
         if (texture != nullptr) DrawEnvTransition(command, texture, color);
         return;
     }
+    if (effect == Material::Effect::RING) {
+        DrawRing(command, texture, color);
+        return;
+    }
 
     // The texture rectangle as seen on screen, flips applied.
     float u0 = command.uv[0], v0 = command.uv[1], u1 = command.uv[2], v1 = command.uv[3];
@@ -338,6 +342,57 @@ void SdlRenderer::DrawQuad(const DrawCommand& command) {
         const float top = fill == DrawCommand::Fill::VERTICAL ? 1.0f - amount : 0.0f;
         vertices = {vertexAt(0, top), vertexAt(right, top), vertexAt(right, 1), vertexAt(0, 1)};
         indices = {0, 1, 2, 0, 2, 3};
+    }
+    SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlRenderer::DrawRing(const DrawCommand& command, SDL_Texture* texture, SDL_Color tint) {
+    // The ring lives in the quad's own coordinates (0..1 each way, the centre at 0.5), so a rotated or stretched
+    // box bends it with itself; radii are in those units, so 0.5 reaches the box's edge.
+    const Material& material = *command.material;
+    const float percent = std::clamp(material.GetFloat("_Percent", 1.0f), 0.0f, 1.0f);
+    const float inner = std::max(0.0f, material.GetFloat("_Inner", 0.4f));
+    const float outer = std::max(inner, material.GetFloat("_Outer", 0.5f));
+    if (percent <= 0.0f || outer <= inner) return;
+    const float u0 = command.uv[0], v0 = command.uv[1], u1 = command.uv[2], v1 = command.uv[3];
+    auto vertexAt = [&](float s, float t) {
+        return Vertex(QuadPoint(command.corners, s, t), tint, u0 + (u1 - u0) * s, v0 + (v1 - v0) * t);
+    };
+    // Clockwise from the top: the quad's t grows downwards, so the top is t = 0.5 - r.
+    auto pointAt = [](float angle, float radius) {
+        return std::pair{0.5f + radius * std::sin(angle), 0.5f - radius * std::cos(angle)};
+    };
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    const float sweep = percent * 2.0f * std::numbers::pi_v<float>;
+    const int steps = std::max(2, static_cast<int>(std::ceil(CIRCLE_SEGMENTS * 2 * percent)));
+    for (int i = 0; i <= steps; ++i) {
+        const float angle = sweep * static_cast<float>(i) / steps;
+        const auto [si, ti] = pointAt(angle, inner);
+        const auto [so, to] = pointAt(angle, outer);
+        vertices.push_back(vertexAt(si, ti));
+        vertices.push_back(vertexAt(so, to));
+        if (i > 0) {
+            const int base = 2 * (i - 1);
+            indices.insert(indices.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
+        }
+    }
+    // Round ends at the top and at the head, unless the ring is whole.
+    if (percent < 1.0f) {
+        const float capRadius = (outer - inner) * 0.5f;
+        const float mid = (inner + outer) * 0.5f;
+        for (const float angle : {0.0f, sweep}) {
+            const auto [cs, ct] = pointAt(angle, mid);
+            const int centre = static_cast<int>(vertices.size());
+            vertices.push_back(vertexAt(cs, ct));
+            constexpr int CAP = 16;
+            for (int i = 0; i <= CAP; ++i) {
+                const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / CAP;
+                vertices.push_back(vertexAt(cs + capRadius * std::sin(a), ct - capRadius * std::cos(a)));
+                if (i > 0) indices.insert(indices.end(), {centre, centre + i, centre + i + 1});
+            }
+        }
     }
     SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));

@@ -75,6 +75,7 @@ private:
     void DrawQuad(const DrawCommand& command);
     void DrawEnvTransition(const DrawCommand& command, SDL_Texture* texture, SDL_Color tint);
     void DrawSky(const DrawCommand& command, const Color& tint);
+    void DrawRing(const DrawCommand& command, SDL_Texture* texture, SDL_Color tint);
     void DrawLine(const DrawCommand& command);
     void DrawText(const DrawCommand& command);
     TextTexture* TextRun(int face, int size, const std::string& text);
