@@ -320,5 +320,3 @@ void Player::MeleeAttackDetectCheck(physics::Body* other, float t) {
     shouldDoMeleeAttack = true;
 }
 
-// Until the damage booster joins the hero, his attacks do what their clips say.
-int Player::GetFinalDamage(int damage) const { return damage; }
