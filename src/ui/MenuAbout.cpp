@@ -22,7 +22,7 @@ std::string IsoBuildDate() {
     const char* found = std::strstr(MONTHS, month);
     const int monthNumber = found != nullptr ? static_cast<int>(found - MONTHS) / 3 + 1 : 0;
     const int day = (date[4] == ' ' ? 0 : date[4] - '0') * 10 + (date[5] - '0');
-    char out[16];
+    char out[40];
     std::snprintf(out, sizeof out, "%.4s-%02d-%02d", date + 7, monthNumber, day);
     return out;
 }
@@ -112,12 +112,11 @@ void MenuAbout::Append(engine::Text* style, const std::string& txt, bool title) 
     line->color = style->color;
     line->raycastTarget = false;
     line->SetText(txt);
-    if (engine::RectTransform* box = object->GetRectTransform()) {
-        const engine::RectTransform* model = style->Owner().GetRectTransform();
-        const float width = model != nullptr ? model->sizeDelta.x : 600.0f;
-        box->sizeDelta = {width, 0.0f};
-        box->sizeDelta.y = line->PreferredHeight();
-    }
+    // A box as wide as the model's, as tall as the line needs there, so the column stacks the lines.
+    engine::RectTransform& box = object->GetRectTransform() != nullptr ? *object->GetRectTransform() : object->AddRectTransform();
+    const engine::RectTransform* model = style->Owner().GetRectTransform();
+    box.sizeDelta = {model != nullptr ? model->sizeDelta.x : 600.0f, 0.0f};
+    box.sizeDelta.y = line->PreferredHeight();
     txtContent[static_cast<std::size_t>(curTxtNum)] = line;
     titleLine[static_cast<std::size_t>(curTxtNum)] = title;
     ++curTxtNum;

@@ -128,17 +128,12 @@ void MenuLeaderboard::UnregisterHandlers() {
     wrapper.UnregisterFacebookLoginOrrinCallback({this, &MenuLeaderboard::OnFacebookLoginOrrin});
 }
 
-bool MenuLeaderboard::PointcutAllowed() {
-    const Game* game = Game::Instance();
-    return !GameSettingMgr::Instance().IsDisabledAds() && game != nullptr && game->FinishBasicTutorial();
-}
-
 void MenuLeaderboard::OnStartOpenMenu() {
     isNeedGetAnchorPos = true;
     SkerraWrapper& wrapper = SkerraWrapper::Instance();
     wrapper.UnRegisterGetLeaderboardCallback({this, &MenuLeaderboard::OnGetLeaderboard});
     wrapper.RegisterGetLeaderboardCallback({this, &MenuLeaderboard::OnGetLeaderboard});
-    if (PointcutAllowed()) wrapper.TriggerPointcut("enter_section_leaderboards_banner");
+    if (MenuParts::AdsAllowed()) wrapper.TriggerPointcut("enter_section_leaderboards_banner");
     SoundMgr::Instance().PlaySFX_UI(SoundDefine::UI::GOO);
 }
 
@@ -377,7 +372,7 @@ void MenuLeaderboard::UpdateAvailableRect() {
 
 void MenuLeaderboard::OnBackButtonClick() {
     engine::Log::Info(std::string(TAG) + "MenuLeaderboard OnBackButtonClick");
-    if (PointcutAllowed()) SkerraWrapper::Instance().TriggerPointcut("exit_section_leaderboards");
+    if (MenuParts::AdsAllowed()) SkerraWrapper::Instance().TriggerPointcut("exit_section_leaderboards");
     if (UIManager* ui = UIManager::Instance()) {
         ui->ShowPurchaseTopbar();
         ui->PopMenu();

@@ -74,7 +74,6 @@ private:
     engine::SceneObject* AddRow(const std::shared_ptr<const engine::Template>& row, engine::SceneObject* parent,
                                 const SkerraWrapper::LeaderboardEntry& entry);
     void ShowTabPicture(engine::Button* button, bool active);
-    static bool PointcutAllowed();
 
     std::string commonPath, firstPath, currentPlayerPath, emptyPath;
     std::shared_ptr<const engine::Template> rankRowCommonTemplate;

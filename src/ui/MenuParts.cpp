@@ -1,6 +1,8 @@
 #include "ui/MenuParts.h"
 
+#include "core/Game.h"
 #include "engine/ui/Text.h"
+#include "progression/GameSettingMgr.h"
 #include "progression/Localization.h"
 
 namespace MenuParts {
@@ -22,5 +24,10 @@ std::string BestLine(long long best) {
 }
 
 std::string DistanceLine(long long distance) { return Number(distance) + " " + Text("UI_DISTANCE_UNIT"); }
+
+bool AdsAllowed() {
+    const Game* game = Game::Instance();
+    return !GameSettingMgr::Instance().IsDisabledAds() && game != nullptr && game->FinishBasicTutorial();
+}
 
 }  // namespace MenuParts

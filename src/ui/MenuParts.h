@@ -36,4 +36,7 @@ std::string BestLine(long long best);
 // "1,234 <unit>".
 std::string DistanceLine(long long distance);
 
+// Banners and their pointcuts belong to players past the basic tutorial whose campaign shows ads.
+bool AdsAllowed();
+
 }  // namespace MenuParts

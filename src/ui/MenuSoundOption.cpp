@@ -128,13 +128,8 @@ void MenuSoundOption::UnregisterHandlers() {
         {this, &MenuSoundOption::OnFacebookLoginStatusChanged});
 }
 
-bool MenuSoundOption::PointcutAllowed() {
-    const Game* game = Game::Instance();
-    return !GameSettingMgr::Instance().IsDisabledAds() && game != nullptr && game->FinishBasicTutorial();
-}
-
 void MenuSoundOption::OnStartOpenMenu() {
-    if (PointcutAllowed()) SkerraWrapper::Instance().TriggerPointcut("enter_section_options_banner");
+    if (MenuParts::AdsAllowed()) SkerraWrapper::Instance().TriggerPointcut("enter_section_options_banner");
     RefreshUI();
     SoundMgr::Instance().PlaySFX_UI(SoundDefine::UI::GOO);
 }
@@ -325,7 +320,7 @@ void MenuSoundOption::OnBackPressed() {
         MenuParts::SetActive(m_BackButton.Get(), m_IsIngameOptions);
         MenuAbout.Get()->SetActive(false);
         MenuParts::SetActive(MenuOptions.Get(), true);
-        if (PointcutAllowed()) SkerraWrapper::Instance().TriggerPointcut("enter_section_options_banner");
+        if (MenuParts::AdsAllowed()) SkerraWrapper::Instance().TriggerPointcut("enter_section_options_banner");
         EnableAllButton();
         RefreshUI();
         return;
@@ -357,7 +352,7 @@ void MenuSoundOption::OnHomeButtonPressed() {
             ui->ShowPurchaseTopbar();
             ui->PopMenu();
         }
-        if (PointcutAllowed()) SkerraWrapper::Instance().TriggerPointcut("exit_section_options");
+        if (MenuParts::AdsAllowed()) SkerraWrapper::Instance().TriggerPointcut("exit_section_options");
         // Judged against the language in effect rather than the one this menu opened with, so a choice left
         // unapplied by an earlier visit (left through play) still takes effect now.
         if (LanguageChanged()) {

@@ -69,7 +69,6 @@ private:
     void OnFacebookLoginStatusChanged(bool isLogin, std::string errorMsg);
     void UnregisterHandlers();
     static void SetIconOnOff(IconOnOff* controller, bool val);
-    static bool PointcutAllowed();
     // The language the player chose differs from the one the texts are in.
     static bool LanguageChanged();
 

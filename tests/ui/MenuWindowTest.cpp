@@ -81,9 +81,9 @@ TEST(MenuWindowTest, EachMenuAroundARunShowsItsPanelInAWindow) {
     const XvfbDisplay& display = XvfbDisplay::ForWindowTests();
     if (!display.Available()) GTEST_SKIP() << "No X server could be started: " << display.Problem();
     const Shot shots[] = {
-        {"pause", Type::MENU_PAUSE, 400, 300},
+        {"pause", Type::MENU_PAUSE, 300, 600},
         {"revive", Type::MENU_REVIVE, 400, 300},
-        {"result", Type::MENU_RESULT, 560, 360},
+        {"result", Type::MENU_RESULT, 900, 625},
         {"main", Type::MENU_MAIN, 640, 95},
     };
     for (const Shot& shot : shots) {
