@@ -18,6 +18,8 @@
 #include "generation/SectionSpawner.h"
 #include "generation/TutorialManager.h"
 #include "physics/Constants.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
 #include "progression/FacebookFriendTargetReceiver.h"
 #include "progression/GameSave.h"
 #include "progression/GameSettingMgr.h"
@@ -105,6 +107,7 @@ void Game::Awake() {
 void Game::OnDestroy() {
     // The framework outlives the scene; it must not call into a game that is gone.
     UnregisterOnlineCallbacks();
+    facebookFriendTargetReceiver->Deinit();
     if (instance.Get() == this) instance.Reset();
 }
 
@@ -341,10 +344,15 @@ void Game::UpdatePanels(bool panelsAllowed) {
     if (HasPlayer() && EnableRecord && normalDist > 0.0f) {
         target = facebookFriendTargetReceiver->GetFriendTargetInfo(normalDist, -1);
     }
-    if (target != nullptr && target->avatar) {
+    if (target != nullptr) {
         ui->SetMyBestScorePanelActive(false);
         ui->SetFriendTargetPanelActive(true);
-        ui->SetupFriendTargetPanelActive(target->avatar, static_cast<int>(std::floor(target->score - normalDist)));
+        // A friend whose picture did not come is shown with the default one.
+        if (!target->avatar && !defaultFriendAvatar) {
+            defaultFriendAvatar = engine::Resources::Load<engine::Texture>(DEFAULT_FRIEND_AVATAR);
+        }
+        ui->SetupFriendTargetPanelActive(target->avatar ? target->avatar : defaultFriendAvatar,
+                                         static_cast<int>(std::floor(target->score - normalDist)));
         return;
     }
     if (normalDist < static_cast<float>(bestDist)) {

@@ -33,6 +33,7 @@ class TutorialManager;
 
 namespace engine {
 class SceneObject;
+class Texture;
 class Transform;
 }  // namespace engine
 
@@ -194,6 +195,8 @@ public:
     void SetUserAction(std::string name) { actionName = std::move(name); }
     const std::string& GetUserAction() const { return actionName; }
     void ResetUserAction() { actionName.clear(); }
+    // Shown on the friend panel for a friend whose own picture did not come.
+    static constexpr const char* DEFAULT_FRIEND_AVATAR = "Sprites/UI/FriendDefault";
     void ReceiveFriendTargetList();
     bool IsShowingFirework() const { return isShowingFirework; }
     RescueEffect* GetRescueEffect() const { return rescueEffect.Get(); }
@@ -414,6 +417,7 @@ private:
     std::map<std::string, OverrideRewardData> overrideRewardCollection;
     std::string overrideRewardName;
     std::unique_ptr<FacebookFriendTargetReceiver> facebookFriendTargetReceiver;
+    std::shared_ptr<engine::Texture> defaultFriendAvatar;  // loaded the first time a friend needs it
     std::string startPlayerName;
     std::string curPlayerName;
     bool isInPlayerTransition = false;

@@ -104,13 +104,7 @@ void Game::StartRun() {
     }
 
     // No picture downloads while a run plays.
-    if (facebookFriendTargetReceiver->isActive) {
-        facebookFriendTargetReceiver->isActive = false;
-        if (facebookFriendTargetReceiver->avatarRequest) {
-            engine::Http::Cancel(facebookFriendTargetReceiver->avatarRequest);
-            facebookFriendTargetReceiver->avatarRequest.reset();
-        }
-    }
+    facebookFriendTargetReceiver->SetActive(false);
 
     bestDist = RunRecord::Instance().Get(RecordElement::DISTANCE_BEST);
 
@@ -493,7 +487,7 @@ void Game::UpdateRevive() {
         case 4: {
             if (!hero->HasBeenCaptured()) return;
             if (ui != nullptr && ui->IsInTransition()) return;  // the result menu must not be lost to a busy stack
-            facebookFriendTargetReceiver->isActive = true;
+            facebookFriendTargetReceiver->SetActive(true);
             GameSettingMgr::Instance().ResetReviveCount();
             const MenuScene* result = ui != nullptr ? ui->PushMenu(MenuScene::MenuType::MENU_RESULT) : nullptr;
             if (ui != nullptr) {

@@ -30,6 +30,7 @@
 #include "progression/TrackingMgr.h"
 #include "ui/MenuDialogs.h"
 #include "ui/MenuParts.h"
+#include "ui/MenuSoundOption.h"
 #include "ui/UIManager.h"
 #include "ui/UITouchManager.h"
 
@@ -497,8 +498,9 @@ void MenuMain::OnOptionsButtonClick() {
     UIManager* ui = UIManager::Instance();
     if (ui == nullptr) return;
     ui->HidePurchaseTopbar();
-    // The options screen opens in its main-menu mode once it exists.
-    ui->PushMenu(MenuType::MENU_OPTIONS);
+    if (auto* options = dynamic_cast<MenuSoundOption*>(ui->PushMenu(MenuType::MENU_OPTIONS))) {
+        options->SetIngameOptions(false);
+    }
 }
 
 void MenuMain::OnLeaderboardButtonClick() {

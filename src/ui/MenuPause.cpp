@@ -12,6 +12,7 @@
 #include "progression/TrackingMgr.h"
 #include "ui/MenuDialogs.h"
 #include "ui/MenuParts.h"
+#include "ui/MenuSoundOption.h"
 #include "ui/UIManager.h"
 
 REGISTER_UI_HANDLER(MenuPause, OnResumeButtonClick);
@@ -74,8 +75,10 @@ void MenuPause::ResumeGame() {
 void MenuPause::OnSettingsPressed() {
     UIManager* ui = UIManager::Instance();
     if (ui == nullptr) return;
-    // The options screen opens in its in-game mode once it exists; a refused push opens nothing.
-    ui->PushMenu(MenuType::MENU_OPTIONS);
+    // A refused push opens nothing.
+    if (auto* options = dynamic_cast<MenuSoundOption*>(ui->PushMenu(MenuType::MENU_OPTIONS))) {
+        options->SetIngameOptions(true);
+    }
 }
 
 void MenuPause::OnQuitButtonClick() {

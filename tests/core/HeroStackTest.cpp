@@ -246,7 +246,7 @@ TEST_F(HeroStackTest, ARevivePushRefusedByATransitionIsAskedAgain) {
             if (MenuOnStack(MenuScene::MenuType::MENU_CHEAT)) {
                 UI().PopMenu();
             } else {
-                UI().PushMenu(MenuScene::MenuType::MENU_OPTIONS);
+                UI().PushMenu(MenuScene::MenuType::MENU_CHARACTER);  // a menu that leaves the game running
             }
         }
         return MenuOnStack(MenuScene::MenuType::MENU_REVIVE);

@@ -31,6 +31,7 @@
 #include "generation/GrombleDatabase.h"
 #include "progression/DailyRewardRow.h"
 #include "progression/FontHeaderSettingDef.h"
+#include "progression/PushNotificationMgr.h"
 #include "progression/FreeRewardMgr.h"
 #include "progression/GameSettingMgr.h"
 #include "progression/SoundpackDef.h"
@@ -163,6 +164,22 @@ const std::map<std::string, Check>& Checks() {
          }},
         {"Font", LoadsAs<engine::Font>("a font")},
         {"SkyLightingTable", LoadsAs<SkyLightingTable>("a sky lighting table")},
+        {"LocalPushNotificationData",
+         [](const std::string& path, const nlohmann::json&) -> std::string {
+             auto data = engine::Resources::Load<LocalPushNotificationData>(path);
+             if (!data || data->items.empty()) return "does not load as notifications";
+             // Every message exists in every language pack, as the system shows it while the game is away.
+             for (const LocalPushNotificationItem& item : data->items) {
+                 for (const char* language : {"English", "French", "German", "Spanish", "Russian", "Indonesian",
+                                              "Vietnamese", "Thai", "Korean", "Chinese"}) {
+                     auto pack = engine::Resources::LoadText(std::string("Localizations/") + language);
+                     if (!pack || pack->text.find("\n" + item.BodyTextID + "=") == std::string::npos) {
+                         return "names " + item.BodyTextID + ", which the " + language + " pack lacks";
+                     }
+                 }
+             }
+             return "";
+         }},
         {"FontHeaderSettingDef",
          [](const std::string& path, const nlohmann::json&) -> std::string {
              auto def = engine::Resources::Load<FontHeaderSettingDef>(path);

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/platform/DiskFile.h"
 #include "support/GameProcess.h"
 #include "support/TempFolder.h"
 #include "support/TestPaths.h"
@@ -30,10 +32,14 @@ protected:
         if (!fs::exists(GamePath())) GTEST_SKIP() << "gromble not built";
     }
 
+    static std::string ShippedScript(const std::string& name) {
+        return (fs::path(DataDir()) / "Scripts" / (name + ".txt")).string();
+    }
+
     // A first start of the game (a save folder of its own, empty) replaying a shipped script.
-    Replay Play(const std::string& script, int seed) {
+    Replay Play(const std::string& script, int seed) { return PlayFile(ShippedScript(script), seed); }
+    Replay PlayFile(const std::string& file, int seed) {
         const std::string saves = (folder.path / ("save" + std::to_string(++runs))).string();
-        const std::string file = (fs::path(DataDir()) / "Scripts" / (script + ".txt")).string();
         const GameRun run = RunGame({"--headless", "--log", "--seed", std::to_string(seed), "--save-dir", saves,
                                      "--script", file});
         Replay replay;
@@ -66,6 +72,31 @@ TEST_F(ReplayTest, EachShippedScriptPlaysTheSameRunTwice) {
         EXPECT_EQ(second.summary, first.summary);
         EXPECT_EQ(second.log, first.log);
     }
+}
+
+// The hands-off run falls into the opening's hole once: the revive offer passes unanswered and the result stays.
+// Pressing on from the result goes home and into the next run, as a player carries on.
+TEST_F(ReplayTest, TheHoleScriptDiesOnceAndTheResultLeadsIntoTheNextRun) {
+    const Replay hole = Play("HoleDeath", 7);
+    ASSERT_EQ(hole.exitCode, 0);
+    EXPECT_THAT(hole.summary, ::testing::HasSubstr(" deaths=1 end=result "));
+
+    std::string script = engine::DiskFile::Read(ShippedScript("HoleDeath")).data;
+    script.erase(script.find("32 quit"));
+    script += "26 press UI/Menus/MenuResult/ButtonHome\n29 press UI/Menus/MenuMain/ButtonPlay\n31 quit\n";
+    const fs::path file = folder.path / "HoleThenNext.txt";
+    std::ofstream(file) << script;
+    const Replay next = PlayFile(file.string(), 7);
+    ASSERT_EQ(next.exitCode, 0);
+    std::vector<std::string> story;
+    for (const std::string& line : next.log) {
+        for (const char* mark : {"[Game] Start run", "Push menu MenuRevive", "Push menu MenuResult", "Push menu MenuMain"}) {
+            if (line.find(mark) != std::string::npos) story.push_back(mark);
+        }
+    }
+    EXPECT_THAT(story, ::testing::ElementsAre("Push menu MenuMain", "[Game] Start run", "Push menu MenuRevive",
+                                              "Push menu MenuResult", "Push menu MenuMain", "[Game] Start run"));
+    EXPECT_THAT(next.summary, ::testing::HasSubstr(" deaths=1 end=running "));
 }
 
 TEST_F(ReplayTest, OnlyAScriptedRunPrintsTheSummary) {

@@ -11,6 +11,7 @@
 #include "actors/PlayerSpeedController.h"
 #include "core/Game.h"
 #include "physics/Constants.h"
+#include "progression/FacebookFriendTargetReceiver.h"
 #include "progression/SaveStorage.h"
 
 // Reaches into Game for what tests set up or read back that no caller of the game may touch.
@@ -46,6 +47,7 @@ struct GameTestPeer {
     static void SetPlayerStartPosition(Game& game, physics::Vector2 at) { game.playerStartPosition = at; }
     static PlayerSpeedController& SpeedController(Game& game) { return *game.playerSpeedController; }
     static void SetReviveNumber(Game& game, int value) { game.reviveNumber = value; }
+    static FacebookFriendTargetReceiver& FriendTargets(Game& game) { return *game.facebookFriendTargetReceiver; }
     static int ReviveStep(const Game& game) { return game.reviveStep; }
 };
 

@@ -662,6 +662,14 @@ void AddScreens(Catalogue& catalogue) {
                   });
     catalogue.Add(ui + "Star", "a star, earned", 0.8f, 0.8f, [](Canvas& c) { Star5(c, 0.36f, true); });
     catalogue.Add(ui + "Star_Empty", "a star, not yet earned", 0.8f, 0.8f, [](Canvas& c) { Star5(c, 0.36f, false); });
+    catalogue.Add(ui + "FriendDefault", "a friend whose own picture did not come: a head and shoulders on blue",
+                  1.0f, 1.0f, [](Canvas& c) {
+                      Badge(c, 0.46f, Hex(0x3B6FB6));
+                      c.PushClip(Circle({0, 0}, 0.42f));
+                      Cel(c, Ellipse({0, -0.42f}, 0.32f, 0.24f), Hex(0xDCE6F2), 0.04f);
+                      c.PopClip();
+                      Cel(c, Circle({0, 0.06f}, 0.16f), Hex(0xDCE6F2), 0.04f);
+                  });
     const std::pair<const char*, void (*)(Canvas&)> small[] = {
         {"Pause",
          [](Canvas& c) {
@@ -780,6 +788,14 @@ void AddScreens(Catalogue& catalogue) {
         for (auto [x, y] : {std::pair{-0.22f, -0.22f}, std::pair{0.22f, -0.22f}, std::pair{0.0f, -0.18f},
                             std::pair{-0.12f, 0.05f}, std::pair{0.14f, 0.04f}, std::pair{0.0f, 0.26f}}) {
             At(c, {x, y}, 0, 1, [&] { Coin(c, 0.2f); });
+        }
+    });
+    catalogue.Add(reward + "BigMedals", "reward: the week's last day, a heap of medals on a gold badge", 1.2f, 1.2f,
+                  [](Canvas& c) {
+        Badge(c, 0.56f, Hex(0xFFC83A));
+        for (auto [x, y] : {std::pair{-0.26f, -0.24f}, std::pair{0.0f, -0.26f}, std::pair{0.26f, -0.24f},
+                            std::pair{-0.14f, -0.02f}, std::pair{0.14f, -0.02f}, std::pair{0.0f, 0.22f}}) {
+            At(c, {x, y}, 0, 1, [&] { Coin(c, 0.17f); });
         }
     });
     catalogue.Add(reward + "DoubleMedal", "reward: the double-medal booster", 1.2f, 1.2f, [](Canvas& c) {

@@ -34,6 +34,7 @@ OnlineEndpoints OnlineEndpoints::FromJson(const nlohmann::json& json) {
     ReadText(json, "eulaShopLink", endpoints.eulaShopLink);
     ReadText(json, "eulaStoreLink", endpoints.eulaStoreLink);
     ReadText(json, "fallbackShareLink", endpoints.fallbackShareLink);
+    ReadText(json, "friendPictureBase", endpoints.friendPictureBase);
     ReadTexts(json, "downloadLinkHosts", endpoints.downloadLinkHosts);
     return endpoints;
 }

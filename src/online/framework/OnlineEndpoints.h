@@ -25,6 +25,8 @@ public:
     std::string eulaShopLink;
     std::string eulaStoreLink;
     std::string fallbackShareLink;
+    // The social network's public picture endpoint; a friend's picture is "<base>/<id>/picture?type=normal".
+    std::string friendPictureBase;
     std::vector<std::string> downloadLinkHosts;
 
     // Whether a link fetched from the network may be opened: https, and a host on the list in any letter case.
