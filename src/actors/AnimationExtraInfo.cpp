@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/LevelObject.h"
 #include "core/ObjectDef.h"
 
 namespace {
@@ -56,4 +57,22 @@ std::shared_ptr<AnimationExtraInfo> AnimationExtraInfo::FromJson(const json& doc
     auto info = std::make_shared<AnimationExtraInfo>();
     info->clips = ReadList<AnimationClipExtraInfo>(document, "clips", ReadClip);
     return info;
+}
+
+int AnimationClipExtraInfo::GetIntProperty(std::string_view propertyName, int fallback) const {
+    for (const AnimationClipProperty& property : properties) {
+        if (property.name != propertyName) continue;
+        const std::optional<int> value = LevelObject::ParseInt(property.value);
+        return value ? *value : fallback;
+    }
+    return fallback;
+}
+
+const AnimationClipHitBoxInfo* AnimationClipExtraInfo::GetHitBoxInfoAtFrame(int frame) const {
+    const AnimationClipHitBoxInfo* found = nullptr;
+    for (const AnimationClipHitBoxInfo& entry : hitBoxes) {
+        if (entry.frame > frame) break;
+        found = &entry;
+    }
+    return found;
 }

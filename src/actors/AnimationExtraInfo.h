@@ -50,6 +50,11 @@ struct AnimationClipExtraInfo {
     std::vector<AnimationClipHitBoxInfo> hitBoxes;
     std::vector<HitBoxBodyAttachment> hitBoxBodyAttachments;
     std::vector<AnimationClipProperty> properties;
+
+    // The first property of that name as an integer; the fallback when there is none or it is not one.
+    int GetIntProperty(std::string_view propertyName, int fallback) const;
+    // The hit boxes that hold at a frame: the last entry at or before it; none before the first entry.
+    const AnimationClipHitBoxInfo* GetHitBoxInfoAtFrame(int frame) const;
 };
 
 // The clip data of an animated kind ("AnimationExtraInfo/<path>"), one entry per clip of its animator.

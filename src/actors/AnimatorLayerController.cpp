@@ -4,15 +4,31 @@
 
 #include "core/LevelObject.h"
 #include "engine/anim/Animator.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/SceneObject.h"
 
 AnimatorLayerController::AnimatorLayerController(engine::Animator* animator, int layer, std::vector<ClipInfo> clipInfos)
-    : animator(animator), layer(layer), clipInfos(std::move(clipInfos)) {}
+    : animator(animator), layer(layer), clipInfos(std::move(clipInfos)) {
+    std::string missing;
+    for (const ClipInfo& clip : this->clipInfos) {
+        const int hash = engine::Animator::StringToHash(clip.animName);
+        const bool playable = animator != nullptr && animator->HasState(layer, hash);
+        clipHashes.push_back(hash);
+        clipPlayable.push_back(playable ? 1 : 0);
+        if (!playable) missing += (missing.empty() ? "" : ", ") + clip.animName;
+    }
+    if (!missing.empty()) {
+        const std::string owner = animator != nullptr ? animator->Owner().Name() : std::string("(no animator)");
+        engine::Log::Warning("[AnimatorLayerController] " + owner + " layer " + std::to_string(layer) +
+                             " has no clip " + missing + "; they count as ended at once");
+    }
+}
 
 void AnimatorLayerController::Play(int id, bool force) {
     if (clipInfos.empty() || id < 0 || id >= static_cast<int>(clipInfos.size())) return;
     if (id == currentClipId && !force) return;
     nextClipId = id;
-    nextAnimationNameHash = engine::Animator::StringToHash(clipInfos[static_cast<std::size_t>(id)].animName);
+    nextAnimationNameHash = clipHashes[static_cast<std::size_t>(id)];
     isInTransition = true;
 }
 
@@ -22,7 +38,9 @@ void AnimatorLayerController::Update(bool& changed) {
     changed = true;
 
     // The clip starts from its beginning, whatever was playing.
-    if (engine::Animator* playing = animator.Get()) playing->Play(nextAnimationNameHash, layer, 0.0f);
+    currentClipPlayable = clipPlayable[static_cast<std::size_t>(nextClipId)] != 0;
+    engine::Animator* playing = animator.Get();
+    if (currentClipPlayable && playing != nullptr) playing->Play(nextAnimationNameHash, layer, 0.0f);
 
     // Its extra data becomes current; empty lists count as none.
     const AnimationClipExtraInfo* info = clipInfos[static_cast<std::size_t>(nextClipId)].extraInfo;
@@ -33,10 +51,7 @@ void AnimatorLayerController::Update(bool& changed) {
     numCurrentClipEvents = currentClipEvents != nullptr ? static_cast<int>(currentClipEvents->size()) : 0;
     currentClipHitBoxes = info != nullptr && !info->hitBoxes.empty() ? &info->hitBoxes : nullptr;
     numCurrentClipHitBoxes = currentClipHitBoxes != nullptr ? static_cast<int>(currentClipHitBoxes->size()) : 0;
-    currentClipProperties.clear();
-    if (info != nullptr) {
-        for (const AnimationClipProperty& property : info->properties) currentClipProperties[property.name] = property.value;
-    }
+    currentClipProperties = info != nullptr ? &info->properties : nullptr;
 
     currentClipId = nextClipId;
     currentAnimationNameHash = nextAnimationNameHash;
@@ -45,11 +60,17 @@ void AnimatorLayerController::Update(bool& changed) {
     normalizedTime = 0.0f;
     loopCount = lastLoopCount = 0;
     lastEventIndex = lastHitBoxIndex = 0;
+
+    // Nothing will ever play it: it has been and gone.
+    if (!currentClipPlayable || playing == nullptr) {
+        isInTransition = false;
+        normalizedTime = 1.0f;
+    }
 }
 
 void AnimatorLayerController::PostUpdate() {
     const engine::Animator* playing = animator.Get();
-    if (playing == nullptr || currentClipId < 0) return;
+    if (playing == nullptr || currentClipId < 0 || !currentClipPlayable) return;
     const engine::AnimatorStateInfo state = playing->GetCurrentAnimatorStateInfo(layer);
 
     // A requested clip counts only once the animator is seen playing it.
@@ -96,8 +117,11 @@ void AnimatorLayerController::ProcessClipInfo(float frame) {
 }
 
 int AnimatorLayerController::GetIntProperty(const std::string& name, int fallback) const {
-    const auto found = currentClipProperties.find(name);
-    if (found == currentClipProperties.end()) return fallback;
-    const std::optional<int> value = LevelObject::ParseInt(found->second);
-    return value ? *value : fallback;
+    if (currentClipProperties == nullptr) return fallback;
+    for (auto it = currentClipProperties->rbegin(); it != currentClipProperties->rend(); ++it) {
+        if (it->name != name) continue;
+        const std::optional<int> value = LevelObject::ParseInt(it->value);
+        return value ? *value : fallback;
+    }
+    return fallback;
 }

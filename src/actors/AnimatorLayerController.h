@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,8 @@ class Animator;
 // Plays the clips of one layer of an animator by index, and fires each clip's timed events and hit-box sets
 // from its extra data exactly once per pass as the clip's time goes by them. A request waits until the
 // animator is seen playing it: until then the layer counts as in transition, nothing fires and the clip has not
-// ended.
+// ended. A clip the animator does not have on the layer is reported when the layer is made, and counts as
+// played and ended at once, so that nobody waits for it for good.
 class AnimatorLayerController {
 public:
     // A clip's name on the animator and its extra data (none when the kind has none for it); its index in
@@ -73,7 +73,13 @@ private:
     int numCurrentClipEvents = 0;
     const std::vector<AnimationClipHitBoxInfo>* currentClipHitBoxes = nullptr;
     int numCurrentClipHitBoxes = 0;
-    std::map<std::string, std::string> currentClipProperties;
+    // The current clip's properties, read in place (a later one of the same name wins, as in a map) so that
+    // starting a clip allocates nothing.
+    const std::vector<AnimationClipProperty>* currentClipProperties = nullptr;
     int lastEventIndex = 0;
     int lastHitBoxIndex = 0;
+    // By clip id: the animator's hash of its name, and whether the animator has it on this layer.
+    std::vector<int> clipHashes;
+    std::vector<char> clipPlayable;
+    bool currentClipPlayable = true;
 };

@@ -10,6 +10,9 @@ struct EnemyMedalReward {
     EnemyMedalReward(int32_t percentStart, int32_t percentEnd, MedalType type, int32_t amountMin, int32_t amountMax)
         : PercentStart(percentStart), PercentEnd(percentEnd), Type(type), AmountMin(amountMin), AmountMax(amountMax) {}
 
+    // From AmountMin to AmountMax, both included, from the engine's one generator.
+    int32_t GetAmount() const;
+
     int32_t PercentStart;
     int32_t PercentEnd;
     MedalType Type;

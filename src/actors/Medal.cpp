@@ -5,9 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "actors/PickupMotion.h"
 #include "actors/Player.h"
 #include "core/Game.h"
 #include "core/GraphicProfiler.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "generation/ObjectSpawner.h"
 #include "physics/Body.h"
@@ -78,26 +80,11 @@ void Medal::SetupBody() {
     body->SetCollisionNotifyCallback([this](const physics::CollisionInfo& info) { CollisionCheck(info); });
 }
 
-void Medal::ToDynamicTree() {
-    if (body == nullptr || !body->IsStatic()) return;
-    if (Game* game = Game::Instance()) game->SwitchBodyTree(body);
-}
-
-void Medal::ToStaticTree() {
-    if (body == nullptr || body->IsStatic()) return;
-    if (Game* game = Game::Instance()) game->SwitchBodyTree(body);
-}
-
 void Medal::Run(float dt) {
     LevelObject::Run(dt);
     if (body == nullptr) return;
-    Game* game = Game::Instance();
-    if (lockToPlayer && game != nullptr && game->IsPlayerAlive()) {
-        const physics::Vector2 toHero = game->GetPlayerPosition() - position;
-        const float length = std::sqrt(toHero.x * toHero.x + toHero.y * toHero.y);
-        if (length > 0.0f) body->SetVelocity(toHero * (lockPlayerSpeed / length));
-        return;
-    }
+    // Flying to the hero is all it does; once he is dead it keeps its last velocity.
+    if (lockToPlayer && PickupMotion::FlyToHero(*body, position, lockPlayerSpeed)) return;
     if (burstTime > 0.0f) burstTime -= dt;
     if (stopBursting) {
         stopBursting = false;
@@ -105,14 +92,14 @@ void Medal::Run(float dt) {
         body->SetVelocity({});
         body->SetSensor(true);
         body->SetMask(body->GetMask() & ~Game::ENVIRONMENT);
-        ToStaticTree();
+        PickupMotion::ToStaticTree(body);
     }
 }
 
 void Medal::SetLockToPlayer(float speed) {
     lockToPlayer = true;
     lockPlayerSpeed = speed;
-    ToDynamicTree();
+    PickupMotion::ToDynamicTree(body);
 }
 
 void Medal::SetBurst(float velocityX, float velocityY) {
@@ -125,7 +112,7 @@ void Medal::SetBurst(float velocityX, float velocityY) {
     const float gravity = game != nullptr ? game->GetGravity() : 40.0f;
     burstTime = gravity != 0.0f ? 2.0f * velocityY / gravity : 0.0f;
     stopBursting = false;
-    ToDynamicTree();
+    PickupMotion::ToDynamicTree(body);
 }
 
 void Medal::CollisionCheck(const physics::CollisionInfo& info) {
@@ -157,4 +144,8 @@ void Medal::Collected() {
         }
     }
     MarkUnspawn();
+}
+
+void Medal::ResetPool(engine::SceneObject& node) {
+    if (auto* effect = node.GetComponentInChildren<engine::ParticleSystem>(true)) effect->Simulate(0.0f, true, true);
 }

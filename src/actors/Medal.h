@@ -42,8 +42,9 @@ public:
     int GetAmount() const { return amount; }
     void Collected();
 
+    // The pooled collect sparkle coming back: its particles start over from the beginning.
+    static void ResetPool(engine::SceneObject& node);
+
 private:
     void CollisionCheck(const physics::CollisionInfo& info);
-    void ToDynamicTree();
-    void ToStaticTree();
 };

@@ -30,3 +30,10 @@ bool TryParseMedalType(std::string_view name, MedalType& type) {
     }
     return false;
 }
+
+std::string MedalTypeName(MedalType type) {
+    for (const auto& [known, value] : NAMES) {
+        if (value == type) return std::string(known);
+    }
+    return std::to_string(static_cast<int32_t>(type));
+}

@@ -27,6 +27,7 @@ class SceneObject;
 
 namespace physics {
 class Body;
+struct CollisionInfo;
 }
 
 // The hero the player steers. He runs right on his own at a speed he approaches smoothly; a tap makes him jump
@@ -201,6 +202,31 @@ public:
     void SetLockAttack(bool value) { lockAttack = value; }
     bool IsAttackLocked() const { return lockAttack; }
 
+    // --- animation layers, melee hit boxes and their prediction (PlayerAnimation.cpp) ---
+    // The attack layer plays the clip of that name; a name it does not have does nothing.
+    void SetAttackName(const std::string& clipName, bool force);
+    // A crate he touches: he shoves it aside when he is free to.
+    void HitDestroyableObstacle();
+    // Whether an enemy or breakable obstacle will be in the clip's hit boxes at its detection frame; false for a
+    // clip without prediction data.
+    bool CanDoMeleeAttack(std::string_view clipName);
+    bool CanDoMeleeAttack(const MeleeAttackDetectInfo& info);
+    // The attack layer's hit-box action: the hit-box bodies take the rectangles of the entry just reached.
+    void UpdateAttackHitBoxes(const std::vector<HitBoxShapeInfo>& shapes);
+    // A hit-box body's contact: the first step of it hits an enemy or breakable obstacle once.
+    void HitBoxCollisionCheck(const physics::CollisionInfo& info);
+    void MeleeAttackDetectCheck(physics::Body* other, float t);
+    // Seam until the boosters land: every attack of his goes through it.
+    int GetFinalDamage(int damage) const;
+    AnimatorLayerController* GetAttackActionController() const { return attackActionController.get(); }
+    AnimatorLayerController* GetFaceActionController() const { return faceActionController.get(); }
+    const std::vector<physics::Body*>& GetAttackHitBoxBodies() const { return attackHitBoxBodies; }
+    const std::map<std::string, MeleeAttackDetectInfo, std::less<>>& GetMeleeAttackDetectInfos() const {
+        return meleeAttackDetectInfos;
+    }
+    int GetAttackDamage() const { return attackDamage; }
+    bool CanCancelAttack() const { return canCancelAttack; }
+
     // --- other operations ---
     void StartHelicopterDash(float time);
     // The body's x is held within [x - 100, x] while the environment changes.
@@ -214,8 +240,6 @@ public:
     // --- dash energy ---
     // Ignored while he dashes; filling the gauge makes him laugh.
     void IncDashValue(int value);
-    // What each collected medal is multiplied by: the medal booster's factor while it runs.
-    float GetMedalBonusMuliplier() const { return hasMedalBonus ? medalBonusMuliplier : 1.0f; }
     float GetDashPercentage() const {
         return dashValueMax > 0 ? currentDashValue / static_cast<float>(dashValueMax) : 0.0f;
     }
@@ -228,9 +252,35 @@ public:
     // The pooled flash effect coming back: its child "Particle" starts its effect over, ready for the next flash.
     static void ResetFlashPool(engine::SceneObject& node);
 
-    // The frenzy's icon flies in from where it was picked up. Least form: only the icon; the frenzy itself comes
-    // with the boosters.
+    // --- timed boosters: each start keeps the longer of the time left and the new time, and the new amount ---
+    struct BoosterState {
+        bool hasMedalLock = false;
+        float medalLockRadius = 0.0f, medalLockSpeed = 0.0f, medalLockTime = 0.0f;
+        bool hasSpeedBoost = false;
+        float speedBoostAmount = 0.0f, speedBoostTime = 0.0f;
+        bool isInFrenzy = false;
+        float frenzyTime = 0.0f;
+        bool hasMedalBonus = false;
+        float medalBonusMuliplier = 1.0f, medalBonusTime = 0.0f, baseMedalMultiplier = 1.0f;
+        bool hasDamageBonus = false;
+        float damageBonusMuliplier = 1.0f, damageBonusTime = 0.0f;
+    };
+    BoosterState GetBoosterState() const;
+    // The magnet: every medal within radius flies to him at speed.
+    void StartMedalLock(float radius, float speed, float time);
+    // Added to his run speed wherever he sets his own.
+    void StartSpeedBoost(float amount, float time);
+    // A full dash gauge at once, and again after every dash while it lasts; the icon flies in from where it was
+    // picked up.
     void StartFrenzy(float time, engine::Vector3 pickupPosition);
+    void StartMedalBonus(float multiplier, float time);
+    // The run's own medal multiplier, bought before the run.
+    void SetBaseMedalMultiplier(float multiplier) { baseMedalMultiplier = multiplier; }
+    // What each collected medal is multiplied by: the run's base, times the medal booster's factor while it runs.
+    float GetMedalBonusMuliplier() const;
+    void StartDamageBonus(float multiplier, float time);
+    // Every attack of his goes through it: the damage bonus rounds half to even.
+    int GetFinalDamage(int damage) const;
 
     // --- invincibility ---
     void StartInvincible(float time);

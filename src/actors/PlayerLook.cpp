@@ -83,106 +83,6 @@ void Player::RestoreSetupPose() {
     }
 }
 
-void Player::AddClipInfo(ClipInfos& clipInfos, const ClipExtraInfoMap& mapping, std::string_view clipName) const {
-    const auto found = mapping.find(clipName);
-    clipInfos.push_back({std::string(clipName), found != mapping.end() ? found->second : nullptr});
-}
-
-void Player::PopulateAttackClipInfos(ClipInfos& clipInfos, const ClipExtraInfoMap& mapping) {
-    AddClipInfo(clipInfos, mapping, "Attack_Idle");
-    AddClipInfo(clipInfos, mapping, "Push");
-}
-
-void Player::InitAnimationExtraInfo(std::shared_ptr<const AnimationExtraInfo> info) {
-    LevelObject::InitAnimationExtraInfo(std::move(info));
-    ClipExtraInfoMap mapping;
-    if (animationExtraInfo) {
-        for (const AnimationClipExtraInfo& clip : animationExtraInfo->clips) mapping.emplace(clip.name, &clip);
-    }
-
-    // The action layer: one clip per action, its events handled by the hero.
-    ClipInfos actions;
-    for (std::string_view clipName : actionNames) AddClipInfo(actions, mapping, clipName);
-    actionController = std::make_unique<AnimatorLayerController>(animator.Get(), 0, std::move(actions));
-    actionController->SetCallEventAction(
-        [this](const std::string& name, const std::string& parameter) { return ProcessAnimationEvent(name, parameter); });
-
-    SetActionType(ActionType::RUN, false);
-}
-
-void Player::SetActionType(ActionType type, bool force) {
-    if (actionController) actionController->Play(static_cast<int>(type), force);
-}
-
-bool Player::ProcessAnimationEvent(const std::string& name, const std::string& parameter) {
-    if (name == "CanCancelAttack") {
-        canCancelAttack = true;
-        return true;
-    }
-    if (name == "PlaySound") {
-        PlaySound(parameter);
-        return true;
-    }
-    return false;
-}
-
-void Player::Update(float dt) {
-    LevelObject::Update(dt);
-    UpdateColorMix(dt);
-    if (actionController) {
-        bool changed = false;
-        actionController->Update(changed);
-        // Each action starts from the skeleton's own pose, so nothing of the last one lingers.
-        if (changed) RestoreSetupPose();
-    }
-}
-
-void Player::PostUpdate() {
-    LevelObject::PostUpdate();
-
-    // An action clip that ended hands over to the one that follows it.
-    if (actionController) {
-        actionController->PostUpdate();
-        if (actionController->IsAtEndAnimation()) {
-            switch (static_cast<ActionType>(actionController->GetCurrentClipId())) {
-                case ActionType::JUMP: SetActionType(ActionType::FALL, false); break;
-                case ActionType::LAND:
-                case ActionType::SLAM_LAND:
-                    SetActionType(state == State::IDLE ? ActionType::IDLE : ActionType::RUN, false);
-                    break;
-                case ActionType::SLAM_JUMP: SetActionType(ActionType::SLAM_FALL, false); break;
-                case ActionType::REVIVE:
-                    SetActionType(ActionType::UFO_LOCK, false);
-                    PlaySFX(SoundDefine::CHARACTER::ANGRY);
-                    break;
-                default: break;
-            }
-        }
-    }
-
-    // Carriers follow the hero on screen.
-    if (IsDashing() && dashType == 1) {
-        if (LadderCtrler* held = ladder.Get()) {
-            held->SyncPosition(displayPosition.x, displayPosition.y);
-            if (engine::Transform* t = GetTransform()) {
-                const engine::Vector3 shown{displayPosition.x, displayPosition.y, 0.0f};
-                if (engine::SceneObject* hang = hangPointNode.Get()) {
-                    t->SetLocalPosition(shown);
-                    const physics::Vector2 grip = held->GetHangPosition();
-                    const engine::Vector3 hangAt = hang->GetTransform().Position();
-                    t->SetLocalPosition({grip.x + shown.x - hangAt.x, grip.y + shown.y - hangAt.y, 0.0f});
-                } else {
-                    const physics::Vector2 attach = held->GetPlayerPosition();
-                    t->SetPosition({attach.x, attach.y, 0.0f});
-                }
-            }
-        }
-    }
-    if (IsReincarnating() && reincarnateStep == ReincarnateStep::FLY) {
-        if (Spaceship* ship = spaceship.Get()) ship->SetPositon(displayPosition.x, displayPosition.y);
-    }
-}
-
 void Player::SetLadder(LadderCtrler* value) { ladder = value; }
 
 // --- what a hero kind may change ---
@@ -252,27 +152,6 @@ void Player::StopInvincible() {
         body->ClearSensorMask();
         body->AddSensorMask(defaultSensorMask);
     }
-}
-
-void Player::UpdatePowerups(float dt) {
-    invincibleTime -= dt;
-    if (isInvincible && invincibleTime <= 0.0f) StopInvincible();
-    if (!isInvincible) invincibleTime = 0.0f;
-
-    // Every other booster simply runs out.
-    const auto countDown = [dt](bool& active, float& time) {
-        if (!active) return;
-        time -= dt;
-        if (time < 0.0f) {
-            active = false;
-            time = 0.0f;
-        }
-    };
-    countDown(hasMedalLock, medalLockTime);
-    countDown(hasSpeedBoost, speedBoostTime);
-    countDown(isInFrenzy, frenzyTime);
-    countDown(hasMedalBonus, medalBonusTime);
-    countDown(hasDamageBonus, damageBonusTime);
 }
 
 void Player::UpdateShield() {
@@ -398,10 +277,4 @@ void Player::ResetFlashPool(engine::SceneObject& node) {
     if (effect == nullptr) return;
     effect->Simulate(0.0f, true, true);
     effect->Play();
-}
-
-void Player::StartFrenzy(float time, engine::Vector3 pickupPosition) {
-    if (UIManager* ui = UIManager::Instance()) {
-        ui->AddBooster(UI_BOOSTER_TYPE::FULLDASH, time, BoosterItem::APPEAR_TYPE::FLY_FROM_GROUND, pickupPosition);
-    }
 }

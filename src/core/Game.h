@@ -362,9 +362,31 @@ public:
     virtual void WaterCollisionCheck(const physics::CollisionInfo& info);
 
     // --- run events ---
+    // A killed enemy: counted, bloody for the big alien, and its drop.
+    void NotifyEnemyKill(physics::Vector2 position, const std::string& name);
+    // A barrel's blast killed something: blood all over the camera.
+    void NotifyBarrelKill() { bloodSplatterMask |= 7; }
+    // What an enemy of that name drops at position: its roll, or the tutorial's override of it.
+    void SpawnReward(physics::Vector2 position, const std::string& name);
+    // The tutorial's override of a drop; empty for none.
+    void SetOverrideRewardName(std::string name) { overrideRewardName = std::move(name); }
+    const std::string& GetOverrideRewardName() const { return overrideRewardName; }
+    // The hero's face answers these.
+    void NotifyCollectPowerUp();
+    void NotifyAchievementComplete();
+    void NotifyFinishMission();
+    void SetPlayerSupriseInGame();
+    // Starts an air strike, or gives a running one its full time again; the icon flies in from startPosition.
+    void StartAirStrike(engine::Vector3 startPosition);
     bool IsInAirStrike() const { return isInAirStrike; }
     void UpdateAirStrike(float dt);
+    // Only when the player left vibration on.
+    void VibrateDevice();
     void AddCameraBloodSplatter(int mask);
+    int GetBloodSplatterMask() const { return bloodSplatterMask; }
+    // The environment's colour of the gas of broken boulders and of laser hits.
+    std::string GetPoisonGasFXName() const;
+    std::string GetLaserHitFXName() const;
     const std::map<std::string, OverrideRewardData>& GetOverrideRewardCollection() const {
         return overrideRewardCollection;
     }

@@ -88,3 +88,46 @@ const std::string& GameUtility::GetRandomCharacter(const std::vector<std::string
     }
     return characters.front();
 }
+
+// --- kill rewards ---
+
+namespace {
+
+std::map<std::string, EnemyRewardData, std::less<>>& EnemyRewards() {
+    static std::map<std::string, EnemyRewardData, std::less<>> rewards;
+    return rewards;
+}
+
+}  // namespace
+
+void GameUtility::Init() {
+    (void)GetEnemyRewardTable();
+    (void)GetCharacterProbability();
+}
+
+const std::map<std::string, EnemyRewardData, std::less<>>& GameUtility::GetEnemyRewardTable() {
+    static bool loaded = false;
+    if (!loaded) {
+        if (const GrombleDatabase* database = GrombleDatabase::Instance()) {
+            std::map<std::string, EnemyRewardData> rows;
+            database->QueryEnemyReward(rows);
+            for (auto& [name, data] : rows) EnemyRewards().emplace(name, std::move(data));
+            loaded = true;
+        }
+    }
+    return EnemyRewards();
+}
+
+const std::vector<RewardResult>* GameUtility::GetEnemyReward(std::string_view enemyName) {
+    static std::vector<RewardResult> rewardResultList;
+    const auto& table = GetEnemyRewardTable();
+    const auto it = table.find(enemyName);
+    if (it == table.end()) return nullptr;
+    it->second.GetReward(rewardResultList);
+    return &rewardResultList;
+}
+
+MedalType GameUtility::GetRandomPowerUpType() {
+    static constexpr MedalType POWER_UP_TYPES[] = {MedalType::PowerUp_AirStrike, MedalType::PowerUp_Frenzy};
+    return POWER_UP_TYPES[engine::Random::Range(0, 2)];
+}

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "actors/EnemyRewardData.h"
+#include "actors/MedalType.h"
+#include "actors/RewardResult.h"
 #include "physics/Vector2.h"
 
 namespace engine {
@@ -46,4 +50,15 @@ public:
     static const std::string& GetRandomCharacter(const std::vector<std::string>& characters);
     // The rescue weights, read from the design table at first use.
     static const std::vector<float>& GetCharacterProbability();
+
+    // --- kill rewards ---
+    // Loads the reward rows and the rescue weights from the design tables (otherwise they load at first use).
+    static void Init();
+    // The reward rows of each rewarding enemy, from the design table.
+    static const std::map<std::string, EnemyRewardData, std::less<>>& GetEnemyRewardTable();
+    // One roll of the enemy's rows into the shared result list, which stays valid only until the next roll;
+    // null when the name has no rows.
+    static const std::vector<RewardResult>* GetEnemyReward(std::string_view enemyName);
+    // What a generic power-up reward becomes: the air strike or the frenzy, even odds.
+    static MedalType GetRandomPowerUpType();
 };

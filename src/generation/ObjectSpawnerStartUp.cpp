@@ -1,4 +1,10 @@
+#include "actors/AirStrikeBomb.h"
+#include "actors/AirStrikeCaller.h"
+#include "actors/Alien.h"
+#include "actors/BulletEater.h"
+#include "actors/Cage.h"
 #include "actors/Medal.h"
+#include "actors/PowerUp.h"
 #include "actors/Player.h"
 #include "core/Game.h"
 #include "core/GraphicProfiler.h"
@@ -86,11 +92,11 @@ constexpr Step STEPS[] = {
     Pool("LongObstacle", 15, ENV, MODEL, VARIANT),
     Preload("LaserSmall"), Preload("LaserMedium"), Preload("LaserLarge"), Preload("LongObstacle"),
 
-    Pool("AlienDeath", 10, ROOT, EFFECTS, PLAIN),
-    Pool("BigAlienDeath", 5, ROOT, EFFECTS, PLAIN),
-    Pool("StaticEnemy", 20, ROOT, MODEL, PLAIN),
-    Pool("StaticEnemy2", 10, ROOT, MODEL, PLAIN),
-    Pool("BigStaticEnemy", 2, ROOT, MODEL, PLAIN),
+    Pool("AlienDeath", 10, ROOT, EFFECTS, PLAIN, &Alien::ResetDeathPool),
+    Pool("BigAlienDeath", 5, ROOT, EFFECTS, PLAIN, &Alien::ResetDeathPool),
+    Pool("StaticEnemy", 20, ROOT, MODEL, PLAIN, &Alien::ResetPool),
+    Pool("StaticEnemy2", 10, ROOT, MODEL, PLAIN, &Alien::ResetPool),
+    Pool("BigStaticEnemy", 2, ROOT, MODEL, PLAIN, &Alien::ResetPool),
     Pool("HopperEnemy", 10, ROOT, MODEL, PLAIN),
     Preload("StaticEnemy"), Preload("StaticEnemy2"), Preload("BigStaticEnemy"), Preload("MovingEnemy"),
     Preload("HopperEnemy"),
@@ -107,8 +113,8 @@ constexpr Step STEPS[] = {
     Pool("Cage", 1, ROOT, OBJECTS, VARIANT),
     Preload("Cage"),
 
-    EffectsOn(Pool("AlienDeathBlood", 2, ROOT, EFFECTS, PLAIN)),
-    EffectsOn(Pool("Medal_Collect", 10, ROOT, EFFECTS, PLAIN)),
+    EffectsOn(Pool("AlienDeathBlood", 2, ROOT, EFFECTS, PLAIN, &Alien::ResetDeathBloodPool)),
+    EffectsOn(Pool("Medal_Collect", 10, ROOT, EFFECTS, PLAIN, &Medal::ResetPool)),
     EffectsOn(Pool("Firework", 5, ROOT, EFFECTS, PLAIN)),
 
     Pool("Spaceship", 1, ROOT, EFFECTS, PLAIN),
@@ -183,6 +189,27 @@ void ObjectSpawner::Init() {
     CreateLevelObjectPools();
 }
 
+namespace {
+
+// The record pools of the pickups, the air strike's bombs and the rescue cage; none for any other kind.
+std::unique_ptr<ObjectPool<LevelObject>> CreatePickupPool(LevelObject::PoolType type) {
+    using Type = LevelObject::PoolType;
+    switch (type) {
+        case Type::SHIELD: return std::make_unique<LevelObjectPool<Shield>>();
+        case Type::MAGNET: return std::make_unique<LevelObjectPool<Magnet>>();
+        case Type::ROCKET_BOOSTER: return std::make_unique<LevelObjectPool<RocketBooster>>();
+        case Type::DAMAGE_MULTIPLIER: return std::make_unique<LevelObjectPool<DamageMultiplier>>();
+        case Type::MEDAL_MULTIPLIER: return std::make_unique<LevelObjectPool<MedalMultiplier>>();
+        case Type::FRENZY_BOOSTER: return std::make_unique<LevelObjectPool<FrenzyBooster>>();
+        case Type::AIR_STRIKE_CALLER: return std::make_unique<LevelObjectPool<AirStrikeCaller>>();
+        case Type::AIR_STRIKE_BOMB: return std::make_unique<LevelObjectPool<AirStrikeBomb>>();
+        case Type::CAGE: return std::make_unique<LevelObjectPool<Cage>>();
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
 void ObjectSpawner::CreateLevelObjectPools() {
     // Kinds whose class has not joined the game yet are plain level objects; the heroes' kinds make heroes.
     using Type = LevelObject::PoolType;
@@ -193,6 +220,12 @@ void ObjectSpawner::CreateLevelObjectPools() {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<Player>>();
         } else if (type == Type::MEDAL) {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<Medal>>();
+        } else if (type == Type::ALIEN) {
+            levelObjectPools[k] = std::make_unique<LevelObjectPool<Alien>>();
+        } else if (type == Type::BULLET_EATER) {
+            levelObjectPools[k] = std::make_unique<LevelObjectPool<BulletEater>>();
+        } else if (auto pickups = CreatePickupPool(type)) {
+            levelObjectPools[k] = std::move(pickups);
         } else {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<LevelObject>>();
         }

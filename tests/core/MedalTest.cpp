@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GameFixture.h"
+#include "StandingHeroFixture.h"
 #include "actors/Medal.h"
 #include "actors/Player.h"
 #include "core/GraphicProfiler.h"
@@ -15,25 +15,9 @@
 namespace gromble::test {
 namespace {
 
-class MedalTest : public GameTest {
+class MedalTest : public RunningHeroTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        GraphicProfiler::SetGameOption(GraphicProfiler::GameOption::GAME_EFFECT_LEVEL, 1);
-        if (!game->HasPlayer()) game->StartRun();
-        Frame();
-        ASSERT_TRUE(game->HasPlayer()) << "no hero in the run";
-        // Let him land and reach his running speed first.
-        Frame(60);
-    }
-
-    Medal* SpawnMedal(const char* name, physics::Vector2 at) {
-        LevelObject* object = ObjectSpawner::Instance()->SpawnLevelObject(name, at);
-        auto* medal = dynamic_cast<Medal*>(object);
-        EXPECT_NE(medal, nullptr) << name << " is not a medal";
-        return medal;
-    }
-    bool WaitUntil(const std::function<bool()>& done, int frames = 300) { return harness.RunUntil(done, frames); }
+    Medal* SpawnMedal(const char* name, physics::Vector2 at) { return Spawn<Medal>(name, at); }
 };
 
 TEST_F(MedalTest, TheHeroRunsThroughMedalsInsteadOfStoppingAtThem) {

@@ -39,7 +39,13 @@
 #include "engine/render/Font.h"
 #include "engine/audio/AudioClip.h"
 #include "actors/AnimationExtraInfo.h"
+#include "actors/AirStrikeBomb.h"
+#include "actors/AirStrikeCaller.h"
+#include "actors/BulletEater.h"
+#include "actors/StaticEnemy.h"
+#include "engine/anim/Animator.h"
 #include "actors/Medal.h"
+#include "actors/PowerUp.h"
 #include "actors/PlayerDef.h"
 #include "generation/EnvTemplateMapper.h"
 #include "generation/SectionDef.h"
@@ -67,6 +73,24 @@ Check LoadsAs(std::string what) {
     return [what](const std::string& path, const nlohmann::json&) -> std::string {
         return engine::Resources::Load<T>(path) ? "" : "does not load as " + what;
     };
+}
+
+// A pickup's definition: it loads as its own class and its values give the pickup an effect.
+template <class T>
+Check PickupDef(std::function<bool(const T&)> valid) {
+    return [valid](const std::string& path, const nlohmann::json&) -> std::string {
+        auto definition = std::dynamic_pointer_cast<const T>(engine::Resources::Load<ObjectDef>(path));
+        if (!definition) return "does not load as its pickup's definition";
+        return valid(*definition) ? "" : "gives its pickup no effect";
+    };
+}
+
+// A positive number in the named property of a definition.
+bool PositiveProperty(const ObjectDef& definition, const char* key) {
+    for (const EntryDef& entry : definition.properties) {
+        if (entry.key == key) return LevelObject::ParseFloat(entry.value).value_or(0.0f) > 0.0f;
+    }
+    return false;
 }
 
 // Every "$type" the game ships, and how its loader is asked for it. A new asset class adds its line here.
@@ -119,12 +143,39 @@ const std::map<std::string, Check>& Checks() {
              if (!definition) return "does not load as a medal definition";
              return definition->amount > 0 ? "" : "pays no medals";
          }},
+        {"ShieldDef", PickupDef<ShieldDef>([](const ShieldDef& d) { return d.shieldTime > 0; })},
+        {"MagnetDef", PickupDef<MagnetDef>([](const MagnetDef& d) { return d.medalLockRadius > 0 && d.medalLockTime > 0; })},
+        {"RocketBoosterDef",
+         PickupDef<RocketBoosterDef>([](const RocketBoosterDef& d) { return d.boostSpeed > 0 && d.boostTime > 0; })},
+        {"DamageMultiplierDef",
+         PickupDef<DamageMultiplierDef>([](const DamageMultiplierDef& d) { return d.multiplier > 1 && d.time > 0; })},
+        {"MedalMultiplierDef",
+         PickupDef<MedalMultiplierDef>([](const MedalMultiplierDef& d) { return d.multiplier > 1 && d.time > 0; })},
+        {"FrenzyBoosterDef", PickupDef<FrenzyBoosterDef>([](const FrenzyBoosterDef& d) { return d.frenzyTime > 0; })},
+        {"AirStrikeCallerDef", PickupDef<AirStrikeCallerDef>([](const AirStrikeCallerDef& d) {
+             return PositiveProperty(d, "BoostTime");
+         })},
+        {"AirStrikeBombDef",
+         PickupDef<AirStrikeBombDef>([](const AirStrikeBombDef& d) { return PositiveProperty(d, "Speed"); })},
         {"EnvTemplateMapper", LoadsAs<EnvTemplateMapper>("an environment asset")},
         {"SectionDef", LoadsAs<SectionDef>("a section")},
         {"SequenceSectionGeneratorDef", LoadsAs<SectionGeneratorDef>("a section generator")},
         {"RandomSectionGeneratorDef", LoadsAs<SectionGeneratorDef>("a section generator")},
         {"DatabaseSectionGeneratorDef", LoadsAs<SectionGeneratorDef>("a section generator")},
         {"AnimationExtraInfo", LoadsAs<AnimationExtraInfo>("clip data")},
+        {"StaticEnemyDef",
+         [](const std::string& path, const nlohmann::json&) -> std::string {
+             auto definition = std::dynamic_pointer_cast<const StaticEnemyDef>(engine::Resources::Load<ObjectDef>(path));
+             if (!definition) return "does not load as a ground alien definition";
+             // An alien without hit points answers every hit as dead and never dies.
+             return definition->hp > 0 ? "" : "has no hit points";
+         }},
+        {"BulletEaterDef",
+         [](const std::string& path, const nlohmann::json&) -> std::string {
+             auto definition = std::dynamic_pointer_cast<const BulletEaterDef>(engine::Resources::Load<ObjectDef>(path));
+             if (!definition) return "does not load as a bullet eater definition";
+             return definition->explosionPath.empty() ? "leaves no explosion" : "";
+         }},
         {"Material",
          [](const std::string& path, const nlohmann::json&) -> std::string {
              return engine::Resources::Load<engine::Material>(path) ? "" : "does not load as a material";
@@ -355,6 +406,51 @@ TEST_F(DataCheck, EveryAssetLoadsThroughItsOwnReader) {
     for (const auto& failure : failures) ADD_FAILURE() << failure;
 }
 
+// What a kind's clip data says against its animator: every clip a state of it, and every melee clip predictable
+// (its first box within its first second, its detection frame at or after that box).
+std::vector<std::string> ClipDataProblems(const fs::path& root) {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(root / "LevelObjects")) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string kind = entry.path().stem().string();
+        auto definition = engine::Resources::Load<ObjectDef>("LevelObjects/" + kind);
+        if (!definition || definition->animationExtraPath.empty()) continue;
+        auto info = engine::Resources::Load<AnimationExtraInfo>("AnimationExtraInfo/" + definition->animationExtraPath);
+        if (!info) {
+            out.push_back(kind + ": no clip data " + definition->animationExtraPath);
+            continue;
+        }
+        std::shared_ptr<engine::Template> model;
+        for (const char* folder : {"LevelObjects/Templates/Players/", "LevelObjects/Templates/"}) {
+            if (!model) model = engine::Resources::Load<engine::Template>(folder + definition->templatePath);
+        }
+        std::set<std::string> states;
+        if (engine::SceneObject* copy = model ? model->Instantiate() : nullptr) {
+            for (engine::Animator* animator : copy->GetComponentsInChildren<engine::Animator>(true)) {
+                for (const engine::AnimatorLayer& layer : animator->Controller().layers) {
+                    for (const engine::AnimatorState& state : layer.states) states.insert(state.name);
+                }
+            }
+            copy->Destroy();
+        }
+        for (const AnimationClipExtraInfo& clip : info->clips) {
+            if (!states.count(clip.name)) out.push_back(kind + ": clip " + clip.name + " is no state of its animator");
+            const int detect = clip.GetIntProperty("MeleeDetectFrame", -1);
+            if (detect < 0) continue;
+            const int first = clip.hitBoxes.empty() ? -1 : clip.hitBoxes.front().frame;
+            if (first < 0) out.push_back(kind + ": melee clip " + clip.name + " has no hit box");
+            else if (first >= clip.fps) out.push_back(kind + ": melee clip " + clip.name + " boxes only after a second");
+            else if (detect < first) out.push_back(kind + ": melee clip " + clip.name + " detects before its first box");
+        }
+    }
+    return out;
+}
+
+TEST_F(DataCheck, EveryClipOfAKindIsAStateAndEveryMeleeClipCanBePredicted) {
+    for (const std::string& problem : ClipDataProblems(gromble::test::DataDir())) ADD_FAILURE() << problem;
+    harness.RunFrames(1);
+}
+
 TEST_F(DataCheck, EveryResourcePathNamedInTheDataLoadsThroughItsReader) {
     for (const std::string& broken : BrokenReferences(gromble::test::DataDir())) ADD_FAILURE() << broken;
 }
@@ -396,6 +492,27 @@ TEST_F(DataCheck, ThePointcutTableNamesEveryPointcutTheGameTriggers) {
         const bool listed = std::any_of(table->Pointcuts.begin(), table->Pointcuts.end(),
                                         [&](const auto& pointcut) { return pointcut.Name == name; });
         EXPECT_TRUE(listed) << name << " is not in the pointcut table";
+    }
+}
+
+TEST_F(DataCheck, EveryRewardingObjectIsAnEnemyWithBandsAndAmountsInOrder) {
+    const GrombleDatabase* database = GrombleDatabase::Instance();
+    ASSERT_NE(database, nullptr);
+    std::map<std::string, EnemyRewardData> rewards;
+    database->QueryEnemyReward(rewards);
+    EXPECT_FALSE(rewards.empty());
+    using Type = LevelObject::PoolType;
+    for (const auto& [name, data] : rewards) {
+        SCOPED_TRACE(name);
+        auto definition = engine::Resources::Load<ObjectDef>("LevelObjects/" + name);
+        ASSERT_TRUE(definition) << "no definition of the rewarding object";
+        EXPECT_TRUE(definition->poolType >= Type::ALIEN && definition->poolType <= Type::SPIDER)
+            << "only enemies are rewarded for, not " << LevelObject::PoolTypeName(definition->poolType);
+        for (const EnemyMedalReward& band : data.data) {
+            EXPECT_LE(band.AmountMin, band.AmountMax);
+            EXPECT_GE(band.AmountMin, 1);
+            EXPECT_LT(band.PercentStart, band.PercentEnd) << "a band that never pays";
+        }
     }
 }
 

@@ -148,7 +148,7 @@ TEST_F(GrombleDatabaseTest, ExperienceRowsReadTheirGroupListsWithUnreadablePiece
     EXPECT_THAT(rows[0].ValidSegmentType, ElementsAre(1));
     EXPECT_THAT(rows[1].ValidSegmentType, ElementsAre(2, 1, 3));
     EXPECT_THAT(rows[2].ValidSegmentType, ElementsAre(1, 3));
-    EXPECT_EQ(rule->GetCurrentUserExp(), -1);
+    EXPECT_EQ(rule->GetCurrentUserExp(), 0) << "chosen at once, for no tries yet";
 }
 
 TEST_F(GrombleDatabaseTest, SegmentDataTakesItsExperienceRowsFromTheTables) {

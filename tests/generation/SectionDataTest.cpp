@@ -8,6 +8,7 @@
 #include "core/ObjectDef.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Template.h"
+#include "generation/GrombleDatabase.h"
 #include "generation/SectionGeneratorDef.h"
 
 // The game's own sections, catalogue and generators, read as the game reads them.
@@ -66,7 +67,10 @@ TEST_F(SectionDataTest, CatalogueHoldsTheSectionsTheGameForces) {
 
     // The scene's generators load and name only listed sections.
     sections->Init(game->GetSectionGeneratorNameList());
-    for (const std::string& line : logLines) EXPECT_EQ(line.rfind("[SectionSpawner]", 0), std::string::npos) << line;
+    for (const std::string& line : logLines) {
+        EXPECT_EQ(line.rfind("[SectionSpawner]", 0), std::string::npos) << line;
+        EXPECT_EQ(line.find("is not found"), std::string::npos) << "every level has segments: " << line;
+    }
     ASSERT_FALSE(game->GetSectionGeneratorNameList().empty());
     for (const std::string& generator : game->GetSectionGeneratorNameList()) {
         const auto definition = engine::Resources::Load<SectionGeneratorDef>(SectionGeneratorDef::FOLDER + generator);
@@ -74,6 +78,13 @@ TEST_F(SectionDataTest, CatalogueHoldsTheSectionsTheGameForces) {
         std::vector<std::string> used;
         if (const auto* random = dynamic_cast<const RandomSectionGeneratorDef*>(definition.get())) used = random->sectionNames;
         if (const auto* sequence = dynamic_cast<const SequenceSectionGeneratorDef*>(definition.get())) used = sequence->sectionNames;
+        // The endless generator lays what the design tables name: every ordinary, surprise and portal segment.
+        if (definition->GetGeneratorType() == SectionGeneratorDef::GeneratorType::DATABASE) {
+            const auto segments = GrombleDatabase::Instance()->QuerySegment();
+            for (const auto* list : {&segments->ChallengeSegments(), &segments->WowSegments(), &segments->PortalSegments()}) {
+                for (const Segment& segment : *list) used.push_back(segment.Name);
+            }
+        }
         EXPECT_FALSE(used.empty()) << generator << " gives sections";
         for (const std::string& name : used) EXPECT_TRUE(listed.count(name)) << generator << " names " << name;
     }

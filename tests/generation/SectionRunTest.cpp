@@ -173,8 +173,10 @@ TEST_F(SectionRunTest, RunnerCrossesAMinuteOfSectionsOnTheirGround) {
 
     EXPECT_LT(worstSink, SINK_TOLERANCE) << "the runner sank into solid ground at " << worstAt;
     EXPECT_GT(onGround, frames / 2) << "the runner ran on the ground most of the time";
-    EXPECT_EQ(falls, 0) << "every hole of the sections can be jumped; fell at" << fellIn;
-    // A minute at run speed crosses many sections of 35, from the opening into the random choice.
+    std::string laid;
+    for (const std::string& name : order) laid += " " + name;
+    EXPECT_EQ(falls, 0) << "every hole of the sections can be jumped; fell at" << fellIn << " in the run of" << laid;
+    // A minute at run speed crosses many sections of 35, from the opening into the endless choice.
     EXPECT_GT(runner->GetPosition().x, RUN_SPEED * 50.0f);
     EXPECT_GE(deepest, static_cast<int>(RUN_SPEED * 50.0f / 35.0f));
     ASSERT_GE(order.size(), 4u);
@@ -182,7 +184,7 @@ TEST_F(SectionRunTest, RunnerCrossesAMinuteOfSectionsOnTheirGround) {
               (std::vector<std::string>{"Opening_01", "Opening_02", "Opening_03"}));
     int play = 0;
     for (const std::string& name : placed) play += name.rfind("Opening_", 0) != 0 ? 1 : 0;
-    EXPECT_GE(play, 4) << "the random generator took over after the opening";
+    EXPECT_GE(play, 4) << "the endless generator took over after the opening";
     EXPECT_EQ(placed.count(SectionSpawner::DUMMY_SECTION), 0u) << "every name the generators gave is catalogued";
 
     // Ground far behind is gone, bodies and all: what is left reaches into the view or lies ahead of it.

@@ -122,7 +122,6 @@ TEST_F(SectionSpawnerTest, NamesComeFromOverrideThenGeneratorsInTurn) {
     PutSequence("EmptyLoop", {}, true);
     PutRandom("NoNames", {});
     PutRandom("Only", {"r1"});
-    Put("SectionGenerators/Endless", R"({"$type": "DatabaseSectionGeneratorDef"})");
     Put("SectionGenerators/Odd", R"({"$type": "SomethingElse", "sectionNames": ["x"]})");
 
     struct Row {
@@ -139,10 +138,10 @@ TEST_F(SectionSpawnerTest, NamesComeFromOverrideThenGeneratorsInTurn) {
         {"an override once", {"Pair"}, "O", 1, {"O", "a1", "a2", "a1"}},
         {"an override three times", {"Pair"}, "O", 3, {"O", "O", "O", "a1", "a2"}},
         {"generators that give nothing are passed",
-         {"Empty", "EmptyLoop", "NoNames", "Endless", "Odd", "Missing", "Pair"}, nullptr, 0, {"a1", "a2", "a1", "a2"}},
+         {"Empty", "EmptyLoop", "NoNames", "Odd", "Missing", "Pair"}, nullptr, 0, {"a1", "a2", "a1", "a2"}},
         {"a random list never runs out", {"Only", "One"}, nullptr, 0, {"r1", "r1", "r1", "r1"}},
         {"no generators", {}, nullptr, 0, {DUMMY, DUMMY}},
-        {"none with a name", {"Empty", "Endless", "EmptyLoop"}, nullptr, 0, {DUMMY, DUMMY}},
+        {"none with a name", {"Empty", "EmptyLoop"}, nullptr, 0, {DUMMY, DUMMY}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

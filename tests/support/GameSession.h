@@ -49,6 +49,12 @@ struct GameTestPeer {
     static void SetReviveNumber(Game& game, int value) { game.reviveNumber = value; }
     static FacebookFriendTargetReceiver& FriendTargets(Game& game) { return *game.facebookFriendTargetReceiver; }
     static int ReviveStep(const Game& game) { return game.reviveStep; }
+    // The run events: the tutorial's reward overrides and the air strike's clock.
+    static std::map<std::string, Game::OverrideRewardData>& OverrideRewards(Game& game) {
+        return game.overrideRewardCollection;
+    }
+    static float AirStrikeTimer(const Game& game) { return game.airStrikeTimer; }
+    static void SetAirStrikeTimer(Game& game, float seconds) { game.airStrikeTimer = seconds; }
 };
 
 namespace gromble::test {

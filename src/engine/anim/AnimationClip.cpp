@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/AnimatedFields.h"
+#include "engine/platform/Log.h"
+
 namespace engine {
 namespace {
 
@@ -27,14 +30,23 @@ float NumberOr(const nlohmann::json& json, const char* key, float fallback) {
 
 }  // namespace
 
-bool AnimationCurve::ParseProperty(std::string_view name, Property& property) {
+bool AnimationCurve::ParseProperty(std::string_view name, Property& property, int& field) {
+    field = -1;
     for (const PropertyName& entry : PROPERTY_NAMES) {
         if (entry.name == name) {
             property = entry.property;
             return true;
         }
     }
-    return false;
+    field = AnimatedFields::Find(name);
+    if (field < 0) return false;
+    property = Property::BEHAVIOUR_FIELD;
+    return true;
+}
+
+bool AnimationCurve::Steps() const {
+    return property == Property::ACTIVE ||
+           (property == Property::BEHAVIOUR_FIELD && field >= 0 && AnimatedFields::KindOf(field) == AnimatedFields::Kind::BOOL);
 }
 
 float AnimationCurve::Evaluate(float time) const {
@@ -44,7 +56,7 @@ float AnimationCurve::Evaluate(float time) const {
     auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     const Key& b = *next;
     const Key& a = *(next - 1);
-    if (property == Property::ACTIVE || b.time <= a.time) return a.value;
+    if (Steps() || b.time <= a.time) return a.value;
     return a.value + (b.value - a.value) * (time - a.time) / (b.time - a.time);
 }
 
@@ -76,7 +88,12 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
     for (const auto& entry : json.value("curves", nlohmann::json::array())) {
         AnimationCurve curve;
         curve.path = entry.value("path", std::string());
-        if (!AnimationCurve::ParseProperty(entry.value("property", std::string()), curve.property)) continue;
+        const std::string property = entry.value("property", std::string());
+        if (!AnimationCurve::ParseProperty(property, curve.property, curve.field)) {
+            // A misspelt field would otherwise leave a hit box that never moves, with nothing to say why.
+            Log::Warning("[Animation] " + clip->name + ": no property " + property + " to animate");
+            continue;
+        }
         for (const auto& key : entry.value("keys", nlohmann::json::array())) {
             if (key.is_array() && key.size() == 2 && key[0].is_number() && key[1].is_number()) {
                 curve.keys.push_back({key[0].get<float>(), key[1].get<float>()});

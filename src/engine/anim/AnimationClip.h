@@ -20,18 +20,26 @@ struct AnimationEvent {
 // Keyframed values of one property of one node under the animated object (path "" is the object itself).
 struct AnimationCurve {
     enum class Property { POSITION_X, POSITION_Y, POSITION_Z, ROTATION, SCALE_X, SCALE_Y, SCALE_Z,
-                          COLOR_R, COLOR_G, COLOR_B, COLOR_A, ACTIVE };
+                          COLOR_R, COLOR_G, COLOR_B, COLOR_A, ACTIVE,
+                          // A registered field of a behaviour on the node ("HitBoxHolder.min.x"), see AnimatedFields.
+                          BEHAVIOUR_FIELD };
     struct Key {
         float time = 0.0f;
         float value = 0.0f;
     };
     std::string path;
     Property property = Property::POSITION_X;
+    int field = -1;         // the AnimatedFields id of a BEHAVIOUR_FIELD curve
     std::vector<Key> keys;  // by time
 
-    // Linear between keys, held before the first and after the last; ACTIVE steps.
+    // Linear between keys, held before the first and after the last; ACTIVE and bool fields step.
     float Evaluate(float time) const;
-    static bool ParseProperty(std::string_view name, Property& property);
+    bool Steps() const;
+    bool SameTarget(const AnimationCurve& other) const {
+        return path == other.path && property == other.property && field == other.field;
+    }
+    // A transform or colour channel, or a registered behaviour field (field then takes its id).
+    static bool ParseProperty(std::string_view name, Property& property, int& field);
 };
 
 // Sprite swaps of one node: each key shows its sprite until the next.

@@ -7,6 +7,7 @@
 #include "engine/resources/MissingAsset.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/anim/AnimatedFields.h"
 #include "engine/anim/AnimationEvents.h"
 #include "engine/render/PresentationStep.h"
 #include "engine/render/SpriteRenderer.h"
@@ -52,14 +53,22 @@ void Animator::Update(float seconds) {
     fired.clear();
     playback->Step(seconds, fired);
     ApplyPose();
-    // Copied first: a handler may change states (and so the events' owner list) or destroy this object.
-    const std::vector<AnimatorPlayback::FiredEvent> events = fired;
+    if (fired.empty()) return;
+    // Copied first: a handler may change states (and so the events' owner list) or step this animator again.
+    // The copy reuses its room, so a clip's events cost no allocation once they have fired before; a
+    // destroyed object keeps its members until the frame ends.
+    std::vector<AnimatorPlayback::FiredEvent> nested;
+    std::vector<AnimatorPlayback::FiredEvent>& events = dispatching ? nested : dispatched;
+    events.assign(fired.begin(), fired.end());
+    const bool outer = !dispatching;
+    dispatching = true;
     for (const AnimatorPlayback::FiredEvent& entry : events) {
         if (eventListener) eventListener(*entry.event, entry.layer);
         if (AnimationEvents::Dispatch(*this, *entry.event) == 0 && !eventListener) {
             Log::Warning("[Animator] " + Owner().Name() + ": no receiver for event " + entry.event->functionName);
         }
     }
+    if (outer) dispatching = false;
 }
 
 void Animator::ShowMissing(std::string_view what, const std::string& path) {
@@ -106,6 +115,7 @@ void Animator::ApplyPose() {
                 case P::SCALE_Y: s.y = value; t.SetLocalScale(s); break;
                 case P::SCALE_Z: s.z = value; t.SetLocalScale(s); break;
                 case P::ACTIVE: node->SetActive(value >= 0.5f); break;
+                case P::BEHAVIOUR_FIELD: AnimatedFields::Apply(curve.field, *node, value); break;
                 case P::COLOR_R: case P::COLOR_G: case P::COLOR_B: case P::COLOR_A: {
                     Color* color = nullptr;
                     if (auto* renderer = node->GetComponent<SpriteRenderer>()) {
@@ -128,7 +138,7 @@ void Animator::ApplyPose() {
             float value = curve.Evaluate(pose.currentTime);
             if (next != nullptr) {
                 for (const AnimationCurve& other : next->curves) {
-                    if (other.path == curve.path && other.property == curve.property) {
+                    if (other.SameTarget(curve)) {
                         value = Blend(value, other.Evaluate(pose.nextTime), pose.nextWeight);
                     }
                 }

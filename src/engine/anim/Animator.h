@@ -77,6 +77,8 @@ private:
     std::unique_ptr<AnimatorPlayback> playback;
     EventListener eventListener;
     std::vector<AnimatorPlayback::FiredEvent> fired;  // reused
+    std::vector<AnimatorPlayback::FiredEvent> dispatched;  // reused: the events being handed out
+    bool dispatching = false;
     std::string missingController;
 };
 

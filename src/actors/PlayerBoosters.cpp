@@ -1,0 +1,112 @@
+#include <algorithm>
+#include <cmath>
+
+#include "actors/Medal.h"
+#include "actors/Player.h"
+#include "core/Game.h"
+#include "physics/Body.h"
+#include "progression/RunRecord.h"
+#include "ui/UIManager.h"
+
+// The hero's timed boosters: what the pickups and the pre-run offer grant him, and how they run out.
+
+Player::BoosterState Player::GetBoosterState() const {
+    BoosterState out;
+    out.hasMedalLock = hasMedalLock;
+    out.medalLockRadius = medalLockRadius;
+    out.medalLockSpeed = medalLockSpeed;
+    out.medalLockTime = medalLockTime;
+    out.hasSpeedBoost = hasSpeedBoost;
+    out.speedBoostAmount = speedBoostAmount;
+    out.speedBoostTime = speedBoostTime;
+    out.isInFrenzy = isInFrenzy;
+    out.frenzyTime = frenzyTime;
+    out.hasMedalBonus = hasMedalBonus;
+    out.medalBonusMuliplier = medalBonusMuliplier;
+    out.medalBonusTime = medalBonusTime;
+    out.baseMedalMultiplier = baseMedalMultiplier;
+    out.hasDamageBonus = hasDamageBonus;
+    out.damageBonusMuliplier = damageBonusMuliplier;
+    out.damageBonusTime = damageBonusTime;
+    return out;
+}
+
+void Player::StartMedalLock(float radius, float speed, float time) {
+    hasMedalLock = true;
+    medalLockRadius = radius;
+    medalLockSpeed = speed;
+    medalLockTime = std::max(medalLockTime, time);
+}
+
+void Player::StartSpeedBoost(float amount, float time) {
+    hasSpeedBoost = true;
+    speedBoostAmount = amount;
+    speedBoostTime = std::max(speedBoostTime, time);
+}
+
+void Player::StartFrenzy(float time, engine::Vector3 pickupPosition) {
+    isInFrenzy = true;
+    frenzyTime = std::max(frenzyTime, time);
+    currentDashValue = static_cast<float>(dashValueMax);
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->AddBooster(UI_BOOSTER_TYPE::FULLDASH, frenzyTime, BoosterItem::APPEAR_TYPE::FLY_FROM_GROUND,
+                       pickupPosition);
+    }
+    RunRecord::Instance().Increase(RecordElement::FRENZY);
+}
+
+void Player::StartMedalBonus(float multiplier, float time) {
+    hasMedalBonus = true;
+    medalBonusMuliplier = multiplier;
+    medalBonusTime = std::max(medalBonusTime, time);
+}
+
+float Player::GetMedalBonusMuliplier() const {
+    return hasMedalBonus ? baseMedalMultiplier * medalBonusMuliplier : baseMedalMultiplier;
+}
+
+void Player::StartDamageBonus(float multiplier, float time) {
+    hasDamageBonus = true;
+    damageBonusMuliplier = multiplier;
+    damageBonusTime = std::max(damageBonusTime, time);
+    SetAngry();
+}
+
+int Player::GetFinalDamage(int damage) const {
+    if (!hasDamageBonus) return damage;
+    // Halves go to the even neighbour (4.5 gives 4, 7.5 gives 8), as the default floating-point rounding does.
+    return static_cast<int>(std::nearbyint(static_cast<double>(damage) * static_cast<double>(damageBonusMuliplier)));
+}
+
+void Player::UpdatePowerups(float dt) {
+    invincibleTime -= dt;
+    if (isInvincible && invincibleTime <= 0.0f) StopInvincible();
+    if (!isInvincible) invincibleTime = 0.0f;
+
+    // The magnet pulls before its time runs down, so it still pulls in the step it ends.
+    if (hasMedalLock) {
+        if (Game* game = Game::Instance()) {
+            const float speedOfPull = medalLockSpeed;
+            game->QueryCircle(position, medalLockRadius, [speedOfPull](physics::Body* found) {
+                // Only pickups carry level objects for certain: ground runs own bodies of their own.
+                if (found->GetCategory() != Game::PICKUP) return;
+                auto* object = static_cast<LevelObject*>(found->GetUserData());
+                if (auto* medal = dynamic_cast<Medal*>(object)) medal->SetLockToPlayer(speedOfPull);
+            });
+        }
+    }
+
+    const auto countDown = [dt](bool& active, float& time) {
+        if (!active) return;
+        time -= dt;
+        if (time < 0.0f) {
+            active = false;
+            time = 0.0f;
+        }
+    };
+    countDown(hasMedalLock, medalLockTime);
+    countDown(hasSpeedBoost, speedBoostTime);
+    countDown(isInFrenzy, frenzyTime);
+    countDown(hasMedalBonus, medalBonusTime);
+    countDown(hasDamageBonus, damageBonusTime);
+}
