@@ -216,8 +216,6 @@ public:
     // A hit-box body's contact: the first step of it hits an enemy or breakable obstacle once.
     void HitBoxCollisionCheck(const physics::CollisionInfo& info);
     void MeleeAttackDetectCheck(physics::Body* other, float t);
-    // Seam until the boosters land: every attack of his goes through it.
-    int GetFinalDamage(int damage) const;
     AnimatorLayerController* GetAttackActionController() const { return attackActionController.get(); }
     AnimatorLayerController* GetFaceActionController() const { return faceActionController.get(); }
     const std::vector<physics::Body*>& GetAttackHitBoxBodies() const { return attackHitBoxBodies; }

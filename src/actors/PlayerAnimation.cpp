@@ -319,6 +319,3 @@ void Player::MeleeAttackDetectCheck(physics::Body* other, float t) {
     if (auto* character = dynamic_cast<Character*>(owner); character != nullptr && !character->IsAlive()) return;
     shouldDoMeleeAttack = true;
 }
-
-// Until the damage booster joins the hero, his attacks do what their clips say.
-int Player::GetFinalDamage(int damage) const { return damage; }
