@@ -5,7 +5,7 @@
 // that loads fonts and texts and gives every text of the menu its new text and style.
 // The menu stack: the game's UI root with its heads-up display, idle with no menu and with three stacked (a menu
 // covered by another and a popup over that); the difference is what the idle stack adds to a frame, goal under
-// 50 µs. The heads-up display's own update when nothing changed.
+// 50 µs. The heads-up display's own update when nothing changed. The booster bar full and a coin shower flying.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,6 +26,9 @@
 #include "engine/ui/Text.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Template.h"
+#include "ui/BoosterBarMgr.h"
+#include "ui/FlyingCoinMgr.h"
+#include "ui/HUDMgr.h"
 #include "ui/UIManager.h"
 #include "AllocationHook.h"
 #include "progression/FontSettingMgr.h"
@@ -197,6 +200,41 @@ void BM_HudFrameUnchanged(benchmark::State& state) {
     Engine::Instance().SetBackend(nullptr);
 }
 BENCHMARK(BM_HudFrameUnchanged)->Unit(benchmark::kNanosecond);
+// The booster bar with all six icons in use and a coin shower in flight over it: each icon's glow, flight and
+// ring, and each coin's step along its curve. Goal under 30 µs a frame and no allocation.
+void BM_BoosterBarAndCoinsFrame(benchmark::State& state) {
+    HeadlessBackend backend;
+    Engine::Instance().SetBackend(&backend);
+    UIManager* ui = BuildStack(0);
+    ui->ShowIngameTopbar();
+    BoosterBarMgr* bar = ui->GetHUD()->GetBoosterBar();
+    // Without a hero a timed dash or shield would leave at once; endless ones stay.
+    bar->AddBooster(UI_BOOSTER_TYPE::SHIELD, -1.0f, BoosterItem::APPEAR_TYPE::FLY_FROM_LEFT, {});
+    bar->AddBooster(UI_BOOSTER_TYPE::DASH, -1.0f, BoosterItem::APPEAR_TYPE::FLY_FROM_LEFT, {});
+    for (UI_BOOSTER_TYPE kind : {UI_BOOSTER_TYPE::HELI, UI_BOOSTER_TYPE::DBCOIN, UI_BOOSTER_TYPE::AIRSTRIKE,
+                                 UI_BOOSTER_TYPE::FULLDASH}) {
+        bar->AddBooster(kind, 1.0e6f, BoosterItem::APPEAR_TYPE::FLY_FROM_GROUND, {2.0f, 3.0f, 0.0f});
+    }
+    auto* shower = dynamic_cast<FlyingCoinMgr*>(ui->AddUIElement("UI/flyingcoins", UIManager::ElementLayer::FRONT));
+    shower->SetFlyingTime(1.0e9f);  // still flying however long the measurement runs
+    shower->StartFlying(nullptr);
+    for (int i = 0; i < 10; ++i) Engine::Instance().RunFrame();
+    std::vector<Behaviour*> steps;
+    for (int i = 0; i < BoosterBarMgr::POOL_SIZE; ++i) steps.push_back(bar->Item(i));
+    for (const auto& coin : shower->Coins()) steps.push_back(coin.Get());
+    steps.push_back(shower);
+    const long before = allocations.load();
+    for (auto _ : state) {
+        for (Behaviour* step : steps) step->Update();
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
+                                                  static_cast<double>(state.iterations()));
+    state.counters["coins"] = static_cast<double>(shower->Coins().size());
+    Engine::Instance().ResetForTests();
+    Engine::Instance().SetBackend(nullptr);
+}
+BENCHMARK(BM_BoosterBarAndCoinsFrame)->Unit(benchmark::kMicrosecond);
+
 // The language whose pack is the largest file.
 Language LargestPack() {
     Language largest = Language::English;

@@ -28,6 +28,7 @@
 #include "progression/SoundMgr.h"
 #include "progression/TextPlaceholder.h"
 #include "progression/TrackingMgr.h"
+#include "ui/FlyingCoinMgr.h"
 #include "ui/MenuDialogs.h"
 #include "ui/MenuParts.h"
 #include "ui/MenuSoundOption.h"
@@ -582,8 +583,29 @@ void MenuMain::OnClaimFreeReward() {
 }
 
 void MenuMain::ClaimEnergyPack(int medals) {
-    // The coins fly to the top bar once their effect exists; until then they land at once.
-    OnEnergyPackLanded(medals);
+    // The medals are paid when the coins land, or when the shower goes before (the menu closed, a restart, the
+    // scene unloaded): they are owed until then, and a kill meanwhile pays them at the next start. The menu's
+    // part is skipped when the menu is gone.
+    UIManager* ui = UIManager::Instance();
+    FlyingCoinMgr* coins =
+        ui != nullptr ? dynamic_cast<FlyingCoinMgr*>(ui->AddUIElement(FLYING_COINS, UIManager::ElementLayer::FRONT))
+                      : nullptr;
+    if (coins == nullptr) {
+        OnEnergyPackLanded(medals);
+        return;
+    }
+    const engine::Ref<MenuMain> self(this);
+    const engine::Ref<FlyingCoinMgr> shower(coins);
+    coins->SetDestination(ui->GetTopbarPurchaseCoin());
+    coins->StartFlying([self, shower, medals] {
+        const FlyingCoinMgr* flown = shower.Get();
+        MenuMain* menu = self.Get();
+        if (menu != nullptr && flown != nullptr && flown->HasLanded()) {
+            menu->OnEnergyPackLanded(medals);
+        } else {
+            FreeRewardMgr::Instance().OnEnergyPackLanded(medals);
+        }
+    });
 }
 
 void MenuMain::OnEnergyPackLanded(int medals) {

@@ -27,6 +27,7 @@ public:
 
     static constexpr const char* MEDALS_VIDEO = "enter_section_main_menu_medals";
     static constexpr const char* REVIVE_VIDEO = "enter_section_revive_popup";
+    static constexpr const char* FLYING_COINS = "UI/flyingcoins";
     // Game seconds before the first launch's daily reward opens by itself.
     static constexpr float LAUNCH_REWARD_DELAY = 5.0f;
 

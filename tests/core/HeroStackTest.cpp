@@ -152,9 +152,9 @@ TEST_P(SpareHeroTest, AKillWithASpareBringsTheLowerHeroInWhereTheTopOneDied) {
 INSTANTIATE_TEST_SUITE_P(EffectLevels, SpareHeroTest, ::testing::Values(0, 1));
 
 TEST_F(HeroStackTest, AFreedHeroFliesInRealTimeAndTheWorldCrawlsWhileHeTakesOver) {
-    StopHero();
     for (const float scale : {0.0f, 0.5f}) {
         SCOPED_TRACE(scale);
+        StopHero();  // each freed hero flies to one who stands still
         engine::SceneObject* freed = game->GetNextPlayerSceneNode();
         ASSERT_NE(freed, nullptr);
         const std::string id = freed->Name();
@@ -162,13 +162,17 @@ TEST_F(HeroStackTest, AFreedHeroFliesInRealTimeAndTheWorldCrawlsWhileHeTakesOver
         Game::SetTimeScale(scale);
         game->PushPlayer(freed, HeroShown() + physics::Vector2{0.0f, 10.0f});
         const float start = engine::Time::UnscaledTimeSinceStart();
-        ASSERT_TRUE(WaitUntil([&] { return game->GetPlayerRemainLife() > lifeBefore; }));
-        // 10 units at 20 a second; the arrival is seen at the end of a frame.
+        // He arrives and the world crawls while the banner shows him: 10 units at 20 a second; the arrival is
+        // seen at the end of a frame.
+        ASSERT_NE(game->GetRescueEffect(), nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return game->GetRescueEffect()->IsShowing(); }));
         EXPECT_NEAR(engine::Time::UnscaledTimeSinceStart() - start, 0.5f, 2.5f / 60.0f);
-
-        EXPECT_TRUE(WaitUntil([] { return Game::GetDesiredTimeScale() == 0.1f; }));
+        EXPECT_FLOAT_EQ(Game::GetDesiredTimeScale(), 0.1f);
         EXPECT_FLOAT_EQ(game->GetGameCamera()->GetTimeScale(), 10.0f);
+        EXPECT_EQ(game->GetPlayerRemainLife(), lifeBefore) << "he takes over once the banner has shown";
         ASSERT_TRUE(SwitchDone());
+        EXPECT_GT(game->GetPlayerRemainLife(), lifeBefore);
+        EXPECT_FALSE(game->GetRescueEffect()->IsShowing());
         EXPECT_FLOAT_EQ(Game::GetDesiredTimeScale(), 1.0f);
         EXPECT_FLOAT_EQ(game->GetGameCamera()->GetTimeScale(), 1.0f);
 
