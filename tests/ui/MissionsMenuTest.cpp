@@ -81,6 +81,9 @@ TEST_F(MissionsMenuTest, AchievementRowsComeInClaimOrderAndAClaimPaysWhenItsCoin
     // stage with one star, and the list is ordered again.
     engine::Time::SetTimeScale(0.0f);
     ASSERT_TRUE(Press(std::string(MENU) + "AchievementTab/AchievementHolder/AchievementItem/ClaimObject"));
+    // Owed while the coins fly (on real time, so the frozen game does not hold them), paid when they land.
+    EXPECT_EQ(GameSave::Instance().MedalAmount() + GameSave::Instance().OwedMedals(), 100);
+    EXPECT_TRUE(FramesUntil([] { return GameSave::Instance().MedalAmount() == 100; }, 600));
     engine::Time::SetTimeScale(1.0f);
     EXPECT_EQ(GameSave::Instance().MedalAmount(), 100);
     EXPECT_EQ(GameSave::Instance().OwedMedals(), 0);
