@@ -27,6 +27,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Template.h"
 #include "ui/BoosterBarMgr.h"
+#include "ui/FlyingCoin.h"
 #include "ui/FlyingCoinMgr.h"
 #include "ui/HUDMgr.h"
 #include "ui/UIManager.h"
