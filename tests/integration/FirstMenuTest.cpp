@@ -42,16 +42,6 @@ protected:
     TempFolder folder;
 };
 
-// Where each of these first appears in the text, in the order given; npos for any missing or out of order.
-std::size_t InOrder(const std::string& text, std::initializer_list<const char*> parts) {
-    std::size_t at = 0;
-    for (const char* part : parts) {
-        at = text.find(part, at);
-        if (at == std::string::npos) return at;
-    }
-    return at;
-}
-
 TEST_F(FirstMenuTest, AScriptGoesFromBootThroughTheFirstMenusIntoARun) {
     // The first press comes before the menu is up, and does not land. The logo and the splash screen take about
     // 3.7 s.

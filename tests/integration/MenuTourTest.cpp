@@ -27,15 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::size_t InOrder(const std::string& text, std::initializer_list<const char*> parts) {
-    std::size_t at = 0;
-    for (const char* part : parts) {
-        at = text.find(part, at);
-        if (at == std::string::npos) return at;
-    }
-    return at;
-}
-
 TEST(MenuTourTest, AScriptVisitsTheOptionsTheAchievementsAndTheLeaderboardFromTheMainMenu) {
     if (!fs::exists(GamePath())) GTEST_SKIP() << "gromble not built";
     TempFolder folder;

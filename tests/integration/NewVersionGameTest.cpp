@@ -56,16 +56,6 @@ protected:
     LoopbackServer server;
 };
 
-// Where each part first appears in the text, in the order given; npos for any missing or out of order.
-std::size_t InOrder(const std::string& text, std::initializer_list<const char*> parts) {
-    std::size_t at = 0;
-    for (const char* part : parts) {
-        at = text.find(part, at);
-        if (at == std::string::npos) return at;
-    }
-    return at;
-}
-
 TEST_F(NewVersionGameTest, AnOptionalUpdateAsksAndNoLetsThePlayerOnToTheMainMenu) {
     const GameRun run = Play(1, "4.5 press UI/Menus/PopupDialog/ButtonNo\n"
                                 "5.5 press UI/Menus/MenuConsent/ButtonAccept\n"

@@ -34,4 +34,13 @@ GameRun RunGame(const std::vector<std::string>& arguments, const std::string& en
     return result;
 }
 
+std::size_t InOrder(const std::string& text, std::initializer_list<const char*> parts) {
+    std::size_t at = 0;
+    for (const char* part : parts) {
+        at = text.find(part, at);
+        if (at == std::string::npos) return at;
+    }
+    return at;
+}
+
 }  // namespace gromble::test

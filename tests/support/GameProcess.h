@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,10 @@ struct GameRun {
 // Runs the built game as a player would start it, with these words after its name (and these environment
 // settings before it, as a shell writes them), and collects what it printed.
 GameRun RunGame(const std::vector<std::string>& arguments, const std::string& environment = "");
+
+// Where the last of these parts first appears in the text, each found after the one before; npos when one is missing
+// or out of order (a log that tells a story in order).
+std::size_t InOrder(const std::string& text, std::initializer_list<const char*> parts);
 
 // The game's path, for tests that skip when it was not built.
 std::string GamePath();
