@@ -652,8 +652,12 @@ TEST_F(EndlessRunTest, ASeededRunFollowsTheCurveOfItsTriesAndTheSameSeedLaysTheS
             EXPECT_EQ(start.name[2] - '0', step.Difficult) << "the section's level is the row's";
             EXPECT_EQ(start.speed, static_cast<float>(step.Speed - curve.front().Speed));
             EXPECT_EQ(start.cage, step.Cage == 1);
-            if (start.name == "S_2_Easy") EXPECT_LE(tries, 4) << "offered to a player still learning only";
-            if (start.name == "S_4_Hard") EXPECT_GE(tries, 10) << "offered to a practised player only";
+            if (start.name == "S_2_Easy") {
+                EXPECT_LE(tries, 4) << "offered to a player still learning only";
+            }
+            if (start.name == "S_4_Hard") {
+                EXPECT_GE(tries, 10) << "offered to a practised player only";
+            }
             lastSpeed = start.speed;
             if (step.Portal == 1) specialsDue = 2;
         }

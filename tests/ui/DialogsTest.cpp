@@ -238,7 +238,9 @@ TEST_F(DialogsTest, TheRatePopupRatesOnlyOnlineAndSavesTheAnswerAsItCloses) {
         auto* confirm = engine::SceneObject::Find(popup + "/ButtonRate")->GetComponent<engine::Animator>();
         ASSERT_NE(confirm, nullptr);
         EXPECT_EQ(confirm->GetBool("Enabled"), c.online) << "the rate button looks enabled only online";
-        if (c.dontShow) ASSERT_TRUE(PressUI(harness, popup + "/DontShow"));
+        if (c.dontShow) {
+            ASSERT_TRUE(PressUI(harness, popup + "/DontShow"));
+        }
         ASSERT_TRUE(PressUI(harness, popup + "/" + c.button));
         Settle();
         if (!c.closes) {
