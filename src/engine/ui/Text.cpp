@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <nlohmann/json.hpp>
 
@@ -247,7 +248,15 @@ void Text::Draw(const UIWalkState& state, std::vector<DrawCommand>& out) const {
     float top = row == 0 ? 0.0f : row == 1 ? (size.y - block) * 0.5f : size.y - block;
 
     // Canvas units from the box's top-left corner to screen pixels (the box is drawn unrotated).
-    const DrawPoint origin = ScreenCorners(state)[0];
+    const auto corners = ScreenCorners(state);
+    const DrawPoint origin = corners[0];
+    // A box its transforms scale to nothing (a banner folded away by its animation) shows no text, as an image
+    // there shows no picture; the text's own size otherwise ignores that scale.
+    const auto extent = [](DrawPoint a, DrawPoint b) { return std::hypot(b.x - a.x, b.y - a.y); };
+    if ((size.x > 0.0f && extent(corners[0], corners[1]) < 1e-3f) ||
+        (size.y > 0.0f && extent(corners[0], corners[3]) < 1e-3f)) {
+        return;
+    }
     const float k = state.scale;
     const DrawCommand::Align lineAlign = static_cast<DrawCommand::Align>(3 + column);
     const Color shade = Shade(state);
