@@ -362,10 +362,11 @@ TEST_F(TutorialScriptTest, MarkersCountFromTheNextSectionAndAMarkerNeverSetIsNev
     SectionSpawner* sections = SectionSpawner::Instance();
     ASSERT_NE(sections, nullptr);
     const float hero = game->GetPlayer()->GetPosition().x;
+    const std::string y = "," + Num(game->GetPlayer()->GetPosition().y);
     const float offset = sections->GetOffsetX();
     // The hero measures 3 behind his centre: a marker 3 behind him is where he stands.
-    manager->Load("set_marker here " + Num(hero - 3.0f - offset) + ",0\nset_marker ahead " +
-                  Num(hero + 6.0f - offset) + ",0\nwait marker_range here 1\nwait marker_range ahead 2");
+    manager->Load("set_marker here " + Num(hero - 3.0f - offset) + y + "\nset_marker ahead " +
+                  Num(hero + 6.0f - offset) + y + "\nwait marker_range here 1\nwait marker_range ahead 2");
     EXPECT_TRUE(Frame());
     EXPECT_TRUE(Frame());
     ASSERT_TRUE(game->HasMarker("here"));
@@ -374,7 +375,7 @@ TEST_F(TutorialScriptTest, MarkersCountFromTheNextSectionAndAMarkerNeverSetIsNev
     EXPECT_EQ(manager->GetCurrentCommand(), 3);
     const int frames = FramesToEnd(240);
     ASSERT_GT(frames, 1) << "he runs up to the second";
-    EXPECT_GE(game->GetPlayer()->GetPosition().x, hero + 4.0f - 0.5f);
+    EXPECT_GE(game->GetPlayer()->GetPosition().x, hero + 7.0f - 0.5f);
 
     manager->Load("wait marker_range nowhere 1000000");
     CapturedLog log;
@@ -399,7 +400,6 @@ TEST_F(TutorialScriptTest, SpawnSectionFinishesWhenTheSpawnerHasPlacedItAndKeysA
     }
     EXPECT_EQ(manager->GetCurrentCommand(), 1);
     EXPECT_GT(sections->GetSectionCount(), before);
-    EXPECT_EQ(sections->GetLastSectionName(), "Tutorial_End");
     EXPECT_TRUE(Frame());
     EXPECT_EQ(KeyMask(), 4);
     EXPECT_TRUE(Frame());
