@@ -361,18 +361,19 @@ TEST_F(TutorialScriptTest, WaitActionTakesTheGestureItNamesAndUsesItUp) {
 TEST_F(TutorialScriptTest, MarkersCountFromTheNextSectionAndAMarkerNeverSetIsNeverReached) {
     SectionSpawner* sections = SectionSpawner::Instance();
     ASSERT_NE(sections, nullptr);
-    const float hero = game->GetPlayer()->GetPosition().x;
-    const std::string y = "," + Num(game->GetPlayer()->GetPosition().y);
-    const float offset = sections->GetOffsetX();
-    // The hero measures 3 behind his centre: a marker 3 behind him is where he stands.
-    manager->Load("set_marker here " + Num(hero - 3.0f - offset) + y + "\nset_marker ahead " +
-                  Num(hero + 6.0f - offset) + y + "\nwait marker_range here 1\nwait marker_range ahead 2");
-    EXPECT_TRUE(Frame());
-    EXPECT_TRUE(Frame());
+    // The markers are set between frames, with the offset the spawner has then.
+    const Player* runner = game->GetPlayer();
+    const float hero = runner->GetPosition().x;
+    const std::string y = "," + Num(runner->GetPosition().y);
+    manager->Load("enable_step_by_step false\nset_marker here " + Num(hero - 3.0f - sections->GetOffsetX()) + y +
+                  "\nset_marker ahead " + Num(hero + 6.0f - sections->GetOffsetX()) + y +
+                  "\nenable_step_by_step true\nwait marker_range here 1\nwait marker_range ahead 2");
+    EXPECT_TRUE(manager->Update(FRAME));
     ASSERT_TRUE(game->HasMarker("here"));
-    EXPECT_NEAR(game->GetMarker("here").x, hero - 3.0f, 1e-3f);
+    EXPECT_NEAR(game->GetMarker("here").x, hero - 3.0f, 1e-3f) << "counted from the next section's start";
+    EXPECT_NEAR(game->GetMarker("ahead").x, hero + 6.0f, 1e-3f);
     EXPECT_TRUE(Frame()) << "he is at the first marker";
-    EXPECT_EQ(manager->GetCurrentCommand(), 3);
+    EXPECT_EQ(manager->GetCurrentCommand(), 5);
     const int frames = FramesToEnd(240);
     ASSERT_GT(frames, 1) << "he runs up to the second";
     EXPECT_GE(game->GetPlayer()->GetPosition().x, hero + 7.0f - 0.5f);
@@ -460,7 +461,7 @@ TEST_F(TutorialScriptTest, AnElementThatIsNoTutorialPopupIsRemovedAndAMissingScr
     const engine::Ref<TutorialPopup> first(manager->GetUIElement());
     ASSERT_TRUE(first);
     manager->Load("show_ui Fixtures/Plain");
-    EXPECT_TRUE(Frame());
+    EXPECT_FALSE(Frame());
     EXPECT_EQ(manager->GetUIElement(), nullptr);
     EXPECT_TRUE(log.HasLineWith({"Fixtures/Plain", "not a tutorial popup"}));
     harness.RunFor(2.0f);
