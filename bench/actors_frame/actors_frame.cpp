@@ -53,11 +53,20 @@ struct GameTestPeer {
             out.micros += std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
             out.allocations += allocations.load() - before;
         };
+        // The level objects as the game walks them: enabled ones, in list order, safe against leaving the list.
+        auto each = [](auto&& work) {
+            ObjectSpawner* objects = ObjectSpawner::Instance();
+            for (auto* node = objects->GetDynamicLevelObjectList().First(); node != nullptr;) {
+                auto* next = node->Next();
+                if (node->value->IsEnabled()) work(*node->value);
+                node = next;
+            }
+        };
         auto others = [&](auto&& work) {
             if (everyone) {
-                timed([&] { game.ForEachEnabledDynamicObject(work); });
+                timed([&] { each(work); });
             } else {
-                game.ForEachEnabledDynamicObject(work);
+                each(work);
             }
         };
 

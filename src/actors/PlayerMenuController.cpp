@@ -1,6 +1,7 @@
 #include "actors/PlayerMenuController.h"
 
 #include "actors/AnimatorLayerController.h"
+#include "engine/anim/Animator.h"
 #include "engine/scene/SceneObject.h"
 #include "generation/Armature.h"
 #include "progression/SoundMgr.h"

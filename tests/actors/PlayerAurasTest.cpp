@@ -29,6 +29,22 @@ public:
 class PlayerAurasTest : public ActorCourseTest {
 protected:
     PlayerAurasTest() : ActorCourseTest(X0) {}
+    void SetUp() override {
+        ActorCourseTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The game warms its pools one a frame after the start; the counts below need the aura pools in use.
+        auto inUse = [](const char* aura) {
+            const auto data = ObjectSpawner::Instance()->GetGenericTemplate(aura);
+            return data && data->pool && data->pool->GetActiveRefCount() > 0;
+        };
+        ASSERT_TRUE(harness.RunUntil([&] { return inUse(Player::SHIELD_AURA) && inUse(Player::DASH_AURA); }, 1200));
+    }
+
+    // Frames until the world has taken one more simulation step (a step is longer than a frame).
+    void Step() {
+        const float before = world->GetRunTime();
+        for (int i = 0; i < 10 && world->GetRunTime() <= before; ++i) Frame();
+    }
 
     AuraHero* SpawnHero() {
         auto hero = std::make_unique<AuraHero>();
@@ -81,8 +97,9 @@ TEST_F(PlayerAurasTest, TheAuraFollowsInvincibilityAndTheKindOfDash) {
         hero->dashShield = c.dashShield;
         Frame(2);
         if (c.invincible) hero->StartInvincible(5.0f);
-        if (c.dash >= 0) hero->StartDash(0.5f, c.dash);
-        Frame();
+        // Short enough that the helicopter's speed keeps him over the course.
+        if (c.dash >= 0) hero->StartDash(c.dash == 1 ? 0.25f : 0.5f, c.dash);
+        Step();
         EXPECT_STREQ(Worn(*hero), c.worn);
 
         // Worn at his middle, in his colours: the pulse swings the blend from the first to the second.
@@ -108,7 +125,7 @@ TEST_F(PlayerAurasTest, TheAuraFollowsInvincibilityAndTheKindOfDash) {
 
         // Invincibility over, the aura fades out on him and goes back to its pool by itself.
         hero->StopInvincible();
-        Frame();
+        Step();
         EXPECT_STREQ(Worn(*hero), "none");
         Frame(30);
         EXPECT_EQ(Idle(Player::SHIELD_AURA), shieldsIdle);
@@ -122,18 +139,18 @@ TEST_F(PlayerAurasTest, ADashSwapsTheBubbleForItsStreaksAndTheBubbleComesBackAft
     AuraHero* hero = SpawnHero();
     Frame(2);
     hero->StartInvincible(10.0f);
-    Frame();
+    Step();
     ASSERT_STREQ(Worn(*hero), "shield");
     EXPECT_EQ(Idle(Player::SHIELD_AURA), shieldsIdle - 1);
     // The bubble is handed back at once, without its fade.
     hero->StartDash(0.3f, 0);
-    Frame();
+    Step();
     EXPECT_STREQ(Worn(*hero), "dash");
     EXPECT_EQ(Idle(Player::SHIELD_AURA), shieldsIdle);
     // Still invincible after the dash: the bubble again, and the streaks back in their pool at once.
     const int dashesIdle = Idle(Player::DASH_AURA);
     ASSERT_TRUE(harness.RunUntil([&] { return !hero->IsDashing(); }, 60));
-    Frame();
+    Step();
     EXPECT_STREQ(Worn(*hero), "shield");
     EXPECT_EQ(Idle(Player::DASH_AURA), dashesIdle + 1);
     Leave(hero);
@@ -145,9 +162,9 @@ TEST_F(PlayerAurasTest, AnAuraStillFadingLeavesWithTheHeroAndClearEffectDropsBot
     AuraHero* hero = SpawnHero();
     Frame(2);
     hero->StartInvincible(10.0f);
-    Frame();
+    Step();
     hero->StopInvincible();
-    Frame();
+    Step();
     ASSERT_STREQ(Worn(*hero), "none");
     ASSERT_EQ(Idle(Player::SHIELD_AURA), shieldsIdle - 1) << "the bubble is fading on him";
     Leave(hero);
@@ -156,11 +173,23 @@ TEST_F(PlayerAurasTest, AnAuraStillFadingLeavesWithTheHeroAndClearEffectDropsBot
     hero = SpawnHero();
     Frame(2);
     hero->StartInvincible(10.0f);
-    Frame();
+    Step();
     ASSERT_STREQ(Worn(*hero), "shield");
     hero->ClearEffect();
     EXPECT_STREQ(Worn(*hero), "none");
     EXPECT_EQ(Idle(Player::SHIELD_AURA), shieldsIdle);
+    Leave(hero);
+}
+
+TEST_F(PlayerAurasTest, AHeroWithoutAPictureTakesNoColourMix) {
+    // The course's hero has no skeleton, hence no material: the mix is refused and his frames go on untouched.
+    AuraHero* hero = SpawnHero();
+    ASSERT_EQ(hero->GetMaterial(), nullptr);
+    for (const int type : {0, 1}) {
+        hero->SetColorMix(0.15f, type);
+        for (int i = 0; i < 12; ++i) hero->Update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(hero->GetMaterial(), nullptr);
     Leave(hero);
 }
 

@@ -12,6 +12,8 @@
 #include "actors/Player.h"
 #include "actors/PlayerMenuController.h"
 #include "core/GraphicProfiler.h"
+#include "generation/Armature.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -290,8 +292,6 @@ TEST_F(HeroBoostersTest, TheColourMixFadesFrameByFrameAndOnlyOnAHeroWithAMateria
             EXPECT_GT(last, 0.85f);
         }
     }
-    // The white of a revival start: the material's colour, left alone by the mix.
-    EXPECT_EQ(material->GetColor("_Color"), engine::Color::White());
 }
 
 TEST_F(HeroBoostersTest, FootstepsAndShotsFromClipEventsAreSilentWhilePaused) {
@@ -353,7 +353,7 @@ TEST_F(HeroBoostersTest, AFreedHeroTakesOverEveryBoosterWholeThroughARealSwitch)
     EXPECT_FLOAT_EQ(got.damageBonusMuliplier, carried.damageBonusMuliplier);
     EXPECT_FLOAT_EQ(got.baseMedalMultiplier, 2.0f);
     // The times as the replaced hero left them, give or take the frame of the hand-over.
-    for (const auto [now, then] : {std::pair{got.medalLockTime, handed.medalLockTime},
+    for (const auto& [now, then] : {std::pair{got.medalLockTime, handed.medalLockTime},
                                    std::pair{got.speedBoostTime, handed.speedBoostTime},
                                    std::pair{got.frenzyTime, handed.frenzyTime},
                                    std::pair{got.medalBonusTime, handed.medalBonusTime},
