@@ -454,8 +454,6 @@ private:
     void UpdateShield();
     // An aura on him, set up in his shield colours at his middle.
     engine::SceneObject* SpawnAura(const char* templateName);
-    // Back to the spawner at once, and forgotten.
-    static void ReleaseAura(engine::Ref<engine::SceneObject>& aura);
     // Told to fade out, and forgotten: it hands itself back.
     static void EndAura(engine::Ref<engine::SceneObject>& aura);
     void UpdateColorMix(float dt);
