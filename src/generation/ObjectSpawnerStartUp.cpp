@@ -3,6 +3,7 @@
 #include "actors/Alien.h"
 #include "actors/BulletEater.h"
 #include "actors/Cage.h"
+#include "actors/EnemyRules.h"
 #include "actors/Medal.h"
 #include "actors/PowerUp.h"
 #include "actors/Player.h"
@@ -226,6 +227,8 @@ void ObjectSpawner::CreateLevelObjectPools() {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<BulletEater>>();
         } else if (auto pickups = CreatePickupPool(type)) {
             levelObjectPools[k] = std::move(pickups);
+        } else if (auto enemies = EnemyRules::CreateEnemyPool(type)) {
+            levelObjectPools[k] = std::move(enemies);
         } else {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<LevelObject>>();
         }
