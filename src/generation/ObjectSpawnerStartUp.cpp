@@ -4,9 +4,11 @@
 #include "actors/BulletEater.h"
 #include "actors/Cage.h"
 #include "actors/EnemyRules.h"
+#include "actors/HopperEnemy.h"
 #include "actors/Medal.h"
-#include "actors/PowerUp.h"
 #include "actors/Player.h"
+#include "actors/PowerUp.h"
+#include "actors/UFOPatrolEnemy.h"
 #include "core/Game.h"
 #include "core/GraphicProfiler.h"
 #include "core/LevelObjectPool.h"
@@ -98,12 +100,12 @@ constexpr Step STEPS[] = {
     Pool("StaticEnemy", 20, ROOT, MODEL, PLAIN, &Alien::ResetPool),
     Pool("StaticEnemy2", 10, ROOT, MODEL, PLAIN, &Alien::ResetPool),
     Pool("BigStaticEnemy", 2, ROOT, MODEL, PLAIN, &Alien::ResetPool),
-    Pool("HopperEnemy", 10, ROOT, MODEL, PLAIN),
+    Pool("HopperEnemy", 10, ROOT, MODEL, PLAIN, &HopperEnemy::ResetPool),
     Preload("StaticEnemy"), Preload("StaticEnemy2"), Preload("BigStaticEnemy"), Preload("MovingEnemy"),
     Preload("HopperEnemy"),
 
-    Pool("UFOExplosion", 1, ROOT, EFFECTS, PLAIN),
-    Pool("UFOPatrolEnemy", 1, ROOT, OBJECTS, PLAIN),
+    Pool("UFOExplosion", 1, ROOT, EFFECTS, PLAIN, &UFOPatrolEnemy::ResetExplosionPool),
+    Pool("UFOPatrolEnemy", 1, ROOT, OBJECTS, PLAIN, &UFOPatrolEnemy::ResetPool),
     Preload("UFOPatrolEnemy"),
 
     Pool("Medal", 150, ROOT, OBJECTS, VARIANT),
