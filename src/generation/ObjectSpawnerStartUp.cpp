@@ -5,13 +5,16 @@
 #include "actors/BulletEater.h"
 #include "actors/Cage.h"
 #include "actors/Commando.h"
+#include "actors/EnemyRules.h"
 #include "actors/Explosion.h"
 #include "actors/GunBullet.h"
+#include "actors/HopperEnemy.h"
 #include "actors/LaserBeam.h"
 #include "actors/Medal.h"
-#include "actors/PowerUp.h"
 #include "actors/Player.h"
+#include "actors/PowerUp.h"
 #include "actors/RoboCop.h"
+#include "actors/UFOPatrolEnemy.h"
 #include "core/Game.h"
 #include "core/GraphicProfiler.h"
 #include "core/LevelObjectPool.h"
@@ -103,12 +106,12 @@ constexpr Step STEPS[] = {
     Pool("StaticEnemy", 20, ROOT, MODEL, PLAIN, &Alien::ResetPool),
     Pool("StaticEnemy2", 10, ROOT, MODEL, PLAIN, &Alien::ResetPool),
     Pool("BigStaticEnemy", 2, ROOT, MODEL, PLAIN, &Alien::ResetPool),
-    Pool("HopperEnemy", 10, ROOT, MODEL, PLAIN),
+    Pool("HopperEnemy", 10, ROOT, MODEL, PLAIN, &HopperEnemy::ResetPool),
     Preload("StaticEnemy"), Preload("StaticEnemy2"), Preload("BigStaticEnemy"), Preload("MovingEnemy"),
     Preload("HopperEnemy"),
 
-    Pool("UFOExplosion", 1, ROOT, EFFECTS, PLAIN),
-    Pool("UFOPatrolEnemy", 1, ROOT, OBJECTS, PLAIN),
+    Pool("UFOExplosion", 1, ROOT, EFFECTS, PLAIN, &UFOPatrolEnemy::ResetExplosionPool),
+    Pool("UFOPatrolEnemy", 1, ROOT, OBJECTS, PLAIN, &UFOPatrolEnemy::ResetPool),
     Preload("UFOPatrolEnemy"),
 
     Pool("Medal", 150, ROOT, OBJECTS, VARIANT),
@@ -259,6 +262,8 @@ void ObjectSpawner::CreateLevelObjectPools() {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<BulletEater>>();
         } else if (auto pickups = CreatePickupPool(type)) {
             levelObjectPools[k] = std::move(pickups);
+        } else if (auto enemies = EnemyRules::CreateEnemyPool(type)) {
+            levelObjectPools[k] = std::move(enemies);
         } else {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<LevelObject>>();
         }

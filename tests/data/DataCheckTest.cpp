@@ -42,7 +42,15 @@
 #include "actors/AnimationExtraInfo.h"
 #include "actors/AirStrikeBomb.h"
 #include "actors/AirStrikeCaller.h"
+#include "actors/BikerEnemy.h"
+#include "actors/BomberEnemy.h"
 #include "actors/BulletEater.h"
+#include "actors/HopperEnemy.h"
+#include "actors/JumperEnemy.h"
+#include "actors/NetThrowerEnemy.h"
+#include "actors/Spider.h"
+#include "actors/UFOPatrolEnemy.h"
+#include "physics/Constants.h"
 #include "actors/StaticEnemy.h"
 #include "engine/anim/Animator.h"
 #include "actors/Medal.h"
@@ -88,6 +96,17 @@ Check PickupDef(std::function<bool(const T&)> valid) {
         auto definition = std::dynamic_pointer_cast<const T>(engine::Resources::Load<ObjectDef>(path));
         if (!definition) return "does not load as its pickup's definition";
         return valid(*definition) ? "" : "gives its pickup no effect";
+    };
+}
+
+// An enemy's definition: it loads as its own class, and its values let the enemy act and die; problem says
+// what is wrong when it is not empty.
+template <class T>
+Check EnemyDef(std::function<std::string(const T&)> problem) {
+    return [problem](const std::string& path, const nlohmann::json&) -> std::string {
+        auto definition = std::dynamic_pointer_cast<const T>(engine::Resources::Load<ObjectDef>(path));
+        if (!definition) return "does not load as its enemy's definition";
+        return problem(*definition);
     };
 }
 
@@ -247,6 +266,41 @@ const std::map<std::string, Check>& Checks() {
              if (!definition) return "does not load as a bullet eater definition";
              return definition->explosionPath.empty() ? "leaves no explosion" : "";
          }},
+        // The meet-time enemies, the chasers and the thrower.
+        {"HopperEnemyDef", EnemyDef<HopperEnemyDef>([](const HopperEnemyDef& d) -> std::string {
+             // Without hit points it would answer every hit as dead and never die.
+             return d.hp > 0 ? "" : "has no hit points";
+         })},
+        {"UFOPatrolEnemyDef", EnemyDef<UFOPatrolEnemyDef>([](const UFOPatrolEnemyDef& d) -> std::string {
+             if (d.hp <= 0) return "has no hit points";
+             // A step longer than its turn window would carry it past an end, and it would fly off for good.
+             if (d.speed * physics::Constants::TIME_STEP > 2.0f * UFOPatrolEnemy::TURN_DISTANCE) {
+                 return "flies past its turns";
+             }
+             return "";
+         })},
+        {"JumperEnemyDef", EnemyDef<JumperEnemyDef>([](const JumperEnemyDef& d) -> std::string {
+             return d.jumpHeight > 0.0f ? "" : "does not jump";
+         })},
+        {"BomberEnemyDef", EnemyDef<BomberEnemyDef>([](const BomberEnemyDef& d) -> std::string {
+             if (d.explosionPath.empty()) return "leaves no explosion";
+             return d.explosionTime > 0.0f && d.speed > 0.0f ? "" : "has no fuse or does not run";
+         })},
+        {"BikerEnemyDef", EnemyDef<BikerEnemyDef>([](const BikerEnemyDef& d) -> std::string {
+             // The biker reads his values from these properties alone.
+             for (const char* key : {"MeetTime", "RideSpeed", "RunSpeed", "EjectHeight", "EjectInvincibleTime",
+                                     "WheelRadius"}) {
+                 if (!PositiveProperty(d, key)) return std::string("has no positive property ") + key;
+             }
+             return d.shapes.size() == 2 ? "" : "has no second shape for the bike";
+         })},
+        {"SpiderDef", EnemyDef<SpiderDef>([](const SpiderDef& d) -> std::string {
+             return d.mass > 0.0f && d.jumpHeight > 0.0f && d.hugFaceTime > 0.0f ? "" : "cannot leap or hold on";
+         })},
+        {"NetThrowerEnemyDef", EnemyDef<NetThrowerEnemyDef>([](const NetThrowerEnemyDef& d) -> std::string {
+             const bool upwards = d.throwAngle > 0.0f && d.throwAngle < 90.0f;
+             return d.throwSpeed > 0.0f && upwards && d.throwWaitTime > 0.0f ? "" : "cannot throw";
+         })},
         {"Material",
          [](const std::string& path, const nlohmann::json&) -> std::string {
              return engine::Resources::Load<engine::Material>(path) ? "" : "does not load as a material";
