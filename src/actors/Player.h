@@ -304,6 +304,11 @@ public:
     engine::SceneObject* GetHangPoint() const;
     engine::Animator* GetAnimator() const;
 
+    // --- what every hero kind's weapon shares (PlayerAttack.cpp) ---
+    // The wait every attack start obeys: the attack layer is not blending, no attack clip plays or the playing
+    // one may be cut short, and he is not slamming down.
+    bool CanStartAttack() const;
+
 protected:
     // Changes the state with its exit and entry actions; nothing when it is the state already.
     void SetState(State newState, bool force = false);

@@ -5,7 +5,10 @@
 #include "actors/Cage.h"
 #include "actors/Medal.h"
 #include "actors/PowerUp.h"
+#include "actors/Jedi.h"
+#include "actors/KillBill.h"
 #include "actors/Player.h"
+#include "actors/SpartanWarrior.h"
 #include "core/Game.h"
 #include "core/GraphicProfiler.h"
 #include "core/LevelObjectPool.h"
@@ -208,6 +211,17 @@ std::unique_ptr<ObjectPool<LevelObject>> CreatePickupPool(LevelObject::PoolType 
     }
 }
 
+// The record pools of the close-combat heroes: each makes his own kind.
+std::unique_ptr<ObjectPool<LevelObject>> CreateMeleeHeroPool(LevelObject::PoolType type) {
+    using Type = LevelObject::PoolType;
+    switch (type) {
+        case Type::JEDI: return std::make_unique<LevelObjectPool<Jedi>>();
+        case Type::KILL_BILL: return std::make_unique<LevelObjectPool<KillBill>>();
+        case Type::SPARTAN_WARRIOR: return std::make_unique<LevelObjectPool<SpartanWarrior>>();
+        default: return nullptr;
+    }
+}
+
 }  // namespace
 
 void ObjectSpawner::CreateLevelObjectPools() {
@@ -216,7 +230,9 @@ void ObjectSpawner::CreateLevelObjectPools() {
     for (std::size_t k = 0; k < levelObjectPools.size(); ++k) {
         const auto type = static_cast<Type>(k);
         const bool hero = type >= Type::COMMANDO && type <= Type::SPARTAN_WARRIOR;
-        if (hero) {
+        if (auto melee = CreateMeleeHeroPool(type)) {
+            levelObjectPools[k] = std::move(melee);
+        } else if (hero) {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<Player>>();
         } else if (type == Type::MEDAL) {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<Medal>>();

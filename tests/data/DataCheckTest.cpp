@@ -46,7 +46,10 @@
 #include "engine/anim/Animator.h"
 #include "actors/Medal.h"
 #include "actors/PowerUp.h"
+#include "actors/Jedi.h"
+#include "actors/KillBill.h"
 #include "actors/PlayerDef.h"
+#include "actors/SpartanWarrior.h"
 #include "generation/EnvTemplateMapper.h"
 #include "generation/SectionDef.h"
 #include "generation/SectionGeneratorDef.h"
@@ -93,6 +96,24 @@ bool PositiveProperty(const ObjectDef& definition, const char* key) {
     return false;
 }
 
+// A hero's definition: it loads as his kind's class, carries the values every hero reads from his properties,
+// and those his weapon reads are sound.
+template <class T>
+Check HeroDef(std::function<bool(const ObjectDef&)> weapon = nullptr) {
+    return [weapon](const std::string& path, const nlohmann::json&) -> std::string {
+        auto definition = std::dynamic_pointer_cast<const T>(engine::Resources::Load<ObjectDef>(path));
+        if (!definition) return "does not load as its hero's definition";
+        for (const char* key : {"Speed", "JumpHeight", "AirJumpCount", "AirJumpHeight", "DashDistance",
+                                "DashSpeed", "JumpDownSpeed", "ShieldColor", "ShieldColor2"}) {
+            const auto& list = definition->properties;
+            if (std::none_of(list.begin(), list.end(), [key](const EntryDef& e) { return e.key == key; })) {
+                return std::string("has no property ") + key;
+            }
+        }
+        return !weapon || weapon(*definition) ? "" : "gives its hero's weapon unusable values";
+    };
+}
+
 // Every "$type" the game ships, and how its loader is asked for it. A new asset class adds its line here.
 const std::map<std::string, Check>& Checks() {
     static const std::map<std::string, Check> checks = {
@@ -123,20 +144,14 @@ const std::map<std::string, Check>& Checks() {
          [](const std::string& path, const nlohmann::json&) -> std::string {
              return engine::Resources::Load<ObjectDef>(path) ? "" : "does not load as an object definition";
          }},
-        {"PlayerDef",
-         [](const std::string& path, const nlohmann::json&) -> std::string {
-             auto definition = std::dynamic_pointer_cast<const PlayerDef>(engine::Resources::Load<ObjectDef>(path));
-             if (!definition) return "does not load as a hero definition";
-             // The hero reads his values from these properties alone.
-             for (const char* key : {"Speed", "JumpHeight", "AirJumpCount", "AirJumpHeight", "DashDistance",
-                                     "DashSpeed", "JumpDownSpeed", "ShieldColor", "ShieldColor2"}) {
-                 const auto& list = definition->properties;
-                 if (std::none_of(list.begin(), list.end(), [key](const EntryDef& e) { return e.key == key; })) {
-                     return std::string("has no property ") + key;
-                 }
-             }
-             return "";
-         }},
+        {"PlayerDef", HeroDef<PlayerDef>()},
+        // The orb-thrower's throw lasts its reach's share of the throw time: no reach, no throw.
+        {"JediPlayerDef", HeroDef<JediPlayerDef>([](const ObjectDef& d) {
+             return PositiveProperty(d, "MaxBallDistance") && PositiveProperty(d, "MinBallDistance") &&
+                    PositiveProperty(d, "MaxThrowTime");
+         })},
+        {"KillBillPlayerDef", HeroDef<KillBillPlayerDef>()},
+        {"SpartanWarriorPlayerDef", HeroDef<SpartanWarriorPlayerDef>()},
         {"MedalDef",
          [](const std::string& path, const nlohmann::json&) -> std::string {
              auto definition = std::dynamic_pointer_cast<const MedalDef>(engine::Resources::Load<ObjectDef>(path));

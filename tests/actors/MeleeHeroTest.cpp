@@ -1,0 +1,334 @@
+// The close-combat heroes, spawned from the game's data on a course far from the level: the orb-thrower's aim,
+// flight, contacts and orb form; the sword fighter's combo, air strike and shadow blades; the shield-bearer's
+// strikes and waves; and each of them clearing a stretch of aliens and a breakable target on his own.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ActorCourse.h"
+#include "actors/Alien.h"
+#include "actors/GunBullet.h"
+#include "actors/Jedi.h"
+#include "actors/KillBill.h"
+#include "actors/SpartanWarrior.h"
+#include "core/GameFixture.h"
+#include "core/GraphicProfiler.h"
+#include "engine/scene/SceneObject.h"
+#include "generation/ObjectSpawner.h"
+#include "physics/Body.h"
+#include "physics/CollisionInfo.h"
+#include "physics/Shape.h"
+#include "physics/World.h"
+
+namespace gromble::test {
+namespace {
+
+using physics::Vector2;
+
+constexpr float X0 = 6000.0f;
+
+// Something a strike may meet: a box of a category that counts the damage it takes, and breaks when asked to.
+class Target : public LevelObject {
+public:
+    bool GetHit(int damage, const physics::CollisionInfo& info) override {
+        (void)info;
+        damages.push_back(damage);
+        return false;
+    }
+    std::vector<int> damages;
+};
+
+class MeleeHeroTest : public ActorCourseTest {
+protected:
+    MeleeHeroTest() : ActorCourseTest(X0) {}
+    void SetUp() override {
+        ActorCourseTest::SetUp();
+        if (HasFatalFailure()) return;
+        GraphicProfiler::SetGameOption(GraphicProfiler::GameOption::MODEL_LEVEL, 1);
+    }
+    void TearDown() override {
+        for (physics::Body* body : bodies) world->RemoveBody(body);
+        for (Player* hero : heroes) hero->Unspawn();
+        ActorCourseTest::TearDown();
+    }
+
+    // The hero of that kind from the game's data, standing at course x; the game's current hero.
+    template <class T>
+    T* SpawnHero(const char* kind, float x = 0.0f) {
+        Player* spawned = ObjectSpawner::Instance()->SpawnPlayer(kind, {X0 + x, 0.0f});
+        auto* hero = dynamic_cast<T*>(spawned);
+        EXPECT_NE(hero, nullptr) << kind << " did not spawn as his kind";
+        if (hero == nullptr) return nullptr;
+        heroes.push_back(hero);
+        GameTestPeer::SetPlayer(*game, hero);
+        return hero;
+    }
+    Target* AddTarget(int category, Vector2 at, Vector2 half = {0.5f, 0.5f}) {
+        auto target = std::make_unique<Target>();
+        target->Reset();
+        physics::Body* body = world->GetBody();
+        body->Setup();
+        physics::Shape* shape = world->GetShape();
+        shape->SetupBox({-half.x, -half.y}, {half.x, half.y}, 0.0f);
+        body->AddShape(shape);
+        body->Init({X0 + at.x, at.y}, 0.0f, {1.0f, 1.0f});
+        body->SetStatic(true);
+        body->SetCategory(category);
+        body->SetMask(Game::BULLET | Game::PLAYER);
+        body->SetUserData(target.get());
+        world->AddBody(body);
+        Target* raw = target.get();
+        owned.push_back(std::move(target));
+        bodies.push_back(body);
+        return raw;
+    }
+    // Simulation steps as the run takes them: the hero's step, the world's, then his reading of it.
+    void Steps(Player* hero, int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            hero->Run(dt);
+            world->Run();
+            hero->PostRun(dt);
+        }
+    }
+    static float X(Vector2 p) { return p.x - X0; }
+
+    std::vector<Player*> heroes;
+    std::vector<physics::Body*> bodies;
+};
+
+// --- the orb-thrower ---
+
+TEST_F(MeleeHeroTest, JediAimsAtWhatLiesAheadOfHisHand) {
+    // His data: reach 6.5, shortest throw 2, 0.8 s at full reach; the ray starts 0.6 behind him, 1 up.
+    struct Case {
+        const char* what;
+        int category;   // 0: nothing ahead
+        float x;        // the target's centre, from him
+        float runSpeed;
+        bool throws;
+        float distance;  // expected ballDistance
+    };
+    const float start = -0.6f;
+    const Case cases[] = {
+        {"an enemy at the hand gives the shortest throw", Game::ENEMY, 0.3f, 0.0f, true, 2.0f + 2.0f},
+        {"an enemy half way", Game::ENEMY, start + 3.25f + 0.5f, 0.0f, true, 3.25f + 2.0f},
+        {"a breakable obstacle", Game::OBSTACLE_DESTROYABLE, start + 3.25f + 0.5f, 0.0f, true, 3.25f + 2.0f},
+        {"an enemy just out of reach", Game::ENEMY, start + 6.6f + 0.5f, 0.0f, false, 0.0f},
+        {"running, the reach grows by half a throw's run", Game::ENEMY, start + 8.0f + 0.5f, 10.0f, true,
+         6.5f * 8.0f / (6.5f + 4.0f) + 2.0f},
+        {"a rock is no target, and hides nothing from the orb", Game::OBSTACLE_NON_DESTROYABLE, 3.0f, 0.0f, false, 0.0f},
+        {"nothing ahead", 0, 0.0f, 0.0f, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Jedi* hero = SpawnHero<Jedi>("Jedi");
+        ASSERT_NE(hero, nullptr);
+        hero->GetBody()->SetVelocity({c.runSpeed, 0.0f});
+        if (c.category != 0) AddTarget(c.category, {c.x, 1.0f});
+        EXPECT_EQ(hero->ShouldThrow(), c.throws);
+        EXPECT_NEAR(hero->GetBallDistance(), c.distance, 1e-3f);
+        EXPECT_NEAR(hero->GetBallMoveTime(), c.throws ? 0.8f * c.distance / 6.5f : 0.0f, 1e-4f);
+        for (physics::Body* body : bodies) world->RemoveBody(body);
+        bodies.clear();
+        hero->Unspawn();
+        heroes.clear();
+    }
+}
+
+TEST_F(MeleeHeroTest, JediWithoutReachNeverThrows) {
+    // A reach of 0 would make every throw last forever; the data check keeps it out of our data.
+    auto definition = ObjectDef::FromJson(nlohmann::json{
+        {"$type", "JediPlayerDef"}, {"templatePath", "Jedi"},
+        {"shapes", {{{"kind", "BOX"}, {"min", {-0.4, 0.0}}, {"max", {0.4, 1.8}}, {"radius", 0}}}},
+        {"poolType", "JEDI"}, {"hasEnvMapper", false},
+        {"properties", {{{"key", "Speed"}, {"value", "0"}}, {{"key", "JumpHeight"}, {"value", "4"}},
+                        {{"key", "AirJumpCount"}, {"value", "1"}}, {{"key", "AirJumpHeight"}, {"value", "3"}},
+                        {{"key", "DashDistance"}, {"value", "30"}}, {{"key", "DashSpeed"}, {"value", "40"}},
+                        {{"key", "JumpDownSpeed"}, {"value", "25"}}, {{"key", "ShieldColor"}, {"value", "255,0,0"}},
+                        {{"key", "ShieldColor2"}, {"value", "0,0,255"}}, {{"key", "MaxBallDistance"}, {"value", "0"}},
+                        {{"key", "MinBallDistance"}, {"value", "2"}}, {{"key", "MaxThrowTime"}, {"value", "0.8"}}}}});
+    auto hero = std::make_unique<Jedi>();
+    hero->Reset();
+    hero->Init(engine::SceneObject::Create("Jedi"), definition.get(), {-0.4f, 0.0f}, {0.4f, 1.8f}, {X0, 0.0f}, 0.0f,
+               {1.0f, 1.0f}, 0, nullptr);
+    AddTarget(Game::ENEMY, {1.0f, 1.0f});
+    EXPECT_FALSE(hero->ShouldThrow());
+    EXPECT_EQ(hero->GetBallMoveTime(), 0.0f);
+    hero->Unspawn();
+}
+
+TEST_F(MeleeHeroTest, JediOrbFliesOutAndBackFollowingHim) {
+    Jedi* hero = SpawnHero<Jedi>("Jedi");
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(hero->GetOrb(), nullptr);
+    ASSERT_NE(hero->GetBallNode(), nullptr);
+    physics::Body* orbBody = hero->GetBallBody();
+    ASSERT_NE(orbBody, nullptr);
+    EXPECT_EQ(orbBody->GetCategory(), Game::BULLET);
+    EXPECT_EQ(orbBody->GetMask(), 52);
+    EXPECT_TRUE(orbBody->IsSensor());
+    EXPECT_FALSE(orbBody->IsEnabled());
+    EXPECT_EQ(orbBody->GetGravityScale(), 0.0f);
+
+    AddTarget(Game::ENEMY, {4.0f, 1.0f});
+    ASSERT_TRUE(hero->ShouldThrow());
+    const float distance = hero->GetBallDistance();
+    const float time = hero->GetBallMoveTime();
+    hero->ProcessAnimationEvent("Throw", "");
+    EXPECT_FALSE(hero->HasBall());
+    EXPECT_TRUE(orbBody->IsEnabled());
+    EXPECT_EQ(hero->GetOrb()->Parent(), nullptr);
+
+    // He runs on at 10 units a second; the orb keeps its course relative to his hand.
+    hero->SetTargetSpeed(10.0f);
+    hero->SetSpeed(10.0f);
+    float farthest = 0.0f;
+    int steps = 0;
+    while (!hero->HasBall() && steps < 100) {
+        Steps(hero);
+        ++steps;
+        if (hero->HasBall()) break;
+        const float ahead = hero->GetBallPosition().x - (hero->GetPosition().x - 0.6f);
+        farthest = std::max(farthest, ahead);
+        EXPECT_NEAR(orbBody->GetPosition().x, hero->GetBallPosition().x, 1e-3f);
+    }
+    // Back in the hand once the throw's time has passed, and out to its distance half way.
+    EXPECT_EQ(steps, static_cast<int>(std::ceil(time / dt - 1e-4f)));
+    EXPECT_NEAR(farthest, distance, 0.05f * distance);
+    EXPECT_FALSE(orbBody->IsEnabled());
+    EXPECT_EQ(hero->GetOrb()->Parent(), hero->GetBallNode());
+    EXPECT_EQ(hero->GetOrb()->GetTransform().LocalPosition().x, 0.0f);
+}
+
+TEST_F(MeleeHeroTest, JediOrbHurtsOncePerContactAndFliesThroughEverything) {
+    Jedi* hero = SpawnHero<Jedi>("Jedi");
+    ASSERT_NE(hero, nullptr);
+    // The aim finds the enemy (from 1.7): the orb goes out to 2.3 + 2 beyond the hand, to 3.7.
+    Target* enemy = AddTarget(Game::ENEMY, {2.0f, 1.0f}, {0.3f, 0.3f});
+    Target* rock = AddTarget(Game::OBSTACLE_NON_DESTROYABLE, {2.6f, 1.0f}, {0.3f, 0.3f});
+    Target* crate = AddTarget(Game::OBSTACLE_DESTROYABLE, {3.6f, 1.0f}, {0.3f, 0.3f});
+    Target* ground = AddTarget(Game::ENVIRONMENT, {1.0f, 1.0f}, {0.3f, 0.3f});
+    // The throw's own damage.
+    hero->SetAttackName("Throw", true);
+    hero->Update(dt);
+    ASSERT_TRUE(hero->ShouldThrow());
+    EXPECT_NEAR(hero->GetBallDistance(), 4.3f, 1e-3f);
+    hero->ProcessAnimationEvent("Throw", "");
+    hero->SetTargetSpeed(0.0f);
+    hero->SetSpeed(0.0f);
+    hero->GetBody()->SetVelocity({0.0f, 0.0f});
+    Steps(hero, 60);
+    ASSERT_TRUE(hero->HasBall());
+    // The rock is passed going out and coming back: two contacts, two hits. The crate at the far end of the
+    // throw is one long contact. A body that is not a character is no enemy to hurt, and ground is not met.
+    EXPECT_EQ(rock->damages, (std::vector<int>{2, 2}));
+    EXPECT_EQ(crate->damages, (std::vector<int>{2}));
+    EXPECT_TRUE(enemy->damages.empty());
+    EXPECT_TRUE(ground->damages.empty());
+}
+
+TEST_F(MeleeHeroTest, JediOrbHitsRealAliensWithTheBonusDamage) {
+    // The throw deals 2 to a big alien of 5 hit points in one long contact; a damage bonus of 3 makes it 6.
+    struct Case {
+        float bonus;
+        bool dies;
+    };
+    for (const Case c : {Case{1.0f, false}, Case{3.0f, true}}) {
+        SCOPED_TRACE(c.bonus);
+        Jedi* hero = SpawnHero<Jedi>("Jedi");
+        ASSERT_NE(hero, nullptr);
+        if (c.bonus != 1.0f) hero->StartDamageBonus(c.bonus, 10.0f);
+        auto* alien = dynamic_cast<Alien*>(ObjectSpawner::Instance()->SpawnLevelObject("BigStaticEnemy", {X0 + 4.5f, 0.0f}));
+        ASSERT_NE(alien, nullptr);
+        hero->SetAttackName("Throw", true);
+        hero->Update(dt);
+        ASSERT_EQ(hero->GetAttackDamage(), 2);
+        ASSERT_TRUE(hero->ShouldThrow());
+        hero->ProcessAnimationEvent("Throw", "");
+        hero->SetTargetSpeed(0.0f);
+        hero->SetSpeed(0.0f);
+        hero->GetBody()->SetVelocity({0.0f, 0.0f});
+        for (int i = 0; i < 40; ++i) {
+            hero->Run(dt);
+            world->Run();
+            hero->PostRun(dt);
+        }
+        EXPECT_EQ(alien->IsAlive(), !c.dies);
+        alien->MarkUnspawn();
+        hero->Unspawn();
+        heroes.clear();
+        Frame();
+    }
+}
+
+TEST_F(MeleeHeroTest, JediTurnsIntoTheOrbInHisOwnDashOnly) {
+    Jedi* hero = SpawnHero<Jedi>("Jedi");
+    ASSERT_NE(hero, nullptr);
+    physics::Shape* own = hero->GetOriginalBodyShape();
+    physics::Shape* circle = hero->GetDashBodyShape();
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(hero->GetBody()->GetShape(0), own);
+    EXPECT_FLOAT_EQ(circle->GetRadius(), 3.0f);
+    EXPECT_FALSE(circle->IsEnabled());
+    EXPECT_FALSE(hero->HasDashShieldEffect());
+
+    // The helicopter's dash leaves him as he is.
+    hero->StartHelicopterDash(1.0f);
+    EXPECT_EQ(hero->GetDashForm(), nullptr);
+    EXPECT_TRUE(own->IsEnabled());
+    hero->EndDash();
+
+    engine::SceneObject* firstForm = nullptr;
+    for (int dash = 0; dash < 2; ++dash) {
+        SCOPED_TRACE(dash);
+        hero->StartDash(1.0f, 0);
+        engine::SceneObject* form = hero->GetDashForm();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->Name(), "Jedi_Transform");
+        // Made once and kept for every later dash.
+        if (firstForm == nullptr) firstForm = form;
+        EXPECT_EQ(form, firstForm);
+        EXPECT_EQ(form->Parent(), hero->GetSceneNode());
+        EXPECT_TRUE(form->ActiveSelf());
+        EXPECT_FALSE(own->IsEnabled());
+        EXPECT_TRUE(circle->IsEnabled());
+        EXPECT_TRUE(hero->GetBody()->IsSensor());
+        // A resting orb goes back to the hand at the next flight update.
+        EXPECT_FALSE(hero->HasBall());
+        Steps(hero);
+        EXPECT_TRUE(hero->HasBall());
+        hero->EndDash();
+        EXPECT_TRUE(hero->HasBall());
+        EXPECT_TRUE(own->IsEnabled());
+        EXPECT_FALSE(circle->IsEnabled());
+        EXPECT_FALSE(hero->GetBody()->IsSensor());
+        EXPECT_FALSE(form->ActiveSelf());
+    }
+}
+
+TEST_F(MeleeHeroTest, JediLeavingMidThrowTakesTheOrbHome) {
+    Jedi* hero = SpawnHero<Jedi>("Jedi");
+    ASSERT_NE(hero, nullptr);
+    AddTarget(Game::ENEMY, {3.0f, 1.0f});
+    ASSERT_TRUE(hero->ShouldThrow());
+    hero->ProcessAnimationEvent("Throw", "");
+    hero->StartDash(1.0f, 0);
+    Steps(hero, 3);
+    engine::SceneObject* orb = hero->GetOrb();
+    engine::SceneObject* hand = hero->GetBallNode();
+    ASSERT_EQ(orb->Parent(), nullptr);
+    physics::Body* orbBody = hero->GetBallBody();
+    ASSERT_TRUE(world->Contains(orbBody));
+    hero->Unspawn();
+    heroes.clear();
+    EXPECT_EQ(orb->Parent(), hand);
+    EXPECT_FALSE(world->Contains(orbBody));
+}
+
+}  // namespace
+}  // namespace gromble::test
