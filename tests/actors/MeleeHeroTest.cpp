@@ -14,7 +14,9 @@
 #include "actors/GunBullet.h"
 #include "actors/Jedi.h"
 #include "actors/KillBill.h"
+#include "actors/PlayerSpeedController.h"
 #include "actors/SpartanWarrior.h"
+#include "core/GameCamera.h"
 #include "core/GameFixture.h"
 #include "core/GraphicProfiler.h"
 #include "engine/scene/SceneObject.h"
@@ -328,6 +330,91 @@ TEST_F(MeleeHeroTest, JediLeavingMidThrowTakesTheOrbHome) {
     heroes.clear();
     EXPECT_EQ(orb->Parent(), hand);
     EXPECT_FALSE(world->Contains(orbBody));
+}
+
+
+// --- each hero on his own, in frames of the game ---
+
+// A breakable target: the first hit breaks it, and a broken one lets everything pass.
+class Breakable : public Target {
+public:
+    bool GetHit(int damage, const physics::CollisionInfo& info) override {
+        Target::GetHit(damage, info);
+        if (box != nullptr) box->SetEnabled(false);
+        return true;
+    }
+    physics::Body* box = nullptr;
+};
+
+TEST_F(MeleeHeroTest, EachHeroClearsAliensAndABreakableTargetWithHisWeapon) {
+    SetFrameTime(1.0f / 30.0f);
+    for (const char* kind : {"Jedi", "KillBill", "SpartanWarrior"}) {
+        SCOPED_TRACE(kind);
+        Player* hero = SpawnHero<Player>(kind, -24.0f);
+        ASSERT_NE(hero, nullptr);
+        // The camera with him from the start, so that the spawner keeps what is around him.
+        game->GetGameCamera()->SetFollowTarget(hero);
+        game->GetGameCamera()->SetPosition(hero->GetPosition());
+        Frame();
+        hero->SetSpeed(hero->GetTargetSpeed());
+        // Two small aliens, a big one and a crate along the way; a touch would kill an alien too, so each must
+        // die while he is still clear of it.
+        std::vector<Alien*> aliens;
+        // All within the spawner's window ahead of him, which ends 34 units ahead.
+        for (auto [name, x] : {std::pair{"StaticEnemy", -14.0f}, std::pair{"StaticEnemy2", -4.0f},
+                               std::pair{"BigStaticEnemy", 6.0f}}) {
+            auto* alien = dynamic_cast<Alien*>(ObjectSpawner::Instance()->SpawnLevelObject(name, {X0 + x, 0.0f}));
+            ASSERT_NE(alien, nullptr) << name;
+            aliens.push_back(alien);
+        }
+        auto crate = std::make_unique<Breakable>();
+        Breakable* target = crate.get();
+        owned.push_back(std::move(crate));
+        target->Reset();
+        physics::Body* box = world->GetBody();
+        box->Setup();
+        physics::Shape* shape = world->GetShape();
+        shape->SetupBox({-0.6f, 0.0f}, {0.6f, 1.5f}, 0.0f);
+        box->AddShape(shape);
+        box->Init({X0 + 18.0f, 0.0f}, 0.0f, {1.0f, 1.0f});
+        box->SetStatic(true);
+        box->SetCategory(Game::OBSTACLE_DESTROYABLE);
+        box->SetMask(Game::BULLET | Game::PLAYER);
+        box->SetUserData(target);
+        world->AddBody(box);
+        bodies.push_back(box);
+        target->box = box;
+
+        // He runs at his own speed, from the first frame on.
+        PlayerSpeedController& speeds = GameTestPeer::SpeedController(*game);
+        speeds.SetSpeedOffset(PlayerSpeedController::NO_OFFSET);
+        speeds.SetBaseSpeed(hero->GetTargetSpeed());
+        ResetClock();
+        std::vector<float> clearance(aliens.size(), -1.0f);
+        for (int frame = 0; frame < 240 && hero->GetPosition().x < X0 + 30.0f; ++frame) {
+            Frame();
+            for (std::size_t a = 0; a < aliens.size(); ++a) {
+                if (clearance[a] < 0.0f && !aliens[a]->IsAlive()) {
+                    clearance[a] = aliens[a]->GetPosition().x - hero->GetPosition().x;
+                }
+            }
+        }
+        EXPECT_GT(hero->GetPosition().x, X0 + 30.0f) << "he was held up";
+        EXPECT_TRUE(hero->IsPlaying());
+        for (std::size_t a = 0; a < aliens.size(); ++a) {
+            EXPECT_GT(clearance[a], 1.0f) << "alien " << a << " died at " << clearance[a] << " from him";
+        }
+        EXPECT_FALSE(target->damages.empty()) << "the crate was not struck";
+        for (Alien* alien : aliens) alien->MarkUnspawn();
+        game->GetGameCamera()->UnsetFollowTarget();
+        hero->Unspawn();
+        heroes.clear();
+        GameTestPeer::SetPlayer(*game, nullptr);
+        speeds.SetBaseSpeed(0.0f);
+        world->RemoveBody(box);
+        bodies.clear();
+        Frame();
+    }
 }
 
 }  // namespace
