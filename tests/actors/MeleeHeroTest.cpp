@@ -333,6 +333,174 @@ TEST_F(MeleeHeroTest, JediLeavingMidThrowTakesTheOrbHome) {
 }
 
 
+// --- the sword fighter ---
+
+// What kind of object the spawner holds by name, and where.
+std::vector<LevelObject*> Spawned(const std::string& name) {
+    std::vector<LevelObject*> found;
+    ObjectSpawner* spawner = ObjectSpawner::Instance();
+    for (auto* list : {&spawner->GetStaticLevelObjectList(), &spawner->GetDynamicLevelObjectList()}) {
+        for (auto* node = list->First(); node != nullptr; node = node->Next()) {
+            if (node->value->GetName() == name && !node->value->NeedUnspawn()) found.push_back(node->value);
+        }
+    }
+    return found;
+}
+
+TEST_F(MeleeHeroTest, KillBillCombosWhileStrikesFollowWithinTheWindow) {
+    // He stands before a target that a test hides and shows again; each strike is written down with the combo
+    // count it left. A strike may be followed once it may be cut short (frame 8 of 12), and the combo lapses
+    // 0.25 s of attack updates after that.
+    struct Case {
+        const char* what;
+        bool inAir;
+        int hideAt, showAt;  // frames after the first strike during which the target is hidden (-1: never)
+        std::vector<std::string> strikes;
+        std::vector<int> counts;
+    };
+    const Case cases[] = {
+        {"strikes back to back", false, -1, -1, {"Attack", "Attack2", "Attack2"}, {1, 2, 3}},
+        {"a pause inside the window", false, 1, 11, {"Attack", "Attack2", "Attack2"}, {1, 2, 3}},
+        {"a pause beyond the window", false, 1, 24, {"Attack", "Attack", "Attack2"}, {1, 1, 2}},
+        {"in the air, always the first cut", true, -1, -1, {"Attack", "Attack", "Attack"}, {1, 1, 1}},
+    };
+    SetFrameTime(1.0f / 30.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KillBill* hero = SpawnHero<KillBill>("KillBill");
+        ASSERT_NE(hero, nullptr);
+        game->GetGameCamera()->SetFollowTarget(hero);
+        // He stays where he is, whatever speed the sections passing by give him.
+        hero->BlockX(X0);
+        physics::Body* targetBody = nullptr;
+        if (c.inAir) {
+            // Held up in the air: gravity off, so he stays there, jumping, as long as the test runs.
+            hero->GetBody()->SetPosition({X0, 5.0f});
+            hero->GetBody()->SetGravityScale(0.0f);
+            AddTarget(Game::ENEMY, {1.8f, 6.0f});
+        } else {
+            AddTarget(Game::ENEMY, {1.8f, 1.0f});
+        }
+        targetBody = bodies.back();
+        std::vector<std::string> strikes;
+        std::vector<int> counts;
+        int sinceFirst = -1;
+        bool couldCancel = true;
+        for (int frame = 0; frame < 120 && strikes.size() < c.strikes.size(); ++frame) {
+            Frame();
+            if (c.inAir) hero->GetBody()->SetVelocity({0.0f, 0.0f});
+            // A new strike is a clip that may not yet be cut short, where one that could be stood before.
+            const int clip = hero->GetAttackActionController()->GetCurrentClipId();
+            const bool started = couldCancel && !hero->CanCancelAttack() && clip >= 2;
+            couldCancel = hero->CanCancelAttack();
+            if (started) {
+                strikes.push_back(hero->GetAttackActionController()->GetClipInfos()[clip].animName);
+                counts.push_back(hero->GetAttackComboCounter());
+                if (sinceFirst < 0) sinceFirst = 0;
+            }
+            if (sinceFirst >= 0) {
+                if (sinceFirst == c.hideAt) targetBody->SetEnabled(false);
+                if (sinceFirst == c.showAt) targetBody->SetEnabled(true);
+                ++sinceFirst;
+            }
+        }
+        if (c.inAir) EXPECT_EQ(hero->GetStateName(), "JUMP");
+        EXPECT_EQ(strikes, c.strikes);
+        EXPECT_EQ(counts, c.counts);
+        game->GetGameCamera()->UnsetFollowTarget();
+        for (physics::Body* body : bodies) world->RemoveBody(body);
+        bodies.clear();
+        hero->Unspawn();
+        heroes.clear();
+        GameTestPeer::SetPlayer(*game, nullptr);
+        Frame();
+    }
+}
+
+TEST_F(MeleeHeroTest, KillBillThrowsThreeShadowsAsHisOwnDashStarts) {
+    KillBill* hero = SpawnHero<KillBill>("KillBill");
+    ASSERT_NE(hero, nullptr);
+    hero->StartHelicopterDash(1.0f);
+    EXPECT_TRUE(Spawned("KillBillShadow").empty()) << "none from the helicopter";
+    hero->EndDash();
+
+    hero->StartDash(1.0f, 0);
+    const std::vector<LevelObject*> shadows = Spawned("KillBillShadow");
+    ASSERT_EQ(shadows.size(), 3u);
+    const engine::Vector3 at = hero->GetSceneNode()->GetTransform().Position();
+    const float heights[] = {-3.5f, 0.0f, 3.5f};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(shadows[i]->GetPosition().x, at.x - 3.0f);
+        EXPECT_FLOAT_EQ(shadows[i]->GetPosition().y, at.y + heights[i]);
+    }
+    // A second request while the dash lasts throws nothing more.
+    hero->StartDash(1.0f, 0);
+    EXPECT_EQ(Spawned("KillBillShadow").size(), 3u);
+    for (LevelObject* shadow : shadows) shadow->MarkUnspawn();
+}
+
+// --- the shield-bearer ---
+
+TEST_F(MeleeHeroTest, SpartanSendsShieldWavesOnlyInHisOwnDash) {
+    SpartanWarrior* hero = SpawnHero<SpartanWarrior>("SpartanWarrior");
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(hero->GetShieldPoint(), nullptr);
+    EXPECT_TRUE(hero->CanAttackWhileDashing());
+
+    // Hanging from the helicopter: no wave however long it lasts.
+    hero->StartHelicopterDash(2.0f);
+    Steps(hero, 30);
+    EXPECT_TRUE(Spawned("ShieldWave").empty());
+    hero->EndDash();
+
+    // His own dash: a wave in its 1st, 10th, 19th and 28th steps, four in the first second.
+    hero->StartDash(2.0f, 0);
+    std::vector<int> waveSteps;
+    std::size_t seen = 0;
+    for (int step = 1; step <= 30; ++step) {
+        Steps(hero);
+        const std::size_t now = Spawned("ShieldWave").size();
+        if (now > seen) waveSteps.push_back(step);
+        if (step == 1 && now == 1) {
+            // From the shield's face, where the hero stood when the wave left.
+            LevelObject* wave = Spawned("ShieldWave").front();
+            const engine::Vector3 shield = hero->GetShieldPoint()->GetTransform().Position();
+            const engine::Vector3 own = hero->GetSceneNode()->GetTransform().Position();
+            EXPECT_NEAR(wave->GetPosition().y, hero->GetPosition().y + (shield.y - own.y), 0.5f);
+        }
+        seen = now;
+    }
+    EXPECT_EQ(waveSteps, (std::vector<int>{1, 10, 19, 28}));
+    for (LevelObject* wave : Spawned("ShieldWave")) wave->MarkUnspawn();
+}
+
+TEST_F(MeleeHeroTest, SpartanStrikesOnlyWhatHisBlowWillReach) {
+    struct Case {
+        const char* what;
+        int category;
+        float x;
+        bool strikes;
+    };
+    const Case cases[] = {
+        {"an enemy in reach", Game::ENEMY, 2.5f, true},
+        {"a breakable obstacle", Game::OBSTACLE_DESTROYABLE, 2.5f, true},
+        {"a rock", Game::OBSTACLE_NON_DESTROYABLE, 2.5f, false},
+        {"an enemy beyond reach", Game::ENEMY, 6.0f, false},
+        {"an enemy behind him", Game::ENEMY, -2.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpartanWarrior* hero = SpawnHero<SpartanWarrior>("SpartanWarrior");
+        ASSERT_NE(hero, nullptr);
+        AddTarget(c.category, {c.x, 1.0f});
+        EXPECT_EQ(hero->StartMeleeAttack("Attack"), c.strikes);
+        for (physics::Body* body : bodies) world->RemoveBody(body);
+        bodies.clear();
+        hero->Unspawn();
+        heroes.clear();
+    }
+}
+
 // --- each hero on his own, in frames of the game ---
 
 // A breakable target: the first hit breaks it, and a broken one lets everything pass.
