@@ -14,14 +14,11 @@
 #include "physics/CollisionInfo.h"
 #include "physics/RayCastInfo.h"
 #include "physics/Shape.h"
-#include "progression/SoundpackDef.h"
 
 namespace {
 
 // The orb hurts enemies and every obstacle, and flies through all of them.
 constexpr int BALL_MASK = Game::ENEMY | Game::OBSTACLE_NON_DESTROYABLE | Game::OBSTACLE_DESTROYABLE;
-
-physics::Vector2 Flat(engine::Vector3 v) { return {v.x, v.y}; }
 
 }  // namespace
 
@@ -151,13 +148,10 @@ bool Jedi::ShouldThrow() {
 }
 
 void Jedi::Throw() {
-    if (soundPack) PlaySFX(soundPack->shoot, SoundDefine::GroupName::PlayerShooting);
+    PlayShootSound();
     ballMoveTimer = 0.0f;
-    ballStartPos = position;
     engine::SceneObject* hand = ballNode.Get();
-    if (engine::SceneObject* own = GetSceneNode(); hand != nullptr && own != nullptr) {
-        ballStartPos = position + Flat(hand->GetTransform().Position()) - Flat(own->GetTransform().Position());
-    }
+    ballStartPos = position + GetNodeOffset(hand != nullptr ? &hand->GetTransform() : nullptr);
     ballCurrentPos = ballOldPos = ballStartPos;
     hasBall = false;
     if (ballBody != nullptr) {
@@ -222,7 +216,9 @@ void Jedi::BallCollisionCheck(const physics::CollisionInfo& info) {
     auto* target = static_cast<LevelObject*>(info.other->GetUserData());
     const int damage = GetFinalDamage(attackDamage);
     if ((category & Game::OBSTACLE) != 0) {
-        if (soundPack) PlaySFX(soundPack->impactWeaponHitObstacle, SoundDefine::GroupName::WeaponHitObstacle);
+        if (const SoundDefine::SoundInfo& impact = GetImpactSound(); !impact.name.empty()) {
+            PlaySFX(impact, SoundDefine::GroupName::WeaponHitObstacle);
+        }
         if (target != nullptr) target->GetHit(damage, info);
     } else if (category == Game::ENEMY) {
         if (auto* enemy = dynamic_cast<Character*>(target)) enemy->GetHit(damage, info);

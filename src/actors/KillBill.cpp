@@ -3,9 +3,7 @@
 #include <array>
 
 #include "actors/GunBullet.h"
-#include "engine/scene/SceneObject.h"
-#include "generation/ObjectSpawner.h"
-#include "progression/SoundpackDef.h"
+#include "engine/scene/Transform.h"
 
 namespace {
 
@@ -48,7 +46,7 @@ void KillBill::UpdateAttackControl(float dt) {
 
 bool KillBill::StartMeleeAttack(const std::string& clipName) {
     if (!CanDoMeleeAttack(clipName)) return false;
-    if (soundPack) PlaySFX(soundPack->shoot, SoundDefine::GroupName::PlayerShooting);
+    PlayShootSound();
     SetAttackName(clipName, true);
     attackComboCounter = clipName == "Attack2" ? attackComboCounter + 1 : 1;
     comboBreakerTimer = comboBreakerTime;
@@ -62,16 +60,14 @@ void KillBill::StartDash(float time, int type) {
 }
 
 void KillBill::ThrowShadows() {
-    ObjectSpawner* objects = ObjectSpawner::Instance();
-    engine::SceneObject* own = GetSceneNode();
-    if (objects == nullptr || own == nullptr) return;
-    const engine::Vector3 at = own->GetTransform().Position();
+    const engine::Transform* own = GetTransform();
+    if (own == nullptr) return;
+    const engine::Vector3 at = own->Position();
     for (const physics::Vector2& offset : SHADOW_OFFSETS) {
-        auto* shadow = dynamic_cast<GunBullet*>(objects->SpawnLevelObject(shadowPath, physics::Vector2(at.x, at.y) + offset));
+        GunBullet* shadow = SpawnGunBullet(shadowPath, physics::Vector2(at.x, at.y) + offset);
         if (shadow == nullptr) continue;
         // Blades keep the damage they were made with, whatever bonus he has.
         shadow->SetGoThrough(true);
-        if (soundPack) shadow->SetImpactSound(soundPack->impactWeaponHitObstacle);
         shadow->SetDirection({static_cast<float>(direction), 0.0f});
     }
 }

@@ -4,8 +4,6 @@
 
 #include "actors/GunBullet.h"
 #include "engine/scene/SceneObject.h"
-#include "generation/ObjectSpawner.h"
-#include "progression/SoundpackDef.h"
 
 void SpartanWarrior::Reset() {
     Player::Reset();
@@ -52,18 +50,11 @@ bool SpartanWarrior::StartMeleeAttack(const std::string& clipName) {
 }
 
 void SpartanWarrior::SpawnShieldWave() {
-    ObjectSpawner* objects = ObjectSpawner::Instance();
-    if (objects == nullptr) return;
-    physics::Vector2 at = position;
     engine::SceneObject* shield = shieldPointNode.Get();
-    if (engine::SceneObject* own = GetSceneNode(); shield != nullptr && own != nullptr) {
-        const engine::Vector3 offset = shield->GetTransform().Position() - own->GetTransform().Position();
-        at = at + physics::Vector2(offset.x, offset.y);
-    }
-    auto* wave = dynamic_cast<GunBullet*>(objects->SpawnLevelObject(SHIELD_WAVE_PATH, at));
+    const physics::Vector2 at = position + GetNodeOffset(shield != nullptr ? &shield->GetTransform() : nullptr);
+    GunBullet* wave = SpawnGunBullet(SHIELD_WAVE_PATH, at);
     if (wave == nullptr) return;
     // A wave keeps the damage it was made with, whatever bonus he has.
-    if (soundPack) wave->SetImpactSound(soundPack->impactWeaponHitObstacle);
     wave->SetDirection({static_cast<float>(direction), 0.0f});
     wave->SetGoThrough(true);
 }

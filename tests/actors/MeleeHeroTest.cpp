@@ -404,7 +404,9 @@ TEST_F(MeleeHeroTest, KillBillCombosWhileStrikesFollowWithinTheWindow) {
                 ++sinceFirst;
             }
         }
-        if (c.inAir) EXPECT_EQ(hero->GetStateName(), "JUMP");
+        if (c.inAir) {
+            EXPECT_EQ(hero->GetStateName(), "JUMP");
+        }
         EXPECT_EQ(strikes, c.strikes);
         EXPECT_EQ(counts, c.counts);
         game->GetGameCamera()->UnsetFollowTarget();
@@ -424,14 +426,24 @@ TEST_F(MeleeHeroTest, KillBillThrowsThreeShadowsAsHisOwnDashStarts) {
     EXPECT_TRUE(Spawned("KillBillShadow").empty()) << "none from the helicopter";
     hero->EndDash();
 
+    // Blades pierce, fly ahead and deal the blade's own damage whatever bonus runs.
+    hero->StartDamageBonus(3.0f, 10.0f);
     hero->StartDash(1.0f, 0);
     const std::vector<LevelObject*> shadows = Spawned("KillBillShadow");
     ASSERT_EQ(shadows.size(), 3u);
     const engine::Vector3 at = hero->GetSceneNode()->GetTransform().Position();
     const float heights[] = {-3.5f, 0.0f, 3.5f};
     for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
         EXPECT_FLOAT_EQ(shadows[i]->GetPosition().x, at.x - 3.0f);
         EXPECT_FLOAT_EQ(shadows[i]->GetPosition().y, at.y + heights[i]);
+        auto* blade = dynamic_cast<GunBullet*>(shadows[i]);
+        ASSERT_NE(blade, nullptr);
+        EXPECT_TRUE(blade->IsGoThrough());
+        EXPECT_TRUE(blade->GetBody()->IsSensor());
+        EXPECT_EQ(blade->GetDamage(), 1);
+        EXPECT_GT(blade->GetBody()->GetVelocity().x, 0.0f);
+        EXPECT_EQ(blade->GetBody()->GetVelocity().y, 0.0f);
     }
     // A second request while the dash lasts throws nothing more.
     hero->StartDash(1.0f, 0);
@@ -453,7 +465,9 @@ TEST_F(MeleeHeroTest, SpartanSendsShieldWavesOnlyInHisOwnDash) {
     EXPECT_TRUE(Spawned("ShieldWave").empty());
     hero->EndDash();
 
-    // His own dash: a wave in its 1st, 10th, 19th and 28th steps, four in the first second.
+    // His own dash: a wave in its 1st, 10th, 19th and 28th steps, four in the first second; each pierces and
+    // deals the wave's own damage whatever bonus runs.
+    hero->StartDamageBonus(3.0f, 10.0f);
     hero->StartDash(2.0f, 0);
     std::vector<int> waveSteps;
     std::size_t seen = 0;
@@ -467,6 +481,11 @@ TEST_F(MeleeHeroTest, SpartanSendsShieldWavesOnlyInHisOwnDash) {
             const engine::Vector3 shield = hero->GetShieldPoint()->GetTransform().Position();
             const engine::Vector3 own = hero->GetSceneNode()->GetTransform().Position();
             EXPECT_NEAR(wave->GetPosition().y, hero->GetPosition().y + (shield.y - own.y), 0.5f);
+            auto* bullet = dynamic_cast<GunBullet*>(wave);
+            ASSERT_NE(bullet, nullptr);
+            EXPECT_TRUE(bullet->IsGoThrough());
+            EXPECT_EQ(bullet->GetDamage(), 1);
+            EXPECT_GT(bullet->GetBody()->GetVelocity().x, 0.0f);
         }
         seen = now;
     }
