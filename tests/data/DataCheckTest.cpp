@@ -55,7 +55,10 @@
 #include "engine/anim/Animator.h"
 #include "actors/Medal.h"
 #include "actors/PowerUp.h"
+#include "actors/Jedi.h"
+#include "actors/KillBill.h"
 #include "actors/PlayerDef.h"
+#include "actors/SpartanWarrior.h"
 #include "actors/Agent.h"
 #include "actors/Commando.h"
 #include "actors/Explosion.h"
@@ -141,6 +144,12 @@ Check HeroDef(std::vector<std::string> weaponKeys) {
                 if (!PositiveProperty(*definition, key)) return std::string("has no positive ") + key;
             }
         }
+        // The orb-thrower: each throw lasts its reach's share of the throw time, so no reach means no throw.
+        if (std::is_same_v<T, JediPlayerDef>) {
+            for (const char* key : {"MaxBallDistance", "MinBallDistance", "MaxThrowTime"}) {
+                if (!PositiveProperty(*definition, key)) return std::string("has no positive ") + key;
+            }
+        }
         keys.insert(keys.end(), weaponKeys.begin(), weaponKeys.end());
         for (const std::string& key : keys) {
             if (find(key) == list.end()) return "has no property " + key;
@@ -209,6 +218,9 @@ const std::map<std::string, Check>& Checks() {
         {"CommandoPlayerDef", HeroDef<CommandoPlayerDef>({"GunShakeAngle"})},
         {"RoboCopPlayerDef", HeroDef<RoboCopPlayerDef>({})},
         {"AgentPlayerDef", HeroDef<AgentPlayerDef>({})},
+        {"JediPlayerDef", HeroDef<JediPlayerDef>({})},
+        {"KillBillPlayerDef", HeroDef<KillBillPlayerDef>({})},
+        {"SpartanWarriorPlayerDef", HeroDef<SpartanWarriorPlayerDef>({})},
         {"GunBulletDef", ShotDef<GunBulletDef>()},
         {"KillBillShadowDef", ShotDef<KillBillShadowDef>()},
         {"ExplosionDef",
