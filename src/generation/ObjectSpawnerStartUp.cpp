@@ -12,6 +12,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
+#include "generation/HazardPools.h"
 #include "generation/ObjectSpawner.h"
 #include "generation/ObjectSpawnerStartUp.h"
 
@@ -226,6 +227,8 @@ void ObjectSpawner::CreateLevelObjectPools() {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<BulletEater>>();
         } else if (auto pickups = CreatePickupPool(type)) {
             levelObjectPools[k] = std::move(pickups);
+        } else if (auto hazards = CreateHazardPool(type)) {
+            levelObjectPools[k] = std::move(hazards);
         } else {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<LevelObject>>();
         }
