@@ -3,6 +3,7 @@
 #include "actors/Alien.h"
 #include "actors/BulletEater.h"
 #include "actors/Cage.h"
+#include "actors/EnemyRules.h"
 #include "actors/Medal.h"
 #include "actors/PowerUp.h"
 #include "actors/Player.h"
@@ -12,7 +13,6 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
-#include "generation/HazardPools.h"
 #include "generation/ObjectSpawner.h"
 #include "generation/ObjectSpawnerStartUp.h"
 
@@ -227,8 +227,8 @@ void ObjectSpawner::CreateLevelObjectPools() {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<BulletEater>>();
         } else if (auto pickups = CreatePickupPool(type)) {
             levelObjectPools[k] = std::move(pickups);
-        } else if (auto hazards = CreateHazardPool(type)) {
-            levelObjectPools[k] = std::move(hazards);
+        } else if (auto enemies = EnemyRules::CreateEnemyPool(type)) {
+            levelObjectPools[k] = std::move(enemies);
         } else {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<LevelObject>>();
         }

@@ -1,10 +1,12 @@
-#include "generation/HazardPools.h"
-
 #include "actors/Ambushers.h"
 #include "actors/DeadlyObstacles.h"
+#include "actors/EnemyRules.h"
 #include "core/LevelObjectPool.h"
 
-std::unique_ptr<ObjectPool<LevelObject>> CreateHazardPool(LevelObject::PoolType type) {
+namespace EnemyRules {
+
+// The ambushers and the deadly obstacles.
+std::unique_ptr<ObjectPool<LevelObject>> CreateAmbushEnemyPool(LevelObject::PoolType type) {
     using Type = LevelObject::PoolType;
     switch (type) {
         case Type::DIGGER_ENEMY: return std::make_unique<LevelObjectPool<DiggerEnemy>>();
@@ -20,3 +22,5 @@ std::unique_ptr<ObjectPool<LevelObject>> CreateHazardPool(LevelObject::PoolType 
         default: return nullptr;
     }
 }
+
+}  // namespace EnemyRules
