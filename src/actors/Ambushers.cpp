@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "actors/CombatRules.h"
+#include "actors/EnemyRules.h"
 #include "actors/HitBoxHolder.h"
 #include "actors/Player.h"
 #include "core/Game.h"
@@ -22,9 +24,7 @@
 
 namespace {
 
-void ReadFloat(const nlohmann::json& document, const char* key, float& out) {
-    if (const auto it = document.find(key); it != document.end() && it->is_number()) out = it->get<float>();
-}
+using EnemyRules::ReadDefField;
 
 // The tint a sprite's material multiplies it by.
 constexpr const char* COLOR_PROPERTY = "_Color";
@@ -40,9 +40,9 @@ void SetVisible(engine::SceneObject* node, bool visible) {
 
 void DiggerEnemyDef::ReadFields(const nlohmann::json& document) {
     ObjectDef::ReadFields(document);
-    ReadFloat(document, "meetTime", meetTime);
-    ReadFloat(document, "digTimePerPile", digTimePerPile);
-    ReadFloat(document, "riseTime", riseTime);
+    ReadDefField(document, "meetTime", meetTime);
+    ReadDefField(document, "digTimePerPile", digTimePerPile);
+    ReadDefField(document, "riseTime", riseTime);
 }
 
 void DiggerEnemy::Reset() {
@@ -97,8 +97,7 @@ void DiggerEnemy::InitObjectDef(const ObjectDef& definition) {
 }
 
 void DiggerEnemy::InitSectionProperties(const std::vector<std::string>& sectionProperties) {
-    if (sectionProperties.empty()) return;
-    if (const auto offset = ParseFloat(sectionProperties.front())) meetTime += *offset;
+    meetTime += EnemyRules::SectionMeetTimeOffset(sectionProperties);
 }
 
 void DiggerEnemy::PostInit() {
@@ -110,22 +109,12 @@ void DiggerEnemy::PostInit() {
 
 void DiggerEnemy::SetDirection(int value) {
     direction = value;
-    if (engine::SceneObject* display = displayNode.Get()) {
-        engine::Transform& t = display->GetTransform();
-        engine::Vector3 s = t.LocalScale();
-        s.x = value >= 0 ? std::abs(s.x) : -std::abs(s.x);
-        t.SetLocalScale(s);
-    }
+    EnemyRules::FaceDisplay(displayNode.Get(), value);
 }
 
 bool DiggerEnemy::ShouldDig() const {
-    const Game* game = Game::Instance();
-    if (game == nullptr || !game->IsPlayerPlaying()) return false;
-    const float target = game->GetPlayerTargetSpeed();
-    // Before a run or at a restart the hero has no speed: he arrives never, not at once.
-    if (!(target > 0.0f)) return false;
-    const float arrival = std::max(position.x - game->GetPlayerPosition().x, 0.0f) / target;
-    return arrival - meetTime < riseTime + digTimePerPile * static_cast<float>(numDirtPiles - 1);
+    const auto approach = EnemyRules::ApproachOf(position);
+    return approach && EnemyRules::DiggerMeets(*approach, meetTime, riseTime, digTimePerPile, numDirtPiles);
 }
 
 engine::SceneObject* DiggerEnemy::GetDirtPile(int pile) const {
@@ -235,14 +224,7 @@ void DiggerEnemy::SyncPosition(float ratio) {
 
 void DiggerEnemy::CollisionCheck(const physics::CollisionInfo& info) {
     Character::CollisionCheck(info);
-    Player* hero = CombatRules::TouchedHero(info);
-    if (hero == nullptr) return;
-    if (hero->IsInvincible()) {
-        Die();
-        hero->SetAngry();
-    } else if (hero->IsAlive()) {
-        if (Game* game = Game::Instance()) game->KillPlayer();
-    }
+    EnemyRules::TouchHero(*this, info);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -250,12 +232,12 @@ void DiggerEnemy::CollisionCheck(const physics::CollisionInfo& info) {
 
 void HangerEnemyDef::ReadFields(const nlohmann::json& document) {
     ObjectDef::ReadFields(document);
-    ReadFloat(document, "meetTime", meetTime);
-    ReadFloat(document, "downStartSpeed", downStartSpeed);
-    ReadFloat(document, "minDownTime", minDownTime);
-    ReadFloat(document, "upSpeed", upSpeed);
-    ReadFloat(document, "stopTime", stopTime);
-    ReadFloat(document, "groundOffset", groundOffset);
+    ReadDefField(document, "meetTime", meetTime);
+    ReadDefField(document, "downStartSpeed", downStartSpeed);
+    ReadDefField(document, "minDownTime", minDownTime);
+    ReadDefField(document, "upSpeed", upSpeed);
+    ReadDefField(document, "stopTime", stopTime);
+    ReadDefField(document, "groundOffset", groundOffset);
 }
 
 void HangerEnemy::Reset() {
@@ -294,13 +276,12 @@ void HangerEnemy::InitObjectDef(const ObjectDef& definition) {
 }
 
 void HangerEnemy::InitSectionProperties(const std::vector<std::string>& sectionProperties) {
-    if (sectionProperties.empty()) return;
-    if (const auto offset = ParseFloat(sectionProperties.front())) meetTime += *offset;
+    meetTime += EnemyRules::SectionMeetTimeOffset(sectionProperties);
 }
 
 void HangerEnemy::PostInit() {
     startPosition = position;
-    height = position.y - (position.y + GetBottomOffset());
+    height = -GetBottomOffset();
 }
 
 void HangerEnemy::DetectGround() {
@@ -315,15 +296,16 @@ void HangerEnemy::DetectGround() {
 }
 
 bool HangerEnemy::ShouldGoDown() {
-    const Game* game = Game::Instance();
-    if (game == nullptr || !game->IsPlayerPlaying()) return false;
-    const float target = game->GetPlayerTargetSpeed();
-    if (!(target > 0.0f)) return false;
-    const float t = std::max(std::max(position.x - game->GetPlayerPosition().x, 0.0f) / target - meetTime, minDownTime);
-    // A drop with no time to slow down in would need an endless deceleration.
+    const auto approach = EnemyRules::ApproachOf(position);
+    if (!approach) return false;
+    const std::optional<float> arrival = EnemyRules::ArrivalTime(*approach);
+    if (!arrival) return false;
+    // The drop slows to rest over this long; a drop with no time to slow down in never starts.
+    const float t = std::max(*arrival - meetTime, minDownTime);
     if (!(t > 0.0f)) return false;
     accel = downStartSpeed / t;
-    return downStartSpeed * t - 0.5f * accel * t * t <= position.y - groundHeight - height - groundOffset;
+    return EnemyRules::HangerMeets(*approach, meetTime, minDownTime, downStartSpeed,
+                                   position.y - groundHeight - height - groundOffset);
 }
 
 void HangerEnemy::UpdateState(float dt) {
@@ -376,14 +358,7 @@ void HangerEnemy::SyncPosition(float ratio) {
 
 void HangerEnemy::CollisionCheck(const physics::CollisionInfo& info) {
     Character::CollisionCheck(info);
-    Player* hero = CombatRules::TouchedHero(info);
-    if (hero == nullptr) return;
-    if (hero->IsInvincible()) {
-        Die();
-        hero->SetAngry();
-    } else if (hero->IsAlive()) {
-        if (Game* game = Game::Instance()) game->KillPlayer();
-    }
+    EnemyRules::TouchHero(*this, info);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -391,10 +366,10 @@ void HangerEnemy::CollisionCheck(const physics::CollisionInfo& info) {
 
 void HammerSwingerEnemyDef::ReadFields(const nlohmann::json& document) {
     ObjectDef::ReadFields(document);
-    ReadFloat(document, "swingWaitTime", swingWaitTime);
-    ReadFloat(document, "swingMaxDistance", swingMaxDistance);
-    ReadFloat(document, "swingMaxDistanceTime", swingMaxDistanceTime);
-    ReadFloat(document, "hammerRadius", hammerRadius);
+    ReadDefField(document, "swingWaitTime", swingWaitTime);
+    ReadDefField(document, "swingMaxDistance", swingMaxDistance);
+    ReadDefField(document, "swingMaxDistanceTime", swingMaxDistanceTime);
+    ReadDefField(document, "hammerRadius", hammerRadius);
 }
 
 void HammerSwingerEnemy::Reset() {
@@ -490,12 +465,7 @@ bool HammerSwingerEnemy::GetHit(int damage, const physics::CollisionInfo& info) 
 
 void HammerSwingerEnemy::SetDirection(int value) {
     direction = value;
-    if (engine::SceneObject* display = displayNode.Get()) {
-        engine::Transform& t = display->GetTransform();
-        engine::Vector3 s = t.LocalScale();
-        s.x = value >= 0 ? std::abs(s.x) : -std::abs(s.x);
-        t.SetLocalScale(s);
-    }
+    EnemyRules::FaceDisplay(displayNode.Get(), value);
 }
 
 bool HammerSwingerEnemy::ShouldAttack(physics::Vector2 heroPosition) const {
@@ -576,14 +546,8 @@ void HammerSwingerEnemy::PostUpdate() {
 
 void HammerSwingerEnemy::CollisionCheck(const physics::CollisionInfo& info) {
     Character::CollisionCheck(info);
-    Player* hero = CombatRules::TouchedHero(info);
-    if (hero == nullptr) return;
-    if (hero->IsInvincible()) {
-        hero->SetAngry();
-        Die();
-    } else if (hero->IsAlive()) {
-        if (Game* game = Game::Instance()) game->KillPlayer();
-    }
+    // Swinging or not: the swing only keeps its shots off, not an invincible hero's touch.
+    EnemyRules::TouchHero(*this, info);
 }
 
 void HammerSwingerEnemy::HammerCollisionCheck(const physics::CollisionInfo& info) {

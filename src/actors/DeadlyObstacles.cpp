@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "actors/CombatRules.h"
+#include "actors/EnemyRules.h"
+#include "actors/Explosion.h"
 #include "actors/Player.h"
 #include "core/Game.h"
 #include "core/GameCamera.h"
 #include "core/GraphicProfiler.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "generation/ObjectSpawner.h"
 #include "physics/Body.h"
@@ -30,15 +34,7 @@ constexpr const char* DESTROYED_EFFECT = "DestroyedParticles";
 constexpr float PI = 3.1415927f;
 constexpr float RADIANS_TO_DEGREES = 57.29578f;
 
-void ReadFloat(const nlohmann::json& document, const char* key, float& out) {
-    if (const auto it = document.find(key); it != document.end() && it->is_number()) out = it->get<float>();
-}
-void ReadInt(const nlohmann::json& document, const char* key, int& out) {
-    if (const auto it = document.find(key); it != document.end() && it->is_number_integer()) out = it->get<int>();
-}
-void ReadString(const nlohmann::json& document, const char* key, std::string& out) {
-    if (const auto it = document.find(key); it != document.end() && it->is_string()) out = it->get<std::string>();
-}
+using EnemyRules::ReadDefField;
 
 bool EffectsOn() { return GraphicProfiler::GetGameOption(GraphicProfiler::GameOption::GAME_EFFECT_LEVEL) > 0; }
 
@@ -66,21 +62,21 @@ void KillHero() {
     if (Game* game = Game::Instance()) game->KillPlayer();
 }
 
-void SpawnExplosion(const std::string& path, physics::Vector2 at, float scale, LevelObject** spawned = nullptr) {
+LevelObject* SpawnExplosion(const std::string& path, physics::Vector2 at, float scale) {
     ObjectSpawner* objects = ObjectSpawner::Instance();
-    LevelObject* blast = objects != nullptr && !path.empty() ? objects->SpawnLevelObject(path, at, 0.0f, {scale, scale})
-                                                              : nullptr;
-    if (spawned != nullptr) *spawned = blast;
+    if (objects == nullptr || path.empty()) return nullptr;
+    return objects->SpawnLevelObject(path, at, 0.0f, {scale, scale});
 }
 
 // Where a waiting rocket or wheel sits so that, moving left at speed, it reaches placePosX when the hero does.
 // A hero without speed (before a run, at a restart) never arrives: the obstacle stays where it is.
 bool ArrivalPlace(float placePosX, float speed, float& x) {
     const Game* game = Game::Instance();
-    if (game == nullptr) return false;
-    const float target = game->GetPlayerTargetSpeed();
-    if (!(target > 0.0f)) return false;
-    x = placePosX + std::max(placePosX - game->GetPlayerPosition().x, 0.0f) / target * speed;
+    if (game == nullptr || !game->HasPlayer()) return false;
+    const EnemyRules::Approach approach{placePosX, game->GetPlayerPosition().x, game->GetPlayerTargetSpeed()};
+    const std::optional<float> arrival = EnemyRules::ArrivalTime(approach);
+    if (!arrival) return false;
+    x = placePosX + *arrival * speed;
     return true;
 }
 
@@ -146,22 +142,24 @@ void Rock::PlayImpactSound() const { PlayShared(isSpike ? Shared::IMPACT_HIT_SPI
 void Rock::CollisionCheck(const physics::CollisionInfo& info) {
     if (needUnspawn || info.other == nullptr) return;
     if (Player* hero = CombatRules::TouchedHero(info)) {
-        if (hero->IsInvincible()) {
-            hero->SetAngry();
-            if (EffectsOn()) SpawnEffectAt(DESTROYED_EFFECT, position);
-            PlayShared(Shared::SHIELD_HIT_OBSTACLE);
-            MarkUnspawn();
-            if (hero->IsDashing()) RunRecord::Instance().Add(RecordElement::OBSTACLE_DESTROY, 1);
-        } else if (hero->IsAlive()) {
-            if (EffectsOn()) {
-                if (isSpike) {
-                    if (const Game* game = Game::Instance()) SpawnEffectAt(game->GetPoisonGasFXName(), hero->GetPosition());
-                } else {
-                    SpawnLaserHitOn(*hero);
+        switch (EnemyRules::TouchHero(*this, info)) {
+            case EnemyRules::TouchOutcome::DESTROYED:
+                if (EffectsOn()) SpawnEffectAt(DESTROYED_EFFECT, position);
+                PlayShared(Shared::SHIELD_HIT_OBSTACLE);
+                if (hero->IsDashing()) RunRecord::Instance().Add(RecordElement::OBSTACLE_DESTROY, 1);
+                break;
+            case EnemyRules::TouchOutcome::KILLED_HERO:
+                if (EffectsOn()) {
+                    if (isSpike) {
+                        if (const Game* game = Game::Instance()) SpawnEffectAt(game->GetPoisonGasFXName(), hero->GetPosition());
+                    } else {
+                        SpawnLaserHitOn(*hero);
+                    }
                 }
-            }
-            PlayImpactSound();
-            KillHero();
+                PlayImpactSound();
+                break;
+            default:
+                break;
         }
         return;
     }
@@ -180,16 +178,17 @@ void Rock::CollisionCheck(const physics::CollisionInfo& info) {
 
 void RocketDef::ReadFields(const nlohmann::json& document) {
     ObjectDef::ReadFields(document);
-    ReadFloat(document, "mass", mass);
-    ReadFloat(document, "speed", speed);
-    ReadString(document, "explosionPath", explosionPath);
-    ReadFloat(document, "explosionScale", explosionScale);
+    ReadDefField(document, "mass", mass);
+    ReadDefField(document, "speed", speed);
+    ReadDefField(document, "explosionPath", explosionPath);
+    ReadDefField(document, "explosionScale", explosionScale);
 }
 
 void Rocket::Reset() {
     LevelObject::Reset();
     isStatic = false;
     hasLaunched = false;
+    pendingBlast = false;
     // It waits off screen on purpose; once it flies, leaving the screen ends it.
     shouldUnspawnOOB = false;
     hp = 100;
@@ -248,8 +247,16 @@ void Rocket::Launch() {
 void Rocket::Explode() {
     if (needUnspawn) return;
     SoundMgr::Instance().PlaySFX_SceneNode(Scene::EXPLOSION);
-    SpawnExplosion(explosionPath, position, explosionScale);
+    // Its blast joins the world after the step it burst in.
+    pendingBlast = true;
     MarkUnspawn();
+}
+
+void Rocket::PostRun(float dt) {
+    LevelObject::PostRun(dt);
+    if (!pendingBlast) return;
+    pendingBlast = false;
+    SpawnExplosion(explosionPath, position, explosionScale);
 }
 
 bool Rocket::GetHit(int damage, const physics::CollisionInfo& info) {
@@ -273,8 +280,8 @@ void Rocket::CollisionCheck(const physics::CollisionInfo& info) {
 
 void MineDef::ReadFields(const nlohmann::json& document) {
     ObjectDef::ReadFields(document);
-    ReadString(document, "explosionPath", explosionPath);
-    ReadFloat(document, "explosionScale", explosionScale);
+    ReadDefField(document, "explosionPath", explosionPath);
+    ReadDefField(document, "explosionScale", explosionScale);
 }
 
 void Mine::InitObjectDef(const ObjectDef& definition) {
@@ -293,9 +300,24 @@ void Mine::SetupBody() {
     body->SetCollisionNotifyCallback([this](const physics::CollisionInfo& info) { CollisionCheck(info); });
 }
 
+void Mine::Reset() {
+    LevelObject::Reset();
+    pendingBlast = false;
+}
+
 void Mine::Explode() {
-    SpawnExplosion(explosionPath, position, explosionScale);
+    // It stays among the still objects, which take no step after the world's: its blast joins the world as the
+    // spawner takes it away, outside the step it went off in.
+    pendingBlast = true;
     MarkUnspawn();
+}
+
+void Mine::Unspawn() {
+    if (pendingBlast) {
+        pendingBlast = false;
+        SpawnExplosion(explosionPath, position, explosionScale);
+    }
+    LevelObject::Unspawn();
 }
 
 void Mine::CollisionCheck(const physics::CollisionInfo& info) {
@@ -309,16 +331,36 @@ void Mine::CollisionCheck(const physics::CollisionInfo& info) {
 
 void BarrelDef::ReadFields(const nlohmann::json& document) {
     ObjectDef::ReadFields(document);
-    ReadString(document, "explosionPath", explosionPath);
-    ReadFloat(document, "explosionScale", explosionScale);
-    ReadInt(document, "damage", damage);
-    ReadInt(document, "mass", mass);
-    ReadInt(document, "hp", hp);
+    ReadDefField(document, "explosionPath", explosionPath);
+    ReadDefField(document, "explosionScale", explosionScale);
+    ReadDefField(document, "damage", damage);
+    ReadDefField(document, "mass", mass);
+    ReadDefField(document, "hp", hp);
 }
 
 void Barrel::Reset() {
     LevelObject::Reset();
     isStatic = false;
+    pendingBlast = false;
+}
+
+void Barrel::PostRun(float dt) {
+    LevelObject::PostRun(dt);
+    if (!pendingBlast) return;
+    pendingBlast = false;
+    // The blast is on the hero's side: it hurts enemies and obstacles, never him, and every enemy it kills is
+    // the barrel's kill.
+    LevelObject* spawned = SpawnExplosion(explosionPath, position, explosionScale);
+    auto* blast = dynamic_cast<Explosion*>(spawned);
+    if (blast == nullptr) {
+        if (spawned != nullptr) engine::Log::Error("[Barrel] " + name + ": \"" + explosionPath + "\" is no explosion");
+        return;
+    }
+    blast->SetMode(Explosion::EMODE::PLAYER);
+    blast->SetDamage(damage);
+    blast->RegisterKillCallback([] {
+        if (Game* game = Game::Instance()) game->NotifyBarrelKill();
+    });
 }
 
 void Barrel::InitObjectDef(const ObjectDef& definition) {
@@ -347,9 +389,7 @@ bool Barrel::GetHit(int damage, const physics::CollisionInfo& info) {
 
 void Barrel::Explode() {
     if (needUnspawn) return;
-    LevelObject* blast = nullptr;
-    SpawnExplosion(explosionPath, position, explosionScale, &blast);
-    (void)blast;
+    pendingBlast = true;
     if (Game* game = Game::Instance()) {
         game->ShakeCamera(3.0f, 1.0f);
         game->VibrateDevice();
@@ -372,8 +412,8 @@ void Barrel::CollisionCheck(const physics::CollisionInfo& info) {
 
 void WheelDef::ReadFields(const nlohmann::json& document) {
     ObjectDef::ReadFields(document);
-    ReadFloat(document, "speed", speed);
-    ReadFloat(document, "density", density);
+    ReadDefField(document, "speed", speed);
+    ReadDefField(document, "density", density);
 }
 
 void Wheel::Reset() {
@@ -534,16 +574,17 @@ bool Wheel::GetHit(int damage, const physics::CollisionInfo& info) {
 void Wheel::CollisionCheck(const physics::CollisionInfo& info) {
     Character::CollisionCheck(info);
     Player* hero = CombatRules::TouchedHero(info);
-    if (hero == nullptr) return;
-    if (hero->IsInvincible()) {
-        Die();
-        hero->SetAngry();
-        if (EffectsOn()) SpawnEffectAt(DESTROYED_EFFECT, position);
-        PlayShared(Shared::SHIELD_HIT_OBSTACLE);
-    } else if (hero->IsAlive()) {
-        KillHero();
-        PlayShared(Shared::IMPACT_HIT_LASER);
-        if (EffectsOn()) SpawnLaserHitOn(*hero);
+    switch (EnemyRules::TouchHero(*this, info)) {
+        case EnemyRules::TouchOutcome::DESTROYED:
+            if (EffectsOn()) SpawnEffectAt(DESTROYED_EFFECT, position);
+            PlayShared(Shared::SHIELD_HIT_OBSTACLE);
+            break;
+        case EnemyRules::TouchOutcome::KILLED_HERO:
+            PlayShared(Shared::IMPACT_HIT_LASER);
+            if (EffectsOn() && hero != nullptr) SpawnLaserHitOn(*hero);
+            break;
+        default:
+            break;
     }
 }
 
@@ -581,17 +622,10 @@ bool WheelStatic::GetHit(int damage, const physics::CollisionInfo& info) {
 }
 
 void WheelStatic::CollisionCheck(const physics::CollisionInfo& info) {
-    if (needUnspawn) return;
-    Player* hero = CombatRules::TouchedHero(info);
-    if (hero == nullptr) return;
-    if (hero->IsInvincible()) {
-        hero->SetAngry();
-        if (EffectsOn()) SpawnEffectAt(DESTROYED_EFFECT, position);
-        MarkUnspawn();
-        PlayShared(Shared::SHIELD_HIT_OBSTACLE);
-    } else if (hero->IsAlive()) {
-        KillHero();
-    }
+    // A plain hero dies without a sound or an effect of the wheel's.
+    if (EnemyRules::TouchHero(*this, info) != EnemyRules::TouchOutcome::DESTROYED) return;
+    if (EffectsOn()) SpawnEffectAt(DESTROYED_EFFECT, position);
+    PlayShared(Shared::SHIELD_HIT_OBSTACLE);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -63,6 +63,7 @@ public:
     void SetSceneNode(engine::SceneObject* node) override;
     void SetupBody() override;
     void Run(float dt) override;
+    void PostRun(float dt) override;
     void InitObjectDef(const ObjectDef& definition) override;
     void PostInit() override;
     bool GetHit(int damage, const physics::CollisionInfo& info) override;
@@ -87,6 +88,8 @@ private:
     bool hasLaunched = false;
     float placePosX = 0.0f;
     int hp = 100;
+    // Burst inside the world's step; the blast comes after it.
+    bool pendingBlast = false;
 };
 
 class MineDef : public ObjectDef {
@@ -101,8 +104,10 @@ REGISTER_OBJECT_DEF(MineDef);
 // A trap that explodes as soon as the hero touches it; its blast hurts only a hero it can touch.
 class Mine : public LevelObject {
 public:
+    void Reset() override;
     void SetupBody() override;
     void InitObjectDef(const ObjectDef& definition) override;
+    void Unspawn() override;
 
     void Explode();
 
@@ -111,6 +116,7 @@ private:
 
     float explosionScale = 1.0f;
     std::string explosionPath;
+    bool pendingBlast = false;
 };
 
 // Declared for the editor; the barrel reads its named properties instead.
@@ -136,6 +142,7 @@ class Barrel : public LevelObject {
 public:
     void Reset() override;
     void SetupBody() override;
+    void PostRun(float dt) override;
     void InitObjectDef(const ObjectDef& definition) override;
     bool GetHit(int damage, const physics::CollisionInfo& info) override;
 
@@ -153,6 +160,7 @@ private:
     int hp = 1;
     int damage = 1;
     float mass = 1.0f;
+    bool pendingBlast = false;
 };
 
 class WheelDef : public ObjectDef {

@@ -48,10 +48,10 @@ TEST_F(AmbusherTest, TheDiggerStartsDiggingByItsPilesAndTheHerosArrival) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> properties;
         if (c.offset != nullptr) properties.emplace_back(c.offset);
-        auto* digger = Spawn<DiggerEnemy>("DiggerEnemy", 0.0f, 0.0f, properties);
+        auto* digger = SpawnWith<DiggerEnemy>("DiggerEnemy", 0.0f, 0.0f, properties);
         ASSERT_NE(digger, nullptr);
         ASSERT_EQ(digger->GetNumDirtPiles(), 4);
-        Player* hero = c.plays ? SpawnHero(-c.distance, 0.0f, c.targetSpeed) : nullptr;
+        Player* hero = c.plays ? SpawnRunner(-c.distance, 0.0f, c.targetSpeed) : nullptr;
         Steps({digger});
         EXPECT_EQ(digger->GetState() == DiggerEnemy::State::DIG, c.digs);
         Clear(hero, {digger});
@@ -70,7 +70,7 @@ TEST_F(AmbusherTest, TheDiggerRisesItsMeetTimeBeforeTheHeroArrivesAndIsUntouchab
     EXPECT_FALSE(digger->GetGroundMaskNode()->ActiveSelf());
     for (int pile = 0; pile < 4; ++pile) EXPECT_FALSE(digger->GetDirtPile(pile)->ActiveSelf());
 
-    Player* hero = SpawnHero(-40.0f, 0.0f, 10.0f);
+    Player* hero = SpawnRunner(-40.0f, 0.0f, 10.0f);
     const float arrival = 4.0f;  // seconds until he reaches it
     float now = 0.0f;
     float digAt = -1.0f, riseAt = -1.0f, upAt = -1.0f;
@@ -129,7 +129,7 @@ TEST_F(AmbusherTest, TheDiggerRisesItsMeetTimeBeforeTheHeroArrivesAndIsUntouchab
 TEST_F(AmbusherTest, TheDisplayIsSunkByTheRiseAndMirroredByItsFacing) {
     auto* digger = Spawn<DiggerEnemy>("DiggerEnemy", 0.0f);
     ASSERT_NE(digger, nullptr);
-    Player* hero = SpawnHero(-1.0f);
+    Player* hero = SpawnRunner(-1.0f);
     Steps({digger});
     ASSERT_EQ(digger->GetState(), DiggerEnemy::State::DIG);
     while (digger->GetState() == DiggerEnemy::State::DIG) Steps({digger});
@@ -175,7 +175,7 @@ TEST_F(AmbusherTest, TheHangerDropsOnlyWhenItsDropEndsAboveTheGround) {
         auto* hanger = Spawn<HangerEnemy>("HangerEnemy", 0.0f, c.y);
         ASSERT_NE(hanger, nullptr);
         EXPECT_NEAR(hanger->GetDropHeight(), 1.1f, 1e-4f);
-        Player* hero = SpawnHero(-c.distance, 0.0f, c.targetSpeed);
+        Player* hero = SpawnRunner(-c.distance, 0.0f, c.targetSpeed);
         Steps({hanger});
         EXPECT_TRUE(hanger->HasDetectedGround());
         EXPECT_NEAR(hanger->GetGroundHeight(), 0.0f, 1e-4f);
@@ -190,7 +190,7 @@ TEST_F(AmbusherTest, TheHangerDropsOnlyWhenItsDropEndsAboveTheGround) {
 TEST_F(AmbusherTest, TheHangerComesToRestAboveTheGroundStaysAndClimbsAway) {
     auto* hanger = Spawn<HangerEnemy>("HangerEnemy", 0.0f, 9.0f);
     ASSERT_NE(hanger, nullptr);
-    Player* hero = SpawnHero(-30.0f, 0.0f, 10.0f);
+    Player* hero = SpawnRunner(-30.0f, 0.0f, 10.0f);
     int steps = 0;
     while (hanger->GetState() != HangerEnemy::State::STAY && steps++ < 1000) RunHeroStep(*hero, {hanger});
     ASSERT_EQ(hanger->GetState(), HangerEnemy::State::STAY);
@@ -225,7 +225,7 @@ TEST_F(AmbusherTest, AHangerLandingOnALedgeStopsThereEarly) {
     // A ledge under it that its ray does not see: the ground is measured once, before the ledge is there.
     auto* hanger = Spawn<HangerEnemy>("HangerEnemy", 0.0f, 9.0f);
     ASSERT_NE(hanger, nullptr);
-    Player* hero = SpawnHero(-30.0f, 0.0f, 10.0f);
+    Player* hero = SpawnRunner(-30.0f, 0.0f, 10.0f);
     Steps({hanger});
     ASSERT_TRUE(hanger->HasDetectedGround());
     AddLedge(-2.0f, 2.0f, 0.0f, 5.0f);
@@ -264,7 +264,7 @@ TEST_F(AmbusherTest, TheSwingerSwingsAtAHeroOnItsOwnLevelWithinReach) {
         auto* swinger = Spawn<HammerSwingerEnemy>("HammerSwingerEnemy", 0.0f);
         ASSERT_NE(swinger, nullptr);
         const Vector2 at = swinger->GetPosition();
-        Player* hero = c.plays ? SpawnHero(at.x - X0 + c.hero.x, at.y + c.hero.y, c.targetSpeed) : nullptr;
+        Player* hero = c.plays ? SpawnRunner(at.x - X0 + c.hero.x, at.y + c.hero.y, c.targetSpeed) : nullptr;
         EXPECT_EQ(swinger->ShouldAttack(at + c.hero), c.attacks);
         Clear(hero, {swinger});
     }
@@ -276,7 +276,6 @@ TEST_F(AmbusherTest, BothRestingOnOneFlatGroundTheSwingerSeesTheHeroOnItsLevel) 
     Player* hero = SpawnHero(-3.0f, 0.5f);
     // Both drop onto the ground and settle there.
     for (int i = 0; i < 60; ++i) {
-        hero->Run(dt);
         Steps({swinger});
         hero->PostRun(dt);
     }
@@ -313,8 +312,10 @@ TEST_F(AmbusherTest, ASwingHurtsThroughTheHammerOnlyAndTheSwingerCannotBeHurtWhi
     bool hammerHurt = false;
     bool headMoved = false;
     int frames = 0;
+    ASSERT_NE(swinger->GetAnimator(), nullptr);
     while (swinger->GetState() == HammerSwingerEnemy::State::ATTACK && frames++ < 200) {
-        Frame();
+        // Its clip plays by the frame, as the engine steps every animator.
+        swinger->GetAnimator()->Update(dt);
         Steps({swinger});
         swinger->PostUpdate();
         if (hammer->IsEnabled()) {

@@ -10,6 +10,8 @@
 #include "HazardCourse.h"
 #include "actors/Alien.h"
 #include "actors/DeadlyObstacles.h"
+#include "actors/Explosion.h"
+#include "engine/anim/Animator.h"
 #include "core/GameCamera.h"
 #include "engine/scene/SceneObject.h"
 #include "progression/RunRecord.h"
@@ -28,16 +30,6 @@ protected:
         SetScreenRight(1000.0f);
     }
     static int Record(RecordElement element) { return RunRecord::Instance().Get(element); }
-    static int CountSpawned(const std::string& name) {
-        int count = 0;
-        ObjectSpawner* spawner = ObjectSpawner::Instance();
-        for (auto* list : {&spawner->GetStaticLevelObjectList(), &spawner->GetDynamicLevelObjectList()}) {
-            for (auto* node = list->First(); node != nullptr; node = node->Next()) {
-                if (node->value->GetName() == name && !node->value->NeedUnspawn()) ++count;
-            }
-        }
-        return count;
-    }
 };
 
 TEST_F(DeadlyObstacleTest, HitsWearDownTheObstaclesWithHitPointsAndTheOthersIgnoreThem) {
@@ -55,6 +47,7 @@ TEST_F(DeadlyObstacleTest, HitsWearDownTheObstaclesWithHitPointsAndTheOthersIgno
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
+        SetScreenRight(1000.0f);
         Player* hero = SpawnHero(-20.0f);
         LevelObject* obstacle = ObjectSpawner::Instance()->SpawnLevelObject(c.kind, {X0, 0.0f});
         ASSERT_NE(obstacle, nullptr);
@@ -93,7 +86,8 @@ TEST_F(DeadlyObstacleTest, TouchingAnObstacleKillsAPlainHeroAndAnInvincibleOneBr
         // The rocket bursts on any hero it meets; the invincible one survives it.
         {"Rocket", Hero::PLAIN, true, true},
         {"Rocket", Hero::INVINCIBLE, true, false},
-        {"Rocket", Hero::DEAD, false, true},
+        // It asks nothing of the body it meets: a fallen hero sets it off too.
+        {"Rocket", Hero::DEAD, true, true},
         // The mine goes off under either; its blast decides who is hurt.
         {"Mine", Hero::PLAIN, true, false},
         {"Mine", Hero::INVINCIBLE, true, false},
@@ -111,6 +105,7 @@ TEST_F(DeadlyObstacleTest, TouchingAnObstacleKillsAPlainHeroAndAnInvincibleOneBr
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + (c.hero == Hero::PLAIN ? ", plain" : c.hero == Hero::DEAD ? ", dead" : ", invincible"));
+        SetScreenRight(1000.0f);
         LevelObject* obstacle = ObjectSpawner::Instance()->SpawnLevelObject(c.kind, {X0, 0.0f});
         ASSERT_NE(obstacle, nullptr);
         // The hero right in it.
@@ -127,6 +122,7 @@ TEST_F(DeadlyObstacleTest, TouchingAnObstacleKillsAPlainHeroAndAnInvincibleOneBr
 TEST_F(DeadlyObstacleTest, BreakingARockWhileDashingCountsAnObstacleDestroyed) {
     for (const bool dashing : {false, true}) {
         SCOPED_TRACE(dashing ? "dashing" : "running");
+        SetScreenRight(1000.0f);
         LevelObject* rock = ObjectSpawner::Instance()->SpawnLevelObject("LaserMedium", {X0, 0.0f});
         ASSERT_NE(rock, nullptr);
         Player* hero = SpawnHero(0.0f, 0.3f);
@@ -144,6 +140,7 @@ TEST_F(DeadlyObstacleTest, BreakingARockWhileDashingCountsAnObstacleDestroyed) {
 TEST_F(DeadlyObstacleTest, AnEnemyPushedIntoALaserOrSpikesDies) {
     for (const char* kind : {"LaserSmall", "LongObstacle"}) {
         SCOPED_TRACE(kind);
+        SetScreenRight(1000.0f);
         LevelObject* rock = ObjectSpawner::Instance()->SpawnLevelObject(kind, {X0, 0.0f});
         ASSERT_NE(rock, nullptr);
         // A big alien with hit points to spare, standing in it.
@@ -168,11 +165,11 @@ TEST_F(DeadlyObstacleTest, RocketsAndWheelsWaitWhereTheyMeetTheHeroAndSetOffAsTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         SetScreenRight(0.0f);
-        Player* hero = SpawnHero(20.0f);
+        Player* hero = SpawnRunner(20.0f);
         LevelObject* obstacle = ObjectSpawner::Instance()->SpawnLevelObject(c.kind, {X0 + 40.0f, 0.0f});
         ASSERT_NE(obstacle, nullptr);
         EXPECT_NE(obstacle->GetArrow(), nullptr);
-        EXPECT_EQ(obstacle->GetLeftOffset(), c.leftOffset);
+        EXPECT_NEAR(obstacle->GetLeftOffset(), c.leftOffset, 1e-3f);
         const float waitAt = X0 + 40.0f + 20.0f / 10.0f * c.speed;
         auto launched = [&] {
             if (auto* rocket = dynamic_cast<Rocket*>(obstacle)) return rocket->HasLaunched();
@@ -194,7 +191,7 @@ TEST_F(DeadlyObstacleTest, RocketsAndWheelsWaitWhereTheyMeetTheHeroAndSetOffAsTh
 
         // A hero without speed never arrives: it stays where it was put.
         SetScreenRight(0.0f);
-        hero = SpawnHero(20.0f, 0.0f, 0.0f);
+        hero = SpawnRunner(20.0f, 0.0f, 0.0f);
         obstacle = ObjectSpawner::Instance()->SpawnLevelObject(c.kind, {X0 + 40.0f, 0.0f});
         ASSERT_NE(obstacle, nullptr);
         Steps({obstacle}, 3);
@@ -240,6 +237,7 @@ TEST_F(DeadlyObstacleTest, AWheelLandingAfterALongFallDipsTheCamera) {
                           {"RollingLaser", 5.0f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " from " + std::to_string(c.height));
+        SetScreenRight(1000.0f);
         game->SetGameCameraState(CameraState::Normal, 0.0f);
         ASSERT_EQ(camera->GetState(), CameraState::Normal);
         Player* hero = SpawnHero(-30.0f);
@@ -286,6 +284,46 @@ TEST_F(DeadlyObstacleTest, AnInvincibleHeroSetsOffABarrelWhichShakesAndCounts) {
     static_cast<Barrel*>(barrel)->Explode();
     EXPECT_EQ(Record(RecordElement::DESTROY_BARREL) - barrels, 1);
     Clear(hero, {barrel});
+}
+
+TEST_F(DeadlyObstacleTest, AShotBarrelsBlastKillsTheEnemiesAroundItForTheBarrelAndNeverTheHero) {
+    Player* hero = SpawnHero(-1.5f);
+    LevelObject* barrel = ObjectSpawner::Instance()->SpawnLevelObject("Barrel", {X0, 0.0f});
+    ASSERT_NE(barrel, nullptr);
+    auto* near = Spawn<Alien>("StaticEnemy", 1.2f);
+    auto* far = Spawn<Alien>("StaticEnemy", 12.0f);
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    const int kills = Kills();
+
+    // One shot is all its single hit point takes.
+    ASSERT_TRUE(barrel->GetHit(1, Touch(*hero)));
+    Steps({barrel});
+    Explosion* blast = nullptr;
+    ObjectSpawner* spawner = ObjectSpawner::Instance();
+    for (auto* node = spawner->GetDynamicLevelObjectList().First(); node != nullptr; node = node->Next()) {
+        if (auto* found = dynamic_cast<Explosion*>(node->value); found != nullptr && found->GetName() == "Full_Explosion") {
+            blast = found;
+        }
+    }
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->GetMode(), Explosion::EMODE::PLAYER);
+    EXPECT_EQ(blast->GetDamage(), 5);
+    // Its clip opens the box; the blast and the aliens take their steps.
+    auto* clip = blast->GetSceneNode()->GetComponentInChildren<engine::Animator>();
+    ASSERT_NE(clip, nullptr);
+    for (int i = 0; i < 20; ++i) {
+        clip->Update(dt);
+        Steps({blast, near, far});
+    }
+    EXPECT_FALSE(near->IsAlive());
+    EXPECT_TRUE(far->IsAlive());
+    EXPECT_EQ(blast->GetNumKilled(), 1);
+    EXPECT_EQ(Kills() - kills, 1);
+    // The kill is the barrel's: blood on the camera.
+    EXPECT_EQ(game->GetBloodSplatterMask() & 7, 7);
+    EXPECT_TRUE(hero->IsAlive());
+    Clear(hero, {blast, near, far});
 }
 
 }  // namespace
