@@ -69,6 +69,28 @@ TEST_F(DeadlyObstacleTest, HitsWearDownTheObstaclesWithHitPointsAndTheOthersIgno
     }
 }
 
+TEST_F(DeadlyObstacleTest, TheOldNamesOfRocksAndWheelsSpawnTheirKinds) {
+    const std::pair<const char*, const char*> names[] = {
+        {"Rock", "LaserSmall"}, {"Rock2", "LaserMedium"}, {"Rock3", "LaserLarge"}, {"RockLong", "LongObstacle"},
+        {"Wheel", "RollingLaser"}, {"WheelBig", "RollingLaserBig"}, {"WheelBigStatic", "RollingLaserBigStatic"}};
+    for (const auto& [legacy, current] : names) {
+        SCOPED_TRACE(legacy);
+        LevelObject* spawned = ObjectSpawner::Instance()->SpawnLevelObject(legacy, {X0, 0.0f});
+        ASSERT_NE(spawned, nullptr);
+        EXPECT_EQ(spawned->GetName(), current);
+        const bool rock = std::string(legacy).starts_with("Rock");
+        EXPECT_EQ(dynamic_cast<Rock*>(spawned) != nullptr, rock);
+        if (!rock) {
+            EXPECT_TRUE(dynamic_cast<Wheel*>(spawned) != nullptr || dynamic_cast<WheelStatic*>(spawned) != nullptr);
+        }
+        // The spikes are the long one.
+        if (auto* typed = dynamic_cast<Rock*>(spawned)) {
+            EXPECT_EQ(typed->IsSpike(), std::string(legacy) == "RockLong");
+        }
+        Clear(nullptr, {spawned});
+    }
+}
+
 TEST_F(DeadlyObstacleTest, TouchingAnObstacleKillsAPlainHeroAndAnInvincibleOneBreaksMost) {
     enum class Hero { PLAIN, INVINCIBLE, DEAD };
     struct Case {
