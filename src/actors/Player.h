@@ -109,6 +109,8 @@ public:
     static constexpr int DEFAULT_SENSOR_MASK = 36;
     static constexpr int INVINCIBLE_SENSOR_MASK = 308;
     static constexpr int REINCARNATE_COLLISION_MASK = 8;
+    static constexpr const char* SHIELD_AURA = "Shield_FX";
+    static constexpr const char* DASH_AURA = "Dash_FX";
 
     // Clip names by ActionType, and face clip names by FaceType.
     static const std::array<std::string_view, 15> actionNames;
@@ -287,6 +289,9 @@ public:
     void StopInvincible();
     bool IsInvincible() const { return isInvincible; }
     float GetInvincibleTime() const { return invincibleTime; }
+    // The auras he holds now: the bubble, or the streaks of his own dash (none once told to fade).
+    engine::SceneObject* GetShieldEffect() const { return shieldEffect.Get(); }
+    engine::SceneObject* GetDashEffect() const { return dashEffect.Get(); }
 
     // --- look and sound ---
     // Fades the material's "_MixRatio" in (type 0) or out (type 1) over time.
@@ -447,6 +452,12 @@ private:
     void StopLandingDust();
     void UpdatePowerups(float dt);
     void UpdateShield();
+    // An aura on him, set up in his shield colours at his middle.
+    engine::SceneObject* SpawnAura(const char* templateName);
+    // Back to the spawner at once, and forgotten.
+    static void ReleaseAura(engine::Ref<engine::SceneObject>& aura);
+    // Told to fade out, and forgotten: it hands itself back.
+    static void EndAura(engine::Ref<engine::SceneObject>& aura);
     void UpdateColorMix(float dt);
     void ApplyCollisionMask();
     void SpawnSpaceship();

@@ -155,20 +155,6 @@ void Player::StopInvincible() {
     }
 }
 
-void Player::UpdateShield() {
-    // The shield and dash auras come with their effects; until then invincibility shows on the heads-up display.
-}
-
-void Player::ReleaseEffects() {
-    ObjectSpawner* objects = ObjectSpawner::Instance();
-    for (engine::Ref<engine::SceneObject>* effect : {&dashEffect, &shieldEffect}) {
-        if (engine::SceneObject* node = effect->Get(); node != nullptr && objects != nullptr) {
-            objects->DestroySceneNode(node);
-        }
-        effect->Reset();
-    }
-}
-
 // --- the colour mix ---
 
 void Player::SetColorMix(float time, int type) {
