@@ -105,7 +105,7 @@ Game& StandingHero() {
     engine::Random::InitState(5);
     GraphicProfiler::SetGameOption(GraphicProfiler::GameOption::GAME_EFFECT_LEVEL, 1);
     GraphicProfiler::SetGameOption(GraphicProfiler::GameOption::MODEL_LEVEL, 1);
-    bench::StartGame(engine);
+    bench::StartGame(engine, true);
     Game& game = *Game::Instance();
     game.StartRun();
     for (int i = 0; i < 60; ++i) engine.RunFrame();
@@ -172,7 +172,7 @@ void BM_HeroBoosters(benchmark::State& state) {
     Game& game = StandingHero();
     Player* hero = game.GetPlayer();
     const physics::Vector2 at = hero->GetPosition();
-    Measure(state, game, false, 3, 40, 20, [&] {
+    Measure(state, game, false, 10, 40, 20, [&] {
         Player* h = game.GetPlayer();
         if (h == nullptr) return;
         // Every booster, long enough for the whole case; the speed boost adds nothing, so he stays put.
@@ -191,7 +191,7 @@ BENCHMARK(BM_HeroBoosters)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Pickups(benchmark::State& state) {
     Game& game = StandingHero();
-    Measure(state, game, true, 3, 20, 30, [&] {
+    Measure(state, game, true, 10, 20, 30, [&] {
         Player* h = game.GetPlayer();
         if (h == nullptr) return;
         const physics::Vector2 at = h->GetPosition();
@@ -217,7 +217,7 @@ BENCHMARK(BM_Pickups)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Aliens(benchmark::State& state) {
     Game& game = StandingHero();
-    Measure(state, game, true, 2, 20, 30, [&] {
+    Measure(state, game, true, 10, 20, 30, [&] {
         Player* h = game.GetPlayer();
         if (h == nullptr) return;
         const physics::Vector2 at = h->GetPosition();

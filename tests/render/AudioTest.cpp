@@ -145,6 +145,9 @@ TEST_F(AudioTest, MixerParametersAreDecibelsOnTheirGroups) {
     ASSERT_EQ(sfx.size(), 1u);
     EXPECT_EQ(music[0]->Path(), "Master/Music");
     EXPECT_EQ(mixer.FindMatchingGroups("Ambience").size(), 1u);
+    EXPECT_EQ(mixer.FindFirstMatchingGroup("Music"), music[0]);
+    EXPECT_EQ(mixer.FindFirstMatchingGroup("Master"), mixer.Master());
+    EXPECT_EQ(mixer.FindFirstMatchingGroup("Nowhere"), nullptr);
 
     struct Case {
         const char* parameter;
