@@ -15,6 +15,7 @@
 #include "progression/SoundDefine.h"
 
 class Armature;
+class GunBullet;
 class LadderCtrler;
 class Spaceship;
 struct CharacterSoundpackDef;
@@ -23,6 +24,7 @@ namespace engine {
 class Animator;
 class Material;
 class SceneObject;
+class Transform;
 }  // namespace engine
 
 namespace physics {
@@ -309,6 +311,31 @@ public:
     engine::SceneObject* GetHangPoint() const;
     engine::Animator* GetAnimator() const;
 
+    // --- what every hero kind's weapon shares (PlayerAttack.cpp) ---
+    // The wait every attack start obeys: the attack layer is not blending, no attack clip plays or the playing
+    // one may be cut short, and he is not slamming down.
+    bool CanStartAttack() const;
+    // A target on the line from his position + detectOffset (both mirrored by his facing) range units ahead:
+    // the first enemy or obstacle on it must be one he can hurt, so a rock hides whatever stands behind it.
+    bool HasEnemiesInRange(physics::Vector2 detectOffset, float range) const;
+    // The descendant of that name at any depth below his scene object, or none.
+    engine::Transform* FindDescendant(std::string_view nodeName) const;
+    // Where node is relative to his scene object, in world units (x and y).
+    physics::Vector2 GetNodeOffset(const engine::Transform* node) const;
+    // An effect of the spawner's placed under parent at its origin, unturned and unscaled; none when missing.
+    engine::SceneObject* SpawnAttachedEffect(std::string_view effectName, engine::Transform* parent) const;
+    // Gives a held effect back to the spawner and forgets it; nothing when the spawner retired it already.
+    static void ReturnEffect(engine::Ref<engine::SceneObject>& effect);
+    // Sets the trigger on the effect's animator (a muzzle flash's "Shoot"); nothing without one.
+    static void TriggerEffect(engine::SceneObject* effect, std::string_view trigger);
+    // A projectile of the named template at position, carrying his weapon's impact sound; none (and one log
+    // line for that shot) when the template spawns something that is not a projectile.
+    GunBullet* SpawnGunBullet(const std::string& templateName, physics::Vector2 at) const;
+    // A random one of his shot sounds.
+    void PlayShootSound();
+    // The sound his weapon makes on an obstacle; empty without a sound pack.
+    const SoundDefine::SoundInfo& GetImpactSound() const;
+
 protected:
     // Changes the state with its exit and entry actions; nothing when it is the state already.
     void SetState(State newState, bool force = false);
@@ -427,8 +454,6 @@ private:
     void UpdateShield();
     // An aura on him, set up in his shield colours at his middle.
     engine::SceneObject* SpawnAura(const char* templateName);
-    // Back to the spawner at once, and forgotten.
-    static void ReleaseAura(engine::Ref<engine::SceneObject>& aura);
     // Told to fade out, and forgotten: it hands itself back.
     static void EndAura(engine::Ref<engine::SceneObject>& aura);
     void UpdateColorMix(float dt);

@@ -126,14 +126,14 @@ void Player::UpdateShield() {
     const bool ordinaryDash = state == State::DASH && dashType == 0;
     if (!ordinaryDash) {
         if (!shieldEffect) shieldEffect = SpawnAura(SHIELD_AURA);
-        ReleaseAura(dashEffect);
+        ReturnEffect(dashEffect);
         return;
     }
-    ReleaseAura(shieldEffect);
+    ReturnEffect(shieldEffect);
     if (HasDashShieldEffect()) {
         if (!dashEffect) dashEffect = SpawnAura(DASH_AURA);
     } else {
-        ReleaseAura(dashEffect);
+        ReturnEffect(dashEffect);
     }
 }
 
@@ -148,17 +148,6 @@ engine::SceneObject* Player::SpawnAura(const char* templateName) {
     return aura;
 }
 
-void Player::ReleaseAura(engine::Ref<engine::SceneObject>& aura) {
-    if (engine::SceneObject* node = aura.Get()) {
-        if (ObjectSpawner* objects = ObjectSpawner::Instance()) {
-            objects->DestroySceneNode(node);
-        } else {
-            node->Destroy();
-        }
-    }
-    aura.Reset();
-}
-
 void Player::EndAura(engine::Ref<engine::SceneObject>& aura) {
     engine::SceneObject* node = aura.Get();
     aura.Reset();
@@ -166,13 +155,13 @@ void Player::EndAura(engine::Ref<engine::SceneObject>& aura) {
     if (auto* shield = node->GetComponent<PlayerShield>()) {
         shield->End();
     } else {
-        ReleaseAura(aura = node);
+        ReturnEffect(aura = node);
     }
 }
 
 void Player::ReleaseEffects() {
-    ReleaseAura(dashEffect);
-    ReleaseAura(shieldEffect);
+    ReturnEffect(dashEffect);
+    ReturnEffect(shieldEffect);
     // Auras still fading out ride on him: they go back too, or leaving with him they would never finish.
     engine::SceneObject* node = GetSceneNode();
     if (node == nullptr) return;

@@ -136,7 +136,8 @@ public:
     // None outside the game scene.
     static Game* Instance() { return instance.Get(); }
 
-    // Fields: "environmentNameList", "sectionGeneratorNameList" (arrays of names), "playerStartPosition" ([x, y]).
+    // Fields: "environmentNameList", "sectionGeneratorNameList" (arrays of names), "playerStartPosition" ([x, y]),
+    // "maxShaderLOD" (the renderer's maximum shader level of detail).
     void ReadFields(const nlohmann::json& fields) override;
     void Awake() override;
     void Update() override;
@@ -499,6 +500,8 @@ private:
     int environmentRunCount = 0;
     int bloodSplatterMask = 0;
     bool isWorldStepping = false;
+    // Bodies of actors made by a contact callback (a blast set off by a shot) join the world once its step is over.
+    std::vector<physics::Body*> bodiesJoiningAfterStep;
     std::vector<std::pair<physics::Vector2, std::string>> pendingRewards;
     std::unique_ptr<TutorialManager> tutorialManager;
     std::string actionName;
