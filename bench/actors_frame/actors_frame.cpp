@@ -242,7 +242,8 @@ void BM_Enemies(benchmark::State& state) {
         const physics::Vector2 at = h->GetPosition();
         const char* kinds[] = {"StaticEnemy", "StaticEnemy2", "BigStaticEnemy", "MovingEnemy", "HopperEnemy",
                                "UFOPatrolEnemy", "JumperEnemy", "BomberEnemy", "BikerEnemy", "Spider",
-                               "NetThrowerEnemy"};
+                               "NetThrowerEnemy", "DiggerEnemy", "HangerEnemy", "HammerSwingerEnemy", "Rocket",
+                               "Mine", "Barrel", "ElectricRod"};
         constexpr int KINDS = sizeof(kinds) / sizeof(kinds[0]);
         ObjectSpawner* objects = ObjectSpawner::Instance();
         // The kinds in turn from bite reach to far off: the near ones meet him (he is invincible) while the far
