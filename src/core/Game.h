@@ -371,6 +371,7 @@ public:
     void PostSetEnvironment(const std::string& name);
     void AddMarker(const std::string& key, physics::Vector2 value);
     physics::Vector2 GetMarker(const std::string& key) const;
+    bool HasMarker(const std::string& key) const { return markers.count(key) != 0; }
     void ClearMarkers() { markers.clear(); }
     // The background's water sensors call it on their contacts.
     virtual void WaterCollisionCheck(const physics::CollisionInfo& info);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/anim/AnimationEvents.h"
 #include "engine/anim/Animator.h"
@@ -21,6 +20,7 @@
 #include "ui/UIManager.h"
 
 REGISTER_ANIMATION_EVENT(TutorialMainPopup, OnTransitionCallback);
+REGISTER_ANIMATION_EVENT(TutorialPopup, OnHideEnd);
 
 namespace {
 
@@ -38,6 +38,23 @@ std::shared_ptr<engine::Sprite> LoadSprite(const std::string& path) {
 }
 
 }  // namespace
+
+void TutorialPopup::PlayShow() {
+    hiding = false;
+    if (auto* animator = Owner().GetComponent<engine::Animator>()) animator->SetTrigger("show");
+}
+
+void TutorialPopup::HideAndDestroy() {
+    if (hiding) return;
+    hiding = true;
+    auto* animator = Owner().GetComponent<engine::Animator>();
+    // A controller without the trigger would leave the popup on screen for good.
+    if (animator == nullptr || !animator->SetTrigger("hide")) Owner().Destroy();
+}
+
+void TutorialPopup::OnHideEnd() {
+    if (hiding) Owner().Destroy();
+}
 
 std::optional<int> TutorialPopup::ParseNumber(const std::string& word, std::string_view command) {
     int value = 0;
@@ -206,44 +223,4 @@ void TutorialFrenzyPopup::Awake() {
 void TutorialFrenzyPopup::RunCommand(const std::string& command) {
     if (command != "ShowAnim") return;
     if (engine::Animator* a = animator.Get()) a->SetTrigger("show_anim");
-}
-
-// ---- the script's interface commands -----------------------------------------------------------------------
-
-void TutorialUI::Replace(TutorialPopup* next) {
-    if (TutorialPopup* previous = current.Get(); previous != nullptr && previous != next) {
-        if (auto* animator = previous->Owner().GetComponent<engine::Animator>()) {
-            animator->SetTrigger("hide");
-        } else {
-            previous->Owner().Destroy();
-        }
-    }
-    current = next;
-    if (next != nullptr) {
-        if (auto* animator = next->Owner().GetComponent<engine::Animator>()) animator->SetTrigger("show");
-    }
-}
-
-void TutorialUI::ShowUI(const std::string& path) {
-    const bool climbs = path.find("..") != std::string::npos;
-    if (path.empty() || path.front() == '/' || climbs) {
-        engine::Log::Warning(std::string(TAG) + "show_ui refuses the path \"" + path + "\": it must lie below UI/");
-        return;
-    }
-    UIManager* ui = UIManager::Instance();
-    UIElement* element = ui != nullptr ? ui->AddUIElement("UI/" + path, UIManager::ElementLayer::BACK) : nullptr;
-    Replace(dynamic_cast<TutorialPopup*>(element));
-}
-
-void TutorialUI::HideUI() { Replace(nullptr); }
-
-void TutorialUI::UICommand(const std::string& words) {
-    std::istringstream in(words);
-    std::vector<std::string> parts;
-    for (std::string word; parts.size() < 3 && in >> word;) parts.push_back(word);
-    TutorialPopup* popup = current.Get();
-    if (popup == nullptr || parts.empty()) return;
-    if (parts.size() == 1) popup->RunCommand(parts[0]);
-    if (parts.size() == 2) popup->RunCommand(parts[0], parts[1]);
-    if (parts.size() == 3) popup->RunCommand(parts[0], parts[1], parts[2]);
 }

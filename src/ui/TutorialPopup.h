@@ -23,6 +23,15 @@ class Text;
 // never end the tutorial or wait for the player: the script does the waiting.
 class TutorialPopup : public UIElement {
 public:
+    // Fires the "show" clip, when the popup has an animator.
+    void PlayShow();
+    // Fires the "hide" clip, whose end event (OnHideEnd) takes the popup away; a popup without a hide clip goes
+    // at once.
+    void HideAndDestroy();
+    // The last event of the hide clip.
+    void OnHideEnd();
+    bool IsHiding() const { return hiding; }
+
     virtual void RunCommand(const std::string& command) { (void)command; }
     virtual void RunCommand(const std::string& command, const std::string& param) {
         (void)command;
@@ -36,6 +45,9 @@ public:
 
     // A decimal whole number, none for anything else (logged, so a broken script line is found).
     static std::optional<int> ParseNumber(const std::string& word, std::string_view command);
+
+private:
+    bool hiding = false;
 };
 
 REGISTER_COMPONENT(TutorialPopup);
@@ -146,20 +158,3 @@ private:
 };
 
 REGISTER_COMPONENT(TutorialFrenzyPopup);
-
-// The tutorial script's interface commands: "show_ui <path>", "hide_ui" and "ui_command <word> [<word> [<word>]]".
-// One popup is current at a time; showing the next one sends the previous one its "hide".
-class TutorialUI {
-public:
-    // The template "UI/" + path on the back layer. A path that climbs out of "UI/" (a ".." part) or starts at
-    // the root is refused with a log line, and the current popup stays.
-    static void ShowUI(const std::string& path);
-    static void HideUI();
-    // The words after "ui_command", split at blanks and tabs; words after the third are ignored.
-    static void UICommand(const std::string& words);
-    static TutorialPopup* Current() { return current.Get(); }
-
-private:
-    static void Replace(TutorialPopup* next);
-    inline static engine::Ref<TutorialPopup> current;
-};

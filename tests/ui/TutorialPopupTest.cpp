@@ -13,6 +13,8 @@
 #include "support/GameSession.h"
 #include "support/HeadlessHarness.h"
 #include "support/StandInControl.h"
+#include "generation/TutorialCommands.h"
+#include "generation/TutorialManager.h"
 #include "ui/TutorialPopup.h"
 #include "ui/UIManager.h"
 
@@ -22,10 +24,16 @@ namespace {
 class TutorialPopupTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(session.Build(), nullptr); }
-    void TearDown() override { TutorialUI::HideUI(); }
+    void TearDown() override { manager.SetUIElement(nullptr); }
 
-    static std::string TextOf(const char* name) {
-        engine::SceneObject* node = TutorialUI::Current()->Owner().FindDeep(name);
+    // The words as a script's "ui_command" line would pass them.
+    static void UICommand(const std::string& words) {
+        for (auto& command : TutorialManager::Tokenizer("ui_command " + words)) command->Run(0.0f);
+    }
+    TutorialPopup* Current() const { return manager.GetUIElement(); }
+
+    std::string TextOf(const char* name) {
+        engine::SceneObject* node = manager.GetUIElement()->Owner().FindDeep(name);
         return node != nullptr ? node->GetComponent<engine::Text>()->GetText() : "<none>";
     }
     static int Completed() {
@@ -39,6 +47,7 @@ protected:
 
     HeadlessHarness harness;
     GameSession session{harness};
+    TutorialManager manager;
 };
 
 // Until a language pack is loaded a key reads as itself, so each text shows the key it was given.
@@ -50,35 +59,35 @@ TEST_F(TutorialPopupTest, EachKindAnswersItsOwnWordsWithTheirOwnCount) {
         const char* text2;  // expected "text2", "" when untouched or absent
     };
     const Case cases[] = {
-        {"Tutorial/TutorialText", "SetText TUTORIAL_TEXT_JUMP", "TUTORIAL_TEXT_JUMP", ""},
-        {"Tutorial/TutorialText", "SetText", "", ""},
-        {"Tutorial/TutorialText", "SetText 0 TUTORIAL_TEXT_JUMP", "", ""},
-        {"Tutorial/TutorialText", "Unknown TUTORIAL_TEXT_JUMP", "", ""},
-        {"Tutorial/TutorialText2", "SetText 0 TUTORIAL_TEXT_DASH", "TUTORIAL_TEXT_DASH", ""},
-        {"Tutorial/TutorialText2", "SetText\t1   TUTORIAL_TEXT_STEER extra", "", "TUTORIAL_TEXT_STEER"},
-        {"Tutorial/TutorialText2", "SetText 2 TUTORIAL_TEXT_DASH", "", ""},
-        {"Tutorial/TutorialText2", "SetText one TUTORIAL_TEXT_DASH", "", ""},
-        {"Tutorial/TutorialText2", "SetText TUTORIAL_TEXT_DASH", "", ""},
-        {"Tutorial/TutorialFrenzy", "SetText 1 TUTORIAL_TEXT_FRENZY", "", "TUTORIAL_TEXT_FRENZY"},
-        {"Tutorial/TutorialFrenzy", "ShowAnim", "", ""},
-        {"Tutorial/TutorialMain", "ShowTutorial TUTORIAL_TEXT_SLAM", "TUTORIAL_TEXT_SLAM", ""},
+        {"Tutorial/TutorialTextPopup", "SetText TUTORIAL_TEXT_JUMP", "TUTORIAL_TEXT_JUMP", ""},
+        {"Tutorial/TutorialTextPopup", "SetText", "", ""},
+        {"Tutorial/TutorialTextPopup", "SetText 0 TUTORIAL_TEXT_JUMP", "", ""},
+        {"Tutorial/TutorialTextPopup", "Unknown TUTORIAL_TEXT_JUMP", "", ""},
+        {"Tutorial/TutorialText2Popup", "SetText 0 TUTORIAL_TEXT_DASH", "TUTORIAL_TEXT_DASH", ""},
+        {"Tutorial/TutorialText2Popup", "SetText\t1   TUTORIAL_TEXT_STEER extra", "", "TUTORIAL_TEXT_STEER"},
+        {"Tutorial/TutorialText2Popup", "SetText 2 TUTORIAL_TEXT_DASH", "", ""},
+        {"Tutorial/TutorialText2Popup", "SetText one TUTORIAL_TEXT_DASH", "", ""},
+        {"Tutorial/TutorialText2Popup", "SetText TUTORIAL_TEXT_DASH", "", ""},
+        {"Tutorial/TutorialFrenzyPopup", "SetText 1 TUTORIAL_TEXT_FRENZY", "", "TUTORIAL_TEXT_FRENZY"},
+        {"Tutorial/TutorialFrenzyPopup", "ShowAnim", "", ""},
+        {"Tutorial/TutorialMainPopup", "ShowTutorial TUTORIAL_TEXT_SLAM", "TUTORIAL_TEXT_SLAM", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.popup) + ": " + c.words);
-        TutorialUI::ShowUI(c.popup);
-        ASSERT_NE(TutorialUI::Current(), nullptr);
-        TutorialUI::UICommand(c.words);
-        const bool main = std::string(c.popup) == "Tutorial/TutorialMain";
+        manager.ShowUI(c.popup);
+        ASSERT_NE(Current(), nullptr);
+        UICommand(c.words);
+        const bool main = std::string(c.popup) == "Tutorial/TutorialMainPopup";
         EXPECT_EQ(TextOf(main ? "m_turorialDescription" : "text"), c.text);
-        if (!main && std::string(c.popup) != "Tutorial/TutorialText") {
+        if (!main && std::string(c.popup) != "Tutorial/TutorialTextPopup") {
             EXPECT_EQ(TextOf("text2"), c.text2);
         }
     }
 }
 
 TEST_F(TutorialPopupTest, SubStepsTickTheirBoxesInOrderAndOnlyFiveBoxesExist) {
-    TutorialUI::ShowUI("Tutorial/TutorialMain");
-    auto* popup = dynamic_cast<TutorialMainPopup*>(TutorialUI::Current());
+    manager.ShowUI("Tutorial/TutorialMainPopup");
+    auto* popup = dynamic_cast<TutorialMainPopup*>(Current());
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->Checkboxes().size(), 5u);
     EXPECT_NE(popup->Owner().FindDeep("CheckboxStep_4"), nullptr);
@@ -104,13 +113,17 @@ TEST_F(TutorialPopupTest, SubStepsTickTheirBoxesInOrderAndOnlyFiveBoxesExist) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.title);
-        TutorialUI::UICommand("InitSubStep " + std::to_string(step.subSteps));
-        // Later steps lay their boxes out when the panel has turned over.
-        if (popup->CurrentStep() > 1) popup->OnTransitionCallback();
+        const std::string previous = boxes();
+        UICommand("InitSubStep " + std::to_string(step.subSteps));
+        // Later steps lay their boxes out when the panel has turned over, at the middle of its clip.
+        if (popup->CurrentStep() > 1) {
+            EXPECT_EQ(boxes(), previous);
+            harness.RunFor(0.5f);
+        }
         EXPECT_EQ(TextOf("m_tutorialTitle"), step.title);
         const int before = Completed();
         for (std::size_t i = 0; i < step.afterEachTick.size(); ++i) {
-            TutorialUI::UICommand("CompleteSubStep");
+            UICommand("CompleteSubStep");
             EXPECT_EQ(boxes(), step.afterEachTick[i]) << "tick " << i + 1;
             // The step is complete at its last sub-step, not before; a step of none at its first tick.
             const bool last = i + 1 == step.afterEachTick.size();
@@ -119,31 +132,33 @@ TEST_F(TutorialPopupTest, SubStepsTickTheirBoxesInOrderAndOnlyFiveBoxesExist) {
     }
     // A count that is not a number leaves the step as it was.
     CapturedLog log;
-    TutorialUI::UICommand("InitSubStep three");
+    UICommand("InitSubStep three");
     EXPECT_EQ(popup->CurrentStep(), 3);
     EXPECT_TRUE(log.HasLineWith({"InitSubStep", "three"}));
 }
 
 TEST_F(TutorialPopupTest, APathOutsideTheInterfaceFolderIsRefusedAndANewPopupReplacesTheOld) {
-    TutorialUI::ShowUI("Tutorial/TutorialText");
-    TutorialPopup* first = TutorialUI::Current();
+    manager.ShowUI("Tutorial/TutorialTextPopup");
+    TutorialPopup* first = Current();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Owner().Parent(), UIManager::Instance()->GetLayer(UIManager::ElementLayer::BACK));
-    for (const char* path : {"../Scenes/Game", "Tutorial/../Menus/MenuMain", "/UI/Tutorial/TutorialText", ""}) {
+    for (const char* path : {"../Scenes/Game", "Tutorial/../Menus/MenuMain", "/UI/Tutorial/TutorialTextPopup", ""}) {
         SCOPED_TRACE(path);
         CapturedLog log;
-        TutorialUI::ShowUI(path);
-        EXPECT_EQ(TutorialUI::Current(), first);
+        manager.ShowUI(path);
+        EXPECT_EQ(Current(), first);
         EXPECT_TRUE(log.HasLineWith({"show_ui refuses"}));
     }
     const engine::Ref<engine::SceneObject> old(&first->Owner());
-    TutorialUI::ShowUI("Tutorial/TutorialText2");
-    EXPECT_NE(TutorialUI::Current(), first);
+    manager.ShowUI("Tutorial/TutorialText2Popup");
+    EXPECT_NE(Current(), first);
     harness.RunFrames(1);
-    EXPECT_FALSE(old) << "a popup without an animator goes at once";
-    TutorialUI::HideUI();
-    EXPECT_EQ(TutorialUI::Current(), nullptr);
-    TutorialUI::UICommand("SetText 0 TUTORIAL_TEXT_DASH");  // no popup: nothing to do, nothing breaks
+    EXPECT_TRUE(old) << "it shrinks away first";
+    harness.RunFor(0.5f);
+    EXPECT_FALSE(old) << "and goes when its hide clip ends";
+    manager.SetUIElement(nullptr);
+    EXPECT_EQ(Current(), nullptr);
+    UICommand("SetText 0 TUTORIAL_TEXT_DASH");  // no popup: nothing to do, nothing breaks
 }
 
 }  // namespace
