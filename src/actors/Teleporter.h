@@ -4,6 +4,8 @@
 
 #include "core/LevelObject.h"
 
+class Player;
+
 namespace physics {
 struct CollisionInfo;
 }

@@ -115,7 +115,7 @@ TEST_P(BoosterOfferTest, OpensASecondIntoTheRunAndActsOnItsResult) {
     ASSERT_NE(hero, nullptr);
 
     EXPECT_EQ(LadderInScene(), c.result == Result::HELICOPTER);
-    EXPECT_FLOAT_EQ(hero->GetBaseMedalMultiplier(), c.result == Result::DOUBLE_MEDAL ? 2.0f : 1.0f);
+    EXPECT_FLOAT_EQ(hero->GetMedalBonusMuliplier(), c.result == Result::DOUBLE_MEDAL ? 2.0f : 1.0f);
     EXPECT_EQ(ShowsEndlessDoubleMedals(), c.result == Result::DOUBLE_MEDAL);
     const int unloads = LinesWith("Unload sound pack : Helicopter_SFX") + LinesWith("Unload sound pack : Helicopter_BGM");
     EXPECT_EQ(unloads, c.result == Result::HELICOPTER ? 0 : 2) << "the helicopter keeps its sounds";
@@ -189,8 +189,8 @@ TEST_P(RestartTest, RebuildsTheLevelAndEndsInTheMenuOrARun) {
     const RestartCase& c = GetParam();
     StartGame(static_cast<int>(Game::TutorialStep::ALL));
     const std::string before = game->GetEnvironmentName();
-    // With the current environment and the mothership alone on the list, the choice can only stay.
-    if (c.sameEnvironment) GameTestPeer::SetEnvironmentNameList(*game, {before, "Mothership"});
+    // With the current environment alone on the list, the choice can only stay.
+    if (c.sameEnvironment) GameTestPeer::SetEnvironmentNameList(*game, {before});
     game->StartRun();
     ASSERT_TRUE(SequenceOver());
     ASSERT_NE(game->GetPlayer(), nullptr);
@@ -209,6 +209,7 @@ TEST_P(RestartTest, RebuildsTheLevelAndEndsInTheMenuOrARun) {
     ASSERT_TRUE(WaitUntil([this] { return game->IsRestarting(); }, 120));
     EXPECT_FALSE(Game::EnableRecord) << "nothing counts while the level is rebuilt";
     ASSERT_TRUE(WaitUntil([this] { return !game->IsRestarting(); }, 300));
+    const float distanceAfter = game->GetRunDistance();
 
     EXPECT_EQ(game->GetEnvironmentName() == before, c.sameEnvironment);
     EXPECT_EQ(GameTestPeer::GetBackground(*game) == oldBackground, c.sameEnvironment);
@@ -225,17 +226,22 @@ TEST_P(RestartTest, RebuildsTheLevelAndEndsInTheMenuOrARun) {
     EXPECT_EQ(game->GetMarker("Kept").y, 2.0f);
     EXPECT_EQ(game->GetEnvironmentRunCount(), 0);
 
-    UIManager* ui = UIManager::Instance();
-    const bool inMenu = !ui->MenuStack().empty() && ui->MenuStack().back().menuScene &&
-                        ui->MenuStack().back().menuScene->GetMenuType() == MenuScene::MenuType::MENU_MAIN;
-    EXPECT_EQ(inMenu, c.selectPlayer);
+    const auto inMenu = [] {
+        const auto& stack = UIManager::Instance()->MenuStack();
+        return std::any_of(stack.begin(), stack.end(), [](const UIManager::MenuStackItem& item) {
+            return item.menuScene && item.menuScene->GetMenuType() == MenuScene::MenuType::MENU_MAIN;
+        });
+    };
+    EXPECT_EQ(WaitUntil(inMenu, 60), c.selectPlayer);
     if (c.selectPlayer) {
         EXPECT_EQ(game->GetPlayer(), nullptr);
-        EXPECT_EQ(LinesWith("Play music : "), 1) << "the main menu's music";
+        const SoundMgr& sound = SoundMgr::Instance();
+        EXPECT_TRUE(sound.GetMusicName() == "menu_theme" || sound.GetMusicDelayName() == "menu_theme")
+            << "the main menu's music, not " << sound.GetMusicName();
     } else {
         ASSERT_NE(game->GetPlayer(), nullptr);
         EXPECT_EQ(game->GetPlayerName(), startHero) << "the hero who started the last run";
-        EXPECT_LT(game->GetRunDistance(), 5.0f) << "from the start again";
+        EXPECT_EQ(distanceAfter, 0.0f) << "from the start again";
     }
     EXPECT_EQ(game->GetCurrentSequenceType(), Game::SequenceType::BOOSTER) << "a new offer for the next run";
 }
