@@ -198,6 +198,9 @@ engine::Routine Game::RunTutorialSequence(SequenceType type) {
     tutorialManager->Unload();
 
     if (completed) {
+        // A script that ends at once (none to run) ends while the game still loads: the records and the save are
+        // read only after the game scene is built, and writing either before would lose them.
+        while (!hasStarted && !needRestart) co_await engine::NextFrame{};
         tutorialWaitTime = 0.0f;
         if (type == SequenceType::TUTORIAL_START) {
             EnableRecord = true;

@@ -139,12 +139,6 @@ constexpr Step STEPS[] = {
     Pool("AirStrikeCaller", 2, ROOT, OBJECTS, PLAIN),
     Pool("FrenzyBooster", 2, ROOT, OBJECTS, PLAIN),
     Pool("Teleporter", 1, ROOT, OBJECTS, PLAIN),
-
-    // The level's features: slabs, "?" boxes, the portal and its flash.
-    Pool("FallingPlatform", 4, ROOT, OBJECTS, PLAIN),
-    Pool("HiddenBox", 3, ROOT, OBJECTS, PLAIN),
-    Preload("FallingPlatform"), Preload("HiddenBox"), Preload("Teleporter"), Preload("Crate"), Preload("Crate1"),
-    Generic("TeleportVFX"),
 };
 
 }  // namespace

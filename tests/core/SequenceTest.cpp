@@ -175,6 +175,76 @@ TEST_F(SequenceTest, AnOfferThatCannotBeMadeIsARunWithoutBooster) {
     EXPECT_EQ(LinesWith("Load sound pack : Helicopter"), 0);
 }
 
+// --- the tutorials ---
+
+// A main tutorial of our own: it locks the keys for a while of real time and frees them at its end.
+void PutMainTutorial() {
+    engine::Resources::Store().Put("TutorialScripts/TutorialMainScript.txt", "lock_key all\nwait until 0.5\nunlock_key all\n");
+}
+
+TEST_F(SequenceTest, TheFirstLaunchRunsTheMainTutorialAndItsEndIsStoredAndRecorded) {
+    PutMainTutorial();
+    StartGame(0);
+    EXPECT_EQ(game->GetCurrentSequenceType(), Game::SequenceType::TUTORIAL_MAIN);
+    EXPECT_FALSE(Game::EnableRecord) << "nothing of the basic tutorial counts";
+    EXPECT_EQ(GameTestPeer::KeyMask(*game), 7);
+    game->StartRun();
+    harness.RunFrames(10);
+    EXPECT_EQ(game->GetNormalRunDistance(), 0.0f);
+    ASSERT_TRUE(SequenceOver());
+    EXPECT_TRUE(game->FinishBasicTutorial());
+    EXPECT_EQ(engine::Prefs::GetInt(GameSave::PREF_COMPLETED_STEP_TUTORIAL, 0), 1);
+    EXPECT_NE(session.Stored(GameSave::KEY_RUN_RECORD), "<no save>") << "the game was saved";
+    EXPECT_TRUE(Game::EnableRecord);
+    EXPECT_EQ(GameTestPeer::TutorialWaitTime(*game), 0.0f);
+}
+
+TEST_F(SequenceTest, ATutorialCutShortByARestartSetsNothingAndFreesTheKeys) {
+    PutMainTutorial();
+    StartGame(0);
+    ASSERT_EQ(GameTestPeer::KeyMask(*game), 7);
+    game->RestartGame(true);
+    ASSERT_TRUE(WaitUntil([this] { return game->IsRestarting(); }, 10));
+    EXPECT_EQ(GameTestPeer::KeyMask(*game), 0);
+    EXPECT_FALSE(game->FinishBasicTutorial());
+    EXPECT_EQ(engine::Prefs::GetInt(GameSave::PREF_COMPLETED_STEP_TUTORIAL, 0), 0);
+    ASSERT_TRUE(WaitUntil([this] { return !game->IsRestarting(); }, 300));
+    EXPECT_EQ(game->GetCurrentSequenceType(), Game::SequenceType::TUTORIAL_MAIN) << "offered again";
+}
+
+TEST_F(SequenceTest, LaterTutorialsStartAfterTheirWaitAndTheAirStrikeOnlyAfterARestart) {
+    struct Case {
+        const char* name;
+        int done;
+        int tries;
+        float waited;
+        Game::SequenceType starts;
+    };
+    using T = Game::SequenceType;
+    const Case cases[] = {
+        {"cage, not yet", 1, 0, 10.0f, T::NONE},
+        {"cage", 1, 0, 10.1f, T::TUTORIAL_CAGE},
+        {"air strike before any restart", 3, 0, 30.0f, T::NONE},
+        {"air strike, not yet", 3, 1, 20.0f, T::NONE},
+        {"air strike", 3, 1, 20.1f, T::TUTORIAL_AIRSTRIKE},
+        {"frenzy", 7, 2, 20.1f, T::TUTORIAL_FRENZY},
+        {"all done", 15, 2, 100.0f, T::NONE},
+    };
+    StartGame(15);
+    game->StartRun();
+    ASSERT_TRUE(SequenceOver());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameTestPeer::SetTutorialStep(*game, c.done);
+        GameTestPeer::SetTutorialWaitTime(*game, c.waited);
+        RunRecord::Instance().Set(RecordElement::TRY_AGAIN_TIME, c.tries);
+        game->CheckTutorialSequence();
+        EXPECT_EQ(game->GetCurrentSequenceType(), c.starts);
+        // Without its script the tutorial ends at its first frame.
+        ASSERT_TRUE(SequenceOver());
+    }
+}
+
 // --- the restart ---
 
 struct RestartCase {

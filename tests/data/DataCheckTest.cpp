@@ -42,6 +42,9 @@
 #include "actors/AirStrikeBomb.h"
 #include "actors/AirStrikeCaller.h"
 #include "actors/BulletEater.h"
+#include "actors/DestroyableObstacle.h"
+#include "actors/FallingPlatform.h"
+#include "actors/HiddenBox.h"
 #include "actors/StaticEnemy.h"
 #include "engine/anim/Animator.h"
 #include "actors/Medal.h"
@@ -157,6 +160,10 @@ const std::map<std::string, Check>& Checks() {
          })},
         {"AirStrikeBombDef",
          PickupDef<AirStrikeBombDef>([](const AirStrikeBombDef& d) { return PositiveProperty(d, "Speed"); })},
+        // The level's features: a slab that can give way, a crate, a box with something inside.
+        {"FallingPlatformDef", PickupDef<FallingPlatformDef>([](const FallingPlatformDef& d) { return d.fallImpulse > 0; })},
+        {"DestroyableObstacleDef", PickupDef<DestroyableObstacleDef>([](const DestroyableObstacleDef&) { return true; })},
+        {"HiddenBoxDef", PickupDef<HiddenBoxDef>([](const HiddenBoxDef& d) { return !d.hiddenObjectNames.empty(); })},
         {"EnvTemplateMapper", LoadsAs<EnvTemplateMapper>("an environment asset")},
         {"SectionDef", LoadsAs<SectionDef>("a section")},
         {"SequenceSectionGeneratorDef", LoadsAs<SectionGeneratorDef>("a section generator")},
