@@ -12,6 +12,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
+#include "engine/render/ShaderGlobals.h"
 #include "generation/Background.h"
 #include "generation/GrombleDatabase.h"
 #include "generation/ObjectSpawner.h"
@@ -53,6 +54,10 @@ void Game::ReadFields(const nlohmann::json& fields) {
     Behaviour::ReadFields(fields);
     environmentNameList = ReadNames(fields, "environmentNameList", std::move(environmentNameList));
     sectionGeneratorNameList = ReadNames(fields, "sectionGeneratorNameList", std::move(sectionGeneratorNameList));
+    // The device's shader budget: backgrounds leave out the layers that ask for more.
+    if (const auto lod = fields.find("maxShaderLOD"); lod != fields.end() && lod->is_number_integer()) {
+        engine::ShaderGlobals::SetMaximumLOD(lod->get<int>());
+    }
     if (const auto start = fields.find("playerStartPosition");
         start != fields.end() && start->is_array() && start->size() == 2 && (*start)[0].is_number() &&
         (*start)[1].is_number()) {

@@ -136,7 +136,8 @@ public:
     // None outside the game scene.
     static Game* Instance() { return instance.Get(); }
 
-    // Fields: "environmentNameList", "sectionGeneratorNameList" (arrays of names), "playerStartPosition" ([x, y]).
+    // Fields: "environmentNameList", "sectionGeneratorNameList" (arrays of names), "playerStartPosition" ([x, y]),
+    // "maxShaderLOD" (the renderer's maximum shader level of detail).
     void ReadFields(const nlohmann::json& fields) override;
     void Awake() override;
     void Update() override;

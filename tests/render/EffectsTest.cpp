@@ -122,6 +122,54 @@ TEST_F(EffectsTest, BlurSoftensAnEdgeAndFlipsMirrorThePicture) {
     EXPECT_GT(Red(*soft, 20, 100), 0.9f);
 }
 
+TEST_F(EffectsTest, ScrollAndWaterWrapTheirPictureRoundAtItsOffset) {
+    // Red on the picture's left half, blue on its right; drawn with the offset 0.25 the quad shows, from its
+    // left, the last quarter of the red, the blue, then the first quarter of the red.
+    std::vector<std::uint8_t> pixels(20 * 4 * 4, 255);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            std::uint8_t* p = &pixels[(y * 20 + x) * 4];
+            p[0] = x < 10 ? 255 : 0;
+            p[1] = 0;
+            p[2] = x < 10 ? 0 : 255;
+        }
+    }
+    const auto texture = Texture::FromPixels(20, 4, pixels);
+    const auto blue = [](const Texture& t, int x, int y) { return t.GetPixel(x, y).b; };
+    for (const char* shader : {"Scroll", "Sprite", "Water"}) {
+        SCOPED_TRACE(shader);
+        DrawCommand quad = Quad({0, 0, 200, 200}, Color::White());
+        quad.texture = texture;
+        quad.material = Material(shader);
+        quad.textureOffset = {0.25f, 0.0f};
+        auto picture = Draw(quad);
+        ASSERT_TRUE(picture);
+        for (int x : {10, 40}) EXPECT_GT(Red(*picture, x, 120), 0.9f) << x;
+        for (int x : {60, 100, 140}) EXPECT_GT(blue(*picture, x, 120), 0.9f) << x;
+        for (int x : {160, 190}) EXPECT_GT(Red(*picture, x, 120), 0.9f) << x;
+    }
+
+    // Water: the surface dips by up to a quarter of the height where the sine is highest (a quarter of a wave
+    // in), and not at all where it is lowest.
+    DrawCommand water = Quad({0, 0, 200, 200}, Color::White());
+    water.texture = texture;
+    water.material = Material("Water");
+    water.material->SetFloat("_Amplitude", 0.25f);
+    water.material->SetFloat("_WaveNumber", 2.0f * 3.14159265f);
+    water.material->SetFloat("_Phase", 0.0f);
+    auto waved = Draw(water);
+    const auto drawnAt = [&](int x, int y) { return Red(*waved, x, y) + blue(*waved, x, y) > 0.5f; };
+    EXPECT_FALSE(drawnAt(50, 30)) << "the crest dips the surface here";
+    EXPECT_TRUE(drawnAt(50, 60));
+    EXPECT_TRUE(drawnAt(150, 3)) << "the trough leaves the top edge";
+    // Its glow lifts the surface's colour towards the glow colour.
+    water.material->SetFloat("_Multiplier", 0.5f);
+    water.material->SetColor("_GlowColor", {0, 1, 0, 1});
+    auto glowing = Draw(water);
+    EXPECT_GT(glowing->GetPixel(150, 2).g, 0.3f);
+    EXPECT_LT(glowing->GetPixel(150, 198).g, 0.1f);
+}
+
 TEST_F(EffectsTest, EnvironmentTransitionUncoversACircleThatGrows) {
     DrawCommand pass = Quad({0, 0, 200, 200}, Color::White());
     pass.kind = DrawCommand::Kind::BLIT;

@@ -48,6 +48,9 @@ struct DrawCommand {
     std::array<DrawPoint, 4> corners{};
     std::shared_ptr<const Texture> texture;   // none: a solid shape
     std::array<float, 4> uv{0, 0, 1, 1};     // u0, v0, u1, v1 of the texture (v down)
+    // Where the picture starts across the quad, in shares of the uv rectangle, each in [0, 1): the picture
+    // wraps round, so an offset of 0.25 shows its last quarter at the left edge (the material's "_MainTex").
+    std::array<float, 2> textureOffset{0, 0};
     Shape shape = Shape::RECT;
     Color color = Color::White();
     bool flipX = false;

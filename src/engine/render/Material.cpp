@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -28,6 +29,8 @@ constexpr EffectName EFFECT_NAMES[] = {
     {"Sky", Material::Effect::SKY},
     {"UI/Ring", Material::Effect::RING},
     {"Ring", Material::Effect::RING},
+    {"Scroll", Material::Effect::SCROLL},
+    {"Water", Material::Effect::WATER},
 };
 
 }  // namespace
@@ -66,6 +69,31 @@ std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const {
     return found == textures.end() ? nullptr : found->second;
 }
 
+void Material::SetTextureOffset(const std::string& name, Vector2 offset) {
+    // Found first, so a layer moving its offset every frame never builds a key again.
+    if (auto found = textureOffsets.find(name); found != textureOffsets.end()) {
+        found->second = offset;
+    } else {
+        textureOffsets.emplace(name, offset);
+    }
+}
+
+Vector2 Material::GetTextureOffset(const std::string& name) const {
+    auto found = textureOffsets.find(name);
+    return found == textureOffsets.end() ? Vector2{} : found->second;
+}
+
+Vector2 Material::MainTextureOffset() const {
+    static const std::string MAIN_TEXTURE = "_MainTex";
+    const Vector2 offset = GetTextureOffset(MAIN_TEXTURE);
+    const auto wrap = [](float value) {
+        if (!std::isfinite(value)) return 0.0f;
+        const float wrapped = value - std::floor(value);
+        return wrapped >= 1.0f ? 0.0f : wrapped;
+    };
+    return {wrap(offset.x), wrap(offset.y)};
+}
+
 bool Material::HasProperty(const std::string& name) const {
     return floats.count(name) || vectors.count(name) || colors.count(name) || textures.count(name);
 }
@@ -90,6 +118,13 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json) {
     }
     if (auto found = json.find("colors"); found != json.end() && found->is_object()) {
         for (const auto& [name, value] : found->items()) material->SetColor(name, ColorFromJson(value));
+    }
+    if (auto found = json.find("textureOffsets"); found != json.end() && found->is_object()) {
+        for (const auto& [name, value] : found->items()) {
+            if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number()) {
+                material->SetTextureOffset(name, {value[0].get<float>(), value[1].get<float>()});
+            }
+        }
     }
     if (auto found = json.find("textures"); found != json.end() && found->is_object()) {
         for (const auto& [name, value] : found->items()) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -31,6 +32,10 @@ public:
         SKY,              // a part of a sky lit by spherical harmonics and a sun (SkyShading), "_Part" saying which
         RING,             // an arc of the ring between "_Inner" and "_Outer" (0.5 is the box's edge), swept
                           // clockwise from the top over "_Percent" of a turn, with round ends
+        SCROLL,           // a texture repeated across the quad, shifted by its "_MainTex" offset
+        WATER,            // a scrolling texture whose top edge waves: "_Amplitude" (of the quad's height),
+                          // "_WaveNumber" (radians per texture width), "_Phase"; "_Multiplier" 0..1 adds the
+                          // light of "_GlowColor" (white when absent), full at the surface, none at the bottom
     };
 
     Material() = default;
@@ -53,12 +58,19 @@ public:
     Color GetColor(const std::string& name, Color fallback = Color::White()) const;
     void SetTexture(const std::string& name, std::shared_ptr<Texture> value) { textures[name] = std::move(value); }
     std::shared_ptr<Texture> GetTexture(const std::string& name) const;
+    // Where a texture starts across its quad, in texture sizes: it wraps round, so any offset draws the whole
+    // picture, shifted. Every effect honours the offset of "_MainTex".
+    void SetTextureOffset(const std::string& name, Vector2 offset);
+    Vector2 GetTextureOffset(const std::string& name) const;
+    // The "_MainTex" offset as the backends draw it: each coordinate in [0, 1).
+    Vector2 MainTextureOffset() const;
     bool HasProperty(const std::string& name) const;
 
     const std::map<std::string, float>& Floats() const { return floats; }
     const std::map<std::string, Vector4>& Vectors() const { return vectors; }
     const std::map<std::string, Color>& Colors() const { return colors; }
     const std::map<std::string, std::shared_ptr<Texture>>& Textures() const { return textures; }
+    const std::map<std::string, Vector2>& TextureOffsets() const { return textureOffsets; }
 
 private:
     std::string shader = "Sprite";
@@ -67,6 +79,7 @@ private:
     std::map<std::string, Vector4> vectors;
     std::map<std::string, Color> colors;
     std::map<std::string, std::shared_ptr<Texture>> textures;
+    std::map<std::string, Vector2> textureOffsets;
 };
 
 }  // namespace engine

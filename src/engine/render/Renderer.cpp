@@ -67,6 +67,8 @@ void Renderer::Stamp(DrawCommand& command, const CameraView& view) const {
     if (material) {
         command.material = *material;
         command.globals = ShaderGlobals::Snapshot();
+        const Vector2 offset = material->MainTextureOffset();
+        command.textureOffset = {offset.x, offset.y};
     }
 }
 

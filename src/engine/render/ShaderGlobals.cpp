@@ -8,7 +8,13 @@ std::shared_ptr<ShaderGlobals::Vectors>& Current() {
     return vectors;
 }
 
+int maximumLOD = ShaderGlobals::UNLIMITED_LOD;
+
 }  // namespace
+
+void ShaderGlobals::SetMaximumLOD(int lod) { maximumLOD = lod; }
+
+int ShaderGlobals::MaximumLOD() { return maximumLOD; }
 
 void ShaderGlobals::SetVector(std::string_view name, const Vector4& value) {
     std::shared_ptr<Vectors>& vectors = Current();
@@ -31,6 +37,9 @@ bool ShaderGlobals::HasVector(std::string_view name) { return Current()->find(na
 
 std::shared_ptr<const ShaderGlobals::Vectors> ShaderGlobals::Snapshot() { return Current(); }
 
-void ShaderGlobals::ResetForTests() { Current() = std::make_shared<Vectors>(); }
+void ShaderGlobals::ResetForTests() {
+    Current() = std::make_shared<Vectors>();
+    maximumLOD = UNLIMITED_LOD;
+}
 
 }  // namespace engine

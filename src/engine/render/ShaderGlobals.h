@@ -24,6 +24,14 @@ public:
     static bool HasVector(std::string_view name);
     // The values as they are now. Setting a vector afterwards leaves this copy as it was.
     static std::shared_ptr<const Vectors> Snapshot();
+
+    // The most demanding shader level of detail the device draws: scenery that asks for more is left out where
+    // it is made. Unlimited until the game's scene sets it.
+    static constexpr int UNLIMITED_LOD = 2147483647;
+    static void SetMaximumLOD(int lod);
+    static int MaximumLOD();
+
+    // The vectors cleared and the level of detail unlimited again.
     static void ResetForTests();
 };
 

@@ -281,6 +281,12 @@ void SdlRenderer::DrawQuad(const DrawCommand& command) {
         DrawRing(command, texture, color);
         return;
     }
+    const bool offset = command.textureOffset[0] != 0.0f || command.textureOffset[1] != 0.0f;
+    if (effect == Material::Effect::WATER ||
+        (offset && command.fill == DrawCommand::Fill::NONE && (command.texture || command.shape == DrawCommand::Shape::RECT))) {
+        DrawWrapped(command, texture, tint, effect == Material::Effect::WATER);
+        return;
+    }
 
     // The texture rectangle as seen on screen, flips applied.
     float u0 = command.uv[0], v0 = command.uv[1], u1 = command.uv[2], v1 = command.uv[3];
@@ -345,6 +351,78 @@ void SdlRenderer::DrawQuad(const DrawCommand& command) {
     }
     SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
+}
+
+void SdlRenderer::DrawWrapped(const DrawCommand& command, SDL_Texture* texture, const Color& tint, bool water) {
+    // Water is cut into columns so its surface can wave; either way a cut falls where the picture wraps round,
+    // so each piece samples one stretch of the texture.
+    constexpr int WATER_COLUMNS = 48;
+    const float ox = command.textureOffset[0], oy = command.textureOffset[1];
+    std::vector<float> cutsS{0.0f, 1.0f}, cutsT{0.0f, 1.0f};
+    if (water) {
+        for (int i = 1; i < WATER_COLUMNS; ++i) cutsS.push_back(static_cast<float>(i) / WATER_COLUMNS);
+    }
+    if (ox > 0.0f && ox < 1.0f) cutsS.push_back(1.0f - ox);
+    if (oy > 0.0f && oy < 1.0f) cutsT.push_back(1.0f - oy);
+    std::sort(cutsS.begin(), cutsS.end());
+    std::sort(cutsT.begin(), cutsT.end());
+
+    float u0 = command.uv[0], v0 = command.uv[1], u1 = command.uv[2], v1 = command.uv[3];
+    if (command.flipX) std::swap(u0, u1);
+    if (command.flipY) std::swap(v0, v1);
+    float amplitude = 0.0f, waveNumber = 0.0f, phase = 0.0f, glow = 0.0f;
+    Color glowColor = Color::White();
+    if (water && command.material) {
+        amplitude = command.material->GetFloat("_Amplitude");
+        waveNumber = command.material->GetFloat("_WaveNumber");
+        phase = command.material->GetFloat("_Phase");
+        glow = std::clamp(command.material->GetFloat("_Multiplier"), 0.0f, 1.0f);
+        glowColor = command.material->GetColor("_GlowColor", Color::White());
+    }
+    const SDL_Color body = ToSdl(tint);
+
+    std::vector<SDL_Vertex> vertices;
+    // The glow is light added over the water, strongest at its surface and gone at its bottom.
+    std::vector<SDL_Vertex> glowVertices;
+    std::vector<int> indices;
+    for (std::size_t j = 0; j + 1 < cutsT.size(); ++j) {
+        const float ta = cutsT[j], tb = cutsT[j + 1];
+        if (tb - ta <= 0.0f) continue;
+        // The share of the picture each piece shows: continuous inside the piece, wrapped between pieces.
+        const float baseT = std::floor((ta + tb) * 0.5f + oy);
+        const float pa = ta + oy - baseT, pb = tb + oy - baseT;
+        for (std::size_t i = 0; i + 1 < cutsS.size(); ++i) {
+            const float sa = cutsS[i], sb = cutsS[i + 1];
+            if (sb - sa <= 0.0f) continue;
+            const float baseS = std::floor((sa + sb) * 0.5f + ox);
+            const float qa = sa + ox - baseS, qb = sb + ox - baseS;
+            const int first = static_cast<int>(vertices.size());
+            auto corner = [&](float s, float t, float q, float p) {
+                float drawT = t;
+                // The surface dips by up to the amplitude, the wave travelling with the texture.
+                if (water && t == 0.0f) drawT = amplitude * 0.5f * (1.0f + std::sin(waveNumber * (s + ox) + phase));
+                const DrawPoint at = QuadPoint(command.corners, s, drawT);
+                vertices.push_back(Vertex(at, body, u0 + (u1 - u0) * q, v0 + (v1 - v0) * p));
+                if (glow > 0.0f) {
+                    glowVertices.push_back(Vertex(at, ToSdl({glowColor.r, glowColor.g, glowColor.b,
+                                                             glow * (1.0f - t) * tint.a})));
+                }
+            };
+            corner(sa, ta, qa, pa);
+            corner(sb, ta, qb, pa);
+            corner(sb, tb, qb, pb);
+            corner(sa, tb, qa, pb);
+            indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
+    }
+    SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+    if (!glowVertices.empty()) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_ADD);
+        SDL_RenderGeometry(renderer, nullptr, glowVertices.data(), static_cast<int>(glowVertices.size()),
+                           indices.data(), static_cast<int>(indices.size()));
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
 }
 
 void SdlRenderer::DrawRing(const DrawCommand& command, SDL_Texture* texture, SDL_Color tint) {

@@ -76,6 +76,8 @@ private:
     void DrawEnvTransition(const DrawCommand& command, SDL_Texture* texture, SDL_Color tint);
     void DrawSky(const DrawCommand& command, const Color& tint);
     void DrawRing(const DrawCommand& command, SDL_Texture* texture, SDL_Color tint);
+    // A quad whose picture wraps round at its texture offset, and for water waves along its top edge.
+    void DrawWrapped(const DrawCommand& command, SDL_Texture* texture, const Color& tint, bool water);
     void DrawLine(const DrawCommand& command);
     void DrawText(const DrawCommand& command);
     TextTexture* TextRun(int face, int size, const std::string& text);
