@@ -58,7 +58,10 @@ void Game::InitEnvironmentData(const std::string& name) {
 void Game::ReplaceBackground(Background* newBackground) {
     if (Background* current = background.Get()) current->Kill();
     background = newBackground;
-    if (newBackground != nullptr) newBackground->SetGameCamera(gameCamera.Get());
+    if (newBackground == nullptr) return;
+    newBackground->SetGameCamera(gameCamera.Get());
+    newBackground->SetCollisionNotifyCallback(
+        "water", [this](const physics::CollisionInfo& info) { WaterCollisionCheck(info); });
 }
 
 void Game::PostSetEnvironment(const std::string& name) {
