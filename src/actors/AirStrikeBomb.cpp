@@ -1,5 +1,6 @@
 #include "actors/AirStrikeBomb.h"
 
+#include "actors/Explosion.h"
 #include "core/Game.h"
 #include "engine/audio/AudioSource.h"
 #include "generation/ObjectSpawner.h"
@@ -109,11 +110,13 @@ void AirStrikeBomb::PostRun(float dt) {
 
 void AirStrikeBomb::Explode() {
     if (ObjectSpawner* objects = ObjectSpawner::Instance()) {
-        LevelObject* blast =
+        LevelObject* spawned =
             objects->SpawnLevelObject("Full_Explosion", position, 0.0f, {BOMB_EXPLOSION_SCALE, BOMB_EXPLOSION_SCALE});
-        // A blast blocks nothing, so the hero runs on through it; its damage and its side (enemies and obstacles,
-        // never the hero) are the explosion's own.
-        if (physics::Body* body = blast != nullptr ? blast->GetBody() : nullptr) body->SetSensor(true);
+        // The hero's side: it ends every enemy and obstacle in its reach, and spares him.
+        if (auto* blast = dynamic_cast<Explosion*>(spawned)) {
+            blast->SetMode(Explosion::EMODE::PLAYER);
+            blast->SetDamage(SURE_KILL_DAMAGE);
+        }
     }
     if (Game* game = Game::Instance()) {
         game->ShakeCamera(BOMB_SHAKE_AMOUNT, BOMB_SHAKE_TIME);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "actors/Bullet.h"
 #include "core/LevelObject.h"
 #include "core/ObjectDef.h"
 #include "engine/audio/AudioSource.h"
@@ -9,7 +10,7 @@
 #include "physics/CollisionInfo.h"
 
 // The bomb reads nothing of its definition; its speed is the object's "Speed" property.
-class AirStrikeBombDef : public ObjectDef {};
+class AirStrikeBombDef : public BulletDef {};
 REGISTER_OBJECT_DEF(AirStrikeBombDef);
 
 // One bomb of the air strike: it comes from above the screen whistling, and blows up whatever it first meets

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "actors/EnemyRules.h"
 #include "core/Game.h"
 #include "core/GraphicProfiler.h"
 #include "engine/anim/Animator.h"
@@ -14,19 +15,6 @@ namespace {
 constexpr float RADIANS_TO_DEGREES = 57.29578f;
 // How far from its centre, against the blow, the droplets start.
 constexpr float BLOOD_OFFSET = 0.5f;
-
-// A flag of the state machine back to off, whether the controller made it a bool or a trigger.
-void ClearFlag(engine::Animator& animator, std::string_view flag) {
-    for (const engine::AnimatorParameter& parameter : animator.Controller().parameters) {
-        if (parameter.name != flag) continue;
-        if (parameter.type == engine::AnimatorParameter::Type::TRIGGER) {
-            animator.ResetTrigger(flag);
-        } else {
-            animator.SetBool(flag, false);
-        }
-        return;
-    }
-}
 
 }  // namespace
 
@@ -90,11 +78,7 @@ bool Alien::Die() {
 }
 
 void Alien::ResetPool(engine::SceneObject& node) {
-    engine::SceneObject* display = node.FindChild("Display");
-    auto* machine = display != nullptr ? display->GetComponent<engine::Animator>() : nullptr;
-    if (machine == nullptr) return;
-    for (std::string_view flag : {"Run", "Alert", "Attack"}) ClearFlag(*machine, flag);
-    machine->SetTrigger("Reset");
+    EnemyRules::ResetDisplayMachine(node, {"Run", "Alert", "Attack"});
 }
 
 void Alien::ResetDeathPool(engine::SceneObject& node) {
@@ -102,5 +86,5 @@ void Alien::ResetDeathPool(engine::SceneObject& node) {
 }
 
 void Alien::ResetDeathBloodPool(engine::SceneObject& node) {
-    if (auto* particles = node.GetComponent<engine::ParticleSystem>()) particles->Simulate(0.0f, true, true);
+    EnemyRules::RewindParticles(node);
 }

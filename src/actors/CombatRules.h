@@ -74,6 +74,8 @@ inline constexpr int HERO_INVINCIBLE_SENSOR_MASK = ENEMY | OBSTACLE_NON_DESTROYA
 inline constexpr CollisionFilter HERO_MELEE{BULLET, HERO_ATTACK_MASK};
 inline constexpr int HERO_MELEE_QUERY_MASK = HERO_TARGET_MASK;
 inline constexpr CollisionFilter HERO_SHOT{BULLET, HERO_ATTACK_MASK};
+// Shots and beams weigh next to nothing, so that nothing they touch is pushed.
+inline constexpr float HERO_SHOT_MASS = 0.01f;
 inline constexpr CollisionFilter HERO_EXPLOSION{BULLET, HERO_ATTACK_MASK};
 inline constexpr CollisionFilter ENEMY_EXPLOSION{EXPLOSION, PLAYER};
 

@@ -17,9 +17,6 @@
 #include "progression/GameSave.h"
 #include "progression/SoundMgr.h"
 
-namespace {
-
-// A sound id written by name ("COLLECTED_BIG_MEDAL") or by number; anything else keeps the default.
 SoundDefine::SCENENODE ReadSceneNodeSound(const nlohmann::json& value, SoundDefine::SCENENODE fallback) {
     constexpr int last = static_cast<int>(SoundDefine::SCENENODE::HIT_LASER);
     if (value.is_number_integer()) {
@@ -35,8 +32,6 @@ SoundDefine::SCENENODE ReadSceneNodeSound(const nlohmann::json& value, SoundDefi
     }
     return fallback;
 }
-
-}  // namespace
 
 void MedalDef::ReadFields(const nlohmann::json& document) {
     ObjectDef::ReadFields(document);

@@ -10,6 +10,9 @@ namespace physics {
 struct CollisionInfo;
 }
 
+// A scene-node sound id written by name ("COLLECTED_BIG_MEDAL") or by number; anything else keeps the fallback.
+SoundDefine::SCENENODE ReadSceneNodeSound(const nlohmann::json& value, SoundDefine::SCENENODE fallback);
+
 // A medal's worth and the sound of its collection.
 class MedalDef : public ObjectDef {
 public:

@@ -135,6 +135,8 @@ void Player::PostRun(float dt) {
 }
 
 void Player::Unspawn() {
+    // His auras go back to their pools first: leaving, his scene object may be destroyed, and them with it.
+    ReleaseEffects();
     if (engine::SceneObject* node = GetSceneNode()) node->SetParent(nullptr, true);
     LevelObject::Unspawn();
     if (material) material->SetFloat("_MixRatio", 0.0f);

@@ -15,6 +15,7 @@
 #include "progression/SoundDefine.h"
 
 class Armature;
+class GunBullet;
 class LadderCtrler;
 class Spaceship;
 struct CharacterSoundpackDef;
@@ -23,6 +24,7 @@ namespace engine {
 class Animator;
 class Material;
 class SceneObject;
+class Transform;
 }  // namespace engine
 
 namespace physics {
@@ -107,6 +109,8 @@ public:
     static constexpr int DEFAULT_SENSOR_MASK = 36;
     static constexpr int INVINCIBLE_SENSOR_MASK = 308;
     static constexpr int REINCARNATE_COLLISION_MASK = 8;
+    static constexpr const char* SHIELD_AURA = "Shield_FX";
+    static constexpr const char* DASH_AURA = "Dash_FX";
 
     // Clip names by ActionType, and face clip names by FaceType.
     static const std::array<std::string_view, 15> actionNames;
@@ -285,6 +289,9 @@ public:
     void StopInvincible();
     bool IsInvincible() const { return isInvincible; }
     float GetInvincibleTime() const { return invincibleTime; }
+    // The auras he holds now: the bubble, or the streaks of his own dash (none once told to fade).
+    engine::SceneObject* GetShieldEffect() const { return shieldEffect.Get(); }
+    engine::SceneObject* GetDashEffect() const { return dashEffect.Get(); }
 
     // --- look and sound ---
     // Fades the material's "_MixRatio" in (type 0) or out (type 1) over time.
@@ -303,6 +310,31 @@ public:
     engine::Material* GetMaterial() const { return material.get(); }
     engine::SceneObject* GetHangPoint() const;
     engine::Animator* GetAnimator() const;
+
+    // --- what every hero kind's weapon shares (PlayerAttack.cpp) ---
+    // The wait every attack start obeys: the attack layer is not blending, no attack clip plays or the playing
+    // one may be cut short, and he is not slamming down.
+    bool CanStartAttack() const;
+    // A target on the line from his position + detectOffset (both mirrored by his facing) range units ahead:
+    // the first enemy or obstacle on it must be one he can hurt, so a rock hides whatever stands behind it.
+    bool HasEnemiesInRange(physics::Vector2 detectOffset, float range) const;
+    // The descendant of that name at any depth below his scene object, or none.
+    engine::Transform* FindDescendant(std::string_view nodeName) const;
+    // Where node is relative to his scene object, in world units (x and y).
+    physics::Vector2 GetNodeOffset(const engine::Transform* node) const;
+    // An effect of the spawner's placed under parent at its origin, unturned and unscaled; none when missing.
+    engine::SceneObject* SpawnAttachedEffect(std::string_view effectName, engine::Transform* parent) const;
+    // Gives a held effect back to the spawner and forgets it; nothing when the spawner retired it already.
+    static void ReturnEffect(engine::Ref<engine::SceneObject>& effect);
+    // Sets the trigger on the effect's animator (a muzzle flash's "Shoot"); nothing without one.
+    static void TriggerEffect(engine::SceneObject* effect, std::string_view trigger);
+    // A projectile of the named template at position, carrying his weapon's impact sound; none (and one log
+    // line for that shot) when the template spawns something that is not a projectile.
+    GunBullet* SpawnGunBullet(const std::string& templateName, physics::Vector2 at) const;
+    // A random one of his shot sounds.
+    void PlayShootSound();
+    // The sound his weapon makes on an obstacle; empty without a sound pack.
+    const SoundDefine::SoundInfo& GetImpactSound() const;
 
 protected:
     // Changes the state with its exit and entry actions; nothing when it is the state already.
@@ -420,6 +452,10 @@ private:
     void StopLandingDust();
     void UpdatePowerups(float dt);
     void UpdateShield();
+    // An aura on him, set up in his shield colours at his middle.
+    engine::SceneObject* SpawnAura(const char* templateName);
+    // Told to fade out, and forgotten: it hands itself back.
+    static void EndAura(engine::Ref<engine::SceneObject>& aura);
     void UpdateColorMix(float dt);
     void ApplyCollisionMask();
     void SpawnSpaceship();

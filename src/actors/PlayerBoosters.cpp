@@ -3,7 +3,10 @@
 
 #include "actors/Medal.h"
 #include "actors/Player.h"
+#include "actors/PlayerShield.h"
 #include "core/Game.h"
+#include "engine/scene/SceneObject.h"
+#include "generation/ObjectSpawner.h"
 #include "physics/Body.h"
 #include "progression/RunRecord.h"
 #include "ui/UIManager.h"
@@ -109,4 +112,60 @@ void Player::UpdatePowerups(float dt) {
     countDown(isInFrenzy, frenzyTime);
     countDown(hasMedalBonus, medalBonusTime);
     countDown(hasDamageBonus, damageBonusTime);
+}
+
+// --- the auras of invincibility ---
+
+void Player::UpdateShield() {
+    if (!isInvincible) {
+        EndAura(shieldEffect);
+        EndAura(dashEffect);
+        return;
+    }
+    // His own dash shows its streaks; standing, jumping or carried by the helicopter he sits in the bubble.
+    const bool ordinaryDash = state == State::DASH && dashType == 0;
+    if (!ordinaryDash) {
+        if (!shieldEffect) shieldEffect = SpawnAura(SHIELD_AURA);
+        ReturnEffect(dashEffect);
+        return;
+    }
+    ReturnEffect(shieldEffect);
+    if (HasDashShieldEffect()) {
+        if (!dashEffect) dashEffect = SpawnAura(DASH_AURA);
+    } else {
+        ReturnEffect(dashEffect);
+    }
+}
+
+engine::SceneObject* Player::SpawnAura(const char* templateName) {
+    ObjectSpawner* objects = ObjectSpawner::Instance();
+    engine::Transform* own = GetTransform();
+    if (objects == nullptr || own == nullptr) return nullptr;
+    engine::SceneObject* aura = objects->SpawnSceneNode(templateName, own);
+    if (aura == nullptr) return nullptr;
+    if (auto* shield = aura->GetComponent<PlayerShield>()) shield->Setup(shieldColor, shieldColor2);
+    aura->GetTransform().SetLocalPosition({centerOffset.x, centerOffset.y, 0.0f});
+    return aura;
+}
+
+void Player::EndAura(engine::Ref<engine::SceneObject>& aura) {
+    engine::SceneObject* node = aura.Get();
+    aura.Reset();
+    if (node == nullptr) return;
+    if (auto* shield = node->GetComponent<PlayerShield>()) {
+        shield->End();
+    } else {
+        ReturnEffect(aura = node);
+    }
+}
+
+void Player::ReleaseEffects() {
+    ReturnEffect(dashEffect);
+    ReturnEffect(shieldEffect);
+    // Auras still fading out ride on him: they go back too, or leaving with him they would never finish.
+    engine::SceneObject* node = GetSceneNode();
+    if (node == nullptr) return;
+    for (PlayerShield* fading : node->GetComponentsInChildren<PlayerShield>(true)) {
+        if (fading->IsEnding()) fading->Finish();
+    }
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "actors/Explosion.h"
 #include "actors/LadderCtrler.h"
 #include "actors/Player.h"
 #include "actors/Spaceship.h"
@@ -154,20 +155,6 @@ void Player::StopInvincible() {
     }
 }
 
-void Player::UpdateShield() {
-    // The shield and dash auras come with their effects; until then invincibility shows on the heads-up display.
-}
-
-void Player::ReleaseEffects() {
-    ObjectSpawner* objects = ObjectSpawner::Instance();
-    for (engine::Ref<engine::SceneObject>* effect : {&dashEffect, &shieldEffect}) {
-        if (engine::SceneObject* node = effect->Get(); node != nullptr && objects != nullptr) {
-            objects->DestroySceneNode(node);
-        }
-        effect->Reset();
-    }
-}
-
 // --- the colour mix ---
 
 void Player::SetColorMix(float time, int type) {
@@ -237,13 +224,14 @@ void Player::StopLandingDust() {
 }
 
 void Player::SpawnSlamImpact(physics::Vector2 explosionScale) {
-    // A level object of its own, so that it meets what lies around the landing point; it hurts enemies once
-    // explosions take sides.
+    // A blast of his own around the landing point: it hurts enemies and breakable obstacles, never him.
     ObjectSpawner* objects = ObjectSpawner::Instance();
     LevelObject* impact =
         objects != nullptr ? objects->SpawnLevelObject(JUMP_DOWN_EXPLOSION_PATH, position, 0.0f, explosionScale) : nullptr;
-    // A blast blocks nothing: it only reports what it reaches, so the hero runs on through it.
-    if (physics::Body* blast = impact != nullptr ? impact->GetBody() : nullptr) blast->SetSensor(true);
+    if (auto* blast = dynamic_cast<Explosion*>(impact)) {
+        blast->SetMode(Explosion::EMODE::PLAYER);
+        blast->SetDamage(JUMP_DOWN_EXPLOSION_DAMAGE);
+    }
 }
 
 // --- sounds ---

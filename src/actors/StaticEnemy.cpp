@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "actors/EnemyRules.h"
 #include "actors/Player.h"
 #include "core/Game.h"
 #include "core/LevelObjectEventCaller.h"
@@ -18,21 +19,6 @@ namespace {
 constexpr int ALIEN_MASK = Game::ENVIRONMENT | Game::PLAYER | Game::OBSTACLE_NON_DESTROYABLE |
                            Game::OBSTACLE_DESTROYABLE | Game::BULLET | Game::BACKGROUND;
 
-SoundDefine::ENEMY ReadEnemySound(const nlohmann::json& value, SoundDefine::ENEMY fallback) {
-    constexpr int last = static_cast<int>(SoundDefine::ENEMY::UFO_ENEMY_LOOP);
-    if (value.is_number_integer()) {
-        const auto id = value.get<long long>();
-        return id >= 0 && id <= last ? static_cast<SoundDefine::ENEMY>(id) : fallback;
-    }
-    if (value.is_string()) {
-        for (int id = 0; id <= last; ++id) {
-            const auto sound = static_cast<SoundDefine::ENEMY>(id);
-            if (SoundDefine::NameOf(sound) == value.get_ref<const std::string&>()) return sound;
-        }
-    }
-    return fallback;
-}
-
 Player* HeroOf(const physics::Body* other) {
     if (other == nullptr || other->GetCategory() != Game::PLAYER) return nullptr;
     return dynamic_cast<Player*>(static_cast<LevelObject*>(other->GetUserData()));
@@ -42,13 +28,11 @@ Player* HeroOf(const physics::Body* other) {
 
 void StaticEnemyDef::ReadFields(const nlohmann::json& document) {
     ObjectDef::ReadFields(document);
-    if (const auto it = document.find("hp"); it != document.end() && it->is_number_integer()) hp = it->get<int>();
-    if (const auto it = document.find("moveSpeed"); it != document.end() && it->is_number()) moveSpeed = it->get<float>();
-    if (const auto it = document.find("biteArea"); it != document.end() && it->is_number()) biteArea = it->get<float>();
-    if (const auto it = document.find("dieSFX"); it != document.end()) dieSFX = ReadEnemySound(*it, dieSFX);
-    if (const auto it = document.find("deadFXName"); it != document.end() && it->is_string()) {
-        deadFXName = it->get<std::string>();
-    }
+    EnemyRules::ReadDefField(document, "hp", hp);
+    EnemyRules::ReadDefField(document, "moveSpeed", moveSpeed);
+    EnemyRules::ReadDefField(document, "biteArea", biteArea);
+    EnemyRules::ReadDefField(document, "dieSFX", dieSFX);
+    EnemyRules::ReadDefField(document, "deadFXName", deadFXName);
 }
 
 // --- set-up ---
@@ -114,12 +98,7 @@ bool StaticEnemy::IsPlayerInCircle(float radius) const {
 
 void StaticEnemy::SetDirection(int value) {
     direction = value;
-    engine::SceneObject* display = displayNode.Get();
-    if (display == nullptr) return;
-    engine::Transform& t = display->GetTransform();
-    engine::Vector3 s = t.LocalScale();
-    s.x = value >= 0 ? std::abs(s.x) : -std::abs(s.x);
-    t.SetLocalScale(s);
+    EnemyRules::FaceDisplay(displayNode.Get(), value);
 }
 
 void StaticEnemy::UpdateDirection() {

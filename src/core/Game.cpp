@@ -398,6 +398,8 @@ void Game::Run() {
     isWorldStepping = true;
     lastTimeStep = world->Run();
     isWorldStepping = false;
+    for (physics::Body* joining : bodiesJoiningAfterStep) world->AddBody(joining);
+    bodiesJoiningAfterStep.clear();
     SpawnPendingRewards();
 
     // ...and everything after it sees the length of the step just taken.

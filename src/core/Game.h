@@ -520,6 +520,8 @@ private:
     int environmentRunCount = 0;
     int bloodSplatterMask = 0;
     bool isWorldStepping = false;
+    // Bodies of actors made by a contact callback (a blast set off by a shot) join the world once its step is over.
+    std::vector<physics::Body*> bodiesJoiningAfterStep;
     std::vector<std::pair<physics::Vector2, std::string>> pendingRewards;
     std::unique_ptr<TutorialManager> tutorialManager;
     std::string actionName;

@@ -1,5 +1,7 @@
 #include "core/Game.h"
 
+#include <algorithm>
+
 #include "core/PhysicsDebugLines.h"
 #include "engine/scene/SceneObject.h"
 #include "generation/ObjectSpawner.h"
@@ -14,8 +16,23 @@ physics::Body* Game::GetBody() { return world->GetBody(); }
 void Game::ReturnBody(physics::Body* body) { world->ReturnBody(body); }
 physics::Shape* Game::GetShape() { return world->GetShape(); }
 void Game::ReturnShape(physics::Shape* shape) { world->ReturnShape(shape); }
-void Game::AddBody(physics::Body* body) { world->AddBody(body); }
-void Game::RemoveBody(physics::Body* body) { world->RemoveBody(body); }
+void Game::AddBody(physics::Body* body) {
+    // The world must not grow during its own step; the body is placed now and joins when the step ends.
+    if (isWorldStepping && body != nullptr) {
+        body->Refresh();
+        if (std::find(bodiesJoiningAfterStep.begin(), bodiesJoiningAfterStep.end(), body) == bodiesJoiningAfterStep.end()) {
+            bodiesJoiningAfterStep.push_back(body);
+        }
+        return;
+    }
+    world->AddBody(body);
+}
+
+void Game::RemoveBody(physics::Body* body) {
+    const auto waiting = std::find(bodiesJoiningAfterStep.begin(), bodiesJoiningAfterStep.end(), body);
+    if (waiting != bodiesJoiningAfterStep.end()) bodiesJoiningAfterStep.erase(waiting);
+    world->RemoveBody(body);
+}
 void Game::SwitchBodyTree(physics::Body* body) { world->SwitchBodyTree(body); }
 void Game::RefreshBody(physics::Body* body) { world->RefreshBody(body); }
 

@@ -1,11 +1,20 @@
+#include "actors/Agent.h"
 #include "actors/AirStrikeBomb.h"
 #include "actors/AirStrikeCaller.h"
 #include "actors/Alien.h"
 #include "actors/BulletEater.h"
 #include "actors/Cage.h"
+#include "actors/Commando.h"
+#include "actors/EnemyRules.h"
+#include "actors/Explosion.h"
+#include "actors/GunBullet.h"
+#include "actors/HopperEnemy.h"
+#include "actors/LaserBeam.h"
 #include "actors/Medal.h"
-#include "actors/PowerUp.h"
 #include "actors/Player.h"
+#include "actors/PowerUp.h"
+#include "actors/RoboCop.h"
+#include "actors/UFOPatrolEnemy.h"
 #include "core/Game.h"
 #include "core/GraphicProfiler.h"
 #include "core/LevelObjectPool.h"
@@ -47,9 +56,9 @@ constexpr bool PLAIN = false;
 
 // The actors whose scene objects need a reset on their way back name it here as they join the game.
 constexpr Step STEPS[] = {
-    Pool("Slamp_Impact", 2, ROOT, OBJECTS, PLAIN),
-    Pool("Full_Explosion", 5, ROOT, OBJECTS, PLAIN),
-    Pool("Half_Explosion", 2, ROOT, OBJECTS, PLAIN),
+    Pool("Slamp_Impact", 2, ROOT, OBJECTS, PLAIN, &Explosion::ResetPool),
+    Pool("Full_Explosion", 5, ROOT, OBJECTS, PLAIN, &Explosion::ResetPool),
+    Pool("Half_Explosion", 2, ROOT, OBJECTS, PLAIN, &Explosion::ResetPool),
     Preload("Full_Explosion"), Preload("Half_Explosion"), Preload("Slamp_Impact"),
 
     Pool("GroundLeft", 5, ENV, OBJECTS, VARIANT),
@@ -98,12 +107,12 @@ constexpr Step STEPS[] = {
     Pool("StaticEnemy", 20, ROOT, MODEL, PLAIN, &Alien::ResetPool),
     Pool("StaticEnemy2", 10, ROOT, MODEL, PLAIN, &Alien::ResetPool),
     Pool("BigStaticEnemy", 2, ROOT, MODEL, PLAIN, &Alien::ResetPool),
-    Pool("HopperEnemy", 10, ROOT, MODEL, PLAIN),
+    Pool("HopperEnemy", 10, ROOT, MODEL, PLAIN, &HopperEnemy::ResetPool),
     Preload("StaticEnemy"), Preload("StaticEnemy2"), Preload("BigStaticEnemy"), Preload("MovingEnemy"),
     Preload("HopperEnemy"),
 
-    Pool("UFOExplosion", 1, ROOT, EFFECTS, PLAIN),
-    Pool("UFOPatrolEnemy", 1, ROOT, OBJECTS, PLAIN),
+    Pool("UFOExplosion", 1, ROOT, EFFECTS, PLAIN, &UFOPatrolEnemy::ResetExplosionPool),
+    Pool("UFOPatrolEnemy", 1, ROOT, OBJECTS, PLAIN, &UFOPatrolEnemy::ResetPool),
     Preload("UFOPatrolEnemy"),
 
     Pool("Medal", 150, ROOT, OBJECTS, VARIANT),
@@ -209,16 +218,43 @@ std::unique_ptr<ObjectPool<LevelObject>> CreatePickupPool(LevelObject::PoolType 
     }
 }
 
+// The record pools of the heroes, each kind his own class.
+std::unique_ptr<ObjectPool<LevelObject>> CreateHeroPool(LevelObject::PoolType type) {
+    using Type = LevelObject::PoolType;
+    switch (type) {
+        case Type::COMMANDO: return std::make_unique<LevelObjectPool<Commando>>();
+        case Type::ROBO_COP: return std::make_unique<LevelObjectPool<RoboCop>>();
+        case Type::AGENT: return std::make_unique<LevelObjectPool<Agent>>();
+        // The close-combat heroes, until their own classes join.
+        case Type::JEDI: return std::make_unique<LevelObjectPool<Player>>();
+        case Type::KILL_BILL: return std::make_unique<LevelObjectPool<Player>>();
+        case Type::SPARTAN_WARRIOR: return std::make_unique<LevelObjectPool<Player>>();
+        default: return nullptr;
+    }
+}
+
+// The record pools of the heroes' shots and beams and of every explosion.
+std::unique_ptr<ObjectPool<LevelObject>> CreateWeaponPool(LevelObject::PoolType type) {
+    using Type = LevelObject::PoolType;
+    switch (type) {
+        case Type::GUN_BULLET: return std::make_unique<LevelObjectPool<GunBullet>>();
+        case Type::LASER_BEAM: return std::make_unique<LevelObjectPool<LaserBeam>>();
+        case Type::EXPLOSION: return std::make_unique<LevelObjectPool<Explosion>>();
+        default: return nullptr;
+    }
+}
+
 }  // namespace
 
 void ObjectSpawner::CreateLevelObjectPools() {
-    // Kinds whose class has not joined the game yet are plain level objects; the heroes' kinds make heroes.
+    // Kinds whose class has not joined the game yet are plain level objects.
     using Type = LevelObject::PoolType;
     for (std::size_t k = 0; k < levelObjectPools.size(); ++k) {
         const auto type = static_cast<Type>(k);
-        const bool hero = type >= Type::COMMANDO && type <= Type::SPARTAN_WARRIOR;
-        if (hero) {
-            levelObjectPools[k] = std::make_unique<LevelObjectPool<Player>>();
+        if (auto heroes = CreateHeroPool(type)) {
+            levelObjectPools[k] = std::move(heroes);
+        } else if (auto weapons = CreateWeaponPool(type)) {
+            levelObjectPools[k] = std::move(weapons);
         } else if (type == Type::MEDAL) {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<Medal>>();
         } else if (type == Type::ALIEN) {
@@ -229,6 +265,8 @@ void ObjectSpawner::CreateLevelObjectPools() {
             levelObjectPools[k] = std::move(pickups);
         } else if (auto features = CreateLevelFeaturePool(type)) {
             levelObjectPools[k] = std::move(features);
+        } else if (auto enemies = EnemyRules::CreateEnemyPool(type)) {
+            levelObjectPools[k] = std::move(enemies);
         } else {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<LevelObject>>();
         }

@@ -536,7 +536,9 @@ void MenuMain::OnIGPButtonPressed() {
 
 void MenuMain::OnCharacterZoneClick() {
     const Game* game = Game::Instance();
-    if (game == nullptr || game->GetPlayerMenuController() == nullptr) return;
+    PlayerMenuController* shown = game != nullptr ? game->GetPlayerMenuController() : nullptr;
+    if (shown == nullptr) return;
+    shown->SetFaceType(Player::FaceType::LAUGH);
     SoundMgr::Instance().PlaySFX_Character(SoundDefine::CHARACTER::LAUGH, ShownCharacter());
 }
 

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "core/ObjectDef.h"
@@ -41,15 +42,28 @@
 #include "actors/AnimationExtraInfo.h"
 #include "actors/AirStrikeBomb.h"
 #include "actors/AirStrikeCaller.h"
+#include "actors/BikerEnemy.h"
+#include "actors/BomberEnemy.h"
 #include "actors/BulletEater.h"
 #include "actors/DestroyableObstacle.h"
 #include "actors/FallingPlatform.h"
 #include "actors/HiddenBox.h"
+#include "actors/HopperEnemy.h"
+#include "actors/JumperEnemy.h"
+#include "actors/NetThrowerEnemy.h"
+#include "actors/Spider.h"
+#include "actors/UFOPatrolEnemy.h"
+#include "physics/Constants.h"
 #include "actors/StaticEnemy.h"
 #include "engine/anim/Animator.h"
 #include "actors/Medal.h"
 #include "actors/PowerUp.h"
 #include "actors/PlayerDef.h"
+#include "actors/Agent.h"
+#include "actors/Commando.h"
+#include "actors/Explosion.h"
+#include "actors/GunBullet.h"
+#include "actors/RoboCop.h"
 #include "generation/EnvTemplateMapper.h"
 #include "generation/SectionDef.h"
 #include "generation/SectionGeneratorDef.h"
@@ -88,12 +102,80 @@ Check PickupDef(std::function<bool(const T&)> valid) {
     };
 }
 
+// An enemy's definition: it loads as its own class, and its values let the enemy act and die; problem says
+// what is wrong when it is not empty.
+template <class T>
+Check EnemyDef(std::function<std::string(const T&)> problem) {
+    return [problem](const std::string& path, const nlohmann::json&) -> std::string {
+        auto definition = std::dynamic_pointer_cast<const T>(engine::Resources::Load<ObjectDef>(path));
+        if (!definition) return "does not load as its enemy's definition";
+        return problem(*definition);
+    };
+}
+
 // A positive number in the named property of a definition.
 bool PositiveProperty(const ObjectDef& definition, const char* key) {
     for (const EntryDef& entry : definition.properties) {
         if (entry.key == key) return LevelObject::ParseFloat(entry.value).value_or(0.0f) > 0.0f;
     }
     return false;
+}
+
+// A hero's definition: his own class, with the values he moves by and those of his weapon.
+template <class T>
+Check HeroDef(std::vector<std::string> weaponKeys) {
+    return [weaponKeys](const std::string& path, const nlohmann::json&) -> std::string {
+        auto definition = std::dynamic_pointer_cast<const T>(engine::Resources::Load<ObjectDef>(path));
+        if (!definition) return "does not load as its hero's definition";
+        std::vector<std::string> keys = {"Speed", "JumpHeight", "AirJumpCount", "AirJumpHeight", "DashDistance",
+                                         "DashSpeed", "JumpDownSpeed", "ShieldColor", "ShieldColor2"};
+        const auto& list = definition->properties;
+        const auto find = [&list](const std::string& key) {
+            return std::find_if(list.begin(), list.end(), [&key](const EntryDef& e) { return e.key == key; });
+        };
+        // A gunner: his shot is a projectile and he fires it now and then, some way ahead.
+        if (std::is_same_v<T, CommandoPlayerDef> || std::is_same_v<T, RoboCopPlayerDef> || std::is_same_v<T, AgentPlayerDef>) {
+            const auto shot = find("BulletPath");
+            if (shot == list.end()) return "has no property BulletPath";
+            if (!std::dynamic_pointer_cast<const GunBulletDef>(engine::Resources::Load<ObjectDef>("LevelObjects/" + shot->value))) {
+                return "fires \"" + shot->value + "\", which is no projectile";
+            }
+            for (const char* key : {"FireDelay", "FireRange"}) {
+                if (!PositiveProperty(*definition, key)) return std::string("has no positive ") + key;
+            }
+        }
+        keys.insert(keys.end(), weaponKeys.begin(), weaponKeys.end());
+        for (const std::string& key : keys) {
+            if (find(key) == list.end()) return "has no property " + key;
+        }
+        return "";
+    };
+}
+
+// A projectile's definition: the four values its shot reads, a speed (a range turns into a lifetime through it)
+// and a lifetime above 0, and an end effect that exists.
+template <class T>
+Check ShotDef() {
+    return [](const std::string& path, const nlohmann::json&) -> std::string {
+        auto definition = std::dynamic_pointer_cast<const T>(engine::Resources::Load<ObjectDef>(path));
+        if (!definition) return "does not load as a projectile definition";
+        std::string effect;
+        bool hasEffect = false;
+        for (const EntryDef& entry : definition->properties) {
+            if (entry.key == "ExplosionPath") {
+                effect = entry.value;
+                hasEffect = true;
+            }
+        }
+        if (!hasEffect) return "has no property ExplosionPath";
+        for (const char* key : {"Speed", "Lifetime", "FullSizeTime"}) {
+            if (!PositiveProperty(*definition, key)) return std::string("has no positive ") + key;
+        }
+        if (!effect.empty() && !engine::Resources::Load<engine::Template>("Templates/" + effect)) {
+            return "ends in \"" + effect + "\", which is no effect";
+        }
+        return "";
+    };
 }
 
 // Every "$type" the game ships, and how its loader is asked for it. A new asset class adds its line here.
@@ -126,19 +208,27 @@ const std::map<std::string, Check>& Checks() {
          [](const std::string& path, const nlohmann::json&) -> std::string {
              return engine::Resources::Load<ObjectDef>(path) ? "" : "does not load as an object definition";
          }},
-        {"PlayerDef",
+        {"PlayerDef", HeroDef<PlayerDef>({})},
+        {"CommandoPlayerDef", HeroDef<CommandoPlayerDef>({"GunShakeAngle"})},
+        {"RoboCopPlayerDef", HeroDef<RoboCopPlayerDef>({})},
+        {"AgentPlayerDef", HeroDef<AgentPlayerDef>({})},
+        {"GunBulletDef", ShotDef<GunBulletDef>()},
+        {"KillBillShadowDef", ShotDef<KillBillShadowDef>()},
+        {"ExplosionDef",
          [](const std::string& path, const nlohmann::json&) -> std::string {
-             auto definition = std::dynamic_pointer_cast<const PlayerDef>(engine::Resources::Load<ObjectDef>(path));
-             if (!definition) return "does not load as a hero definition";
-             // The hero reads his values from these properties alone.
-             for (const char* key : {"Speed", "JumpHeight", "AirJumpCount", "AirJumpHeight", "DashDistance",
-                                     "DashSpeed", "JumpDownSpeed", "ShieldColor", "ShieldColor2"}) {
-                 const auto& list = definition->properties;
-                 if (std::none_of(list.begin(), list.end(), [key](const EntryDef& e) { return e.key == key; })) {
-                     return std::string("has no property ") + key;
-                 }
+             auto definition = std::dynamic_pointer_cast<const ExplosionDef>(engine::Resources::Load<ObjectDef>(path));
+             if (!definition) return "does not load as an explosion definition";
+             // The blast's one box is its own, sized by its clip through the holder.
+             if (!definition->shapes.empty()) return "lists shapes of its own";
+             auto tmpl = engine::Resources::Load<engine::Template>("LevelObjects/Templates/" + definition->templatePath);
+             if (!tmpl) return "has no template";
+             bool holder = false, animator = false;
+             for (const nlohmann::json& component : tmpl->Root().components) {
+                 const std::string type = component.value("type", std::string());
+                 holder |= type == "HitBoxHolder";
+                 animator |= type == "Animator";
              }
-             return "";
+             return holder && animator ? "" : "has no animated hit box";
          }},
         {"MedalDef",
          [](const std::string& path, const nlohmann::json&) -> std::string {
@@ -183,6 +273,41 @@ const std::map<std::string, Check>& Checks() {
              if (!definition) return "does not load as a bullet eater definition";
              return definition->explosionPath.empty() ? "leaves no explosion" : "";
          }},
+        // The meet-time enemies, the chasers and the thrower.
+        {"HopperEnemyDef", EnemyDef<HopperEnemyDef>([](const HopperEnemyDef& d) -> std::string {
+             // Without hit points it would answer every hit as dead and never die.
+             return d.hp > 0 ? "" : "has no hit points";
+         })},
+        {"UFOPatrolEnemyDef", EnemyDef<UFOPatrolEnemyDef>([](const UFOPatrolEnemyDef& d) -> std::string {
+             if (d.hp <= 0) return "has no hit points";
+             // A step longer than its turn window would carry it past an end, and it would fly off for good.
+             if (d.speed * physics::Constants::TIME_STEP > 2.0f * UFOPatrolEnemy::TURN_DISTANCE) {
+                 return "flies past its turns";
+             }
+             return "";
+         })},
+        {"JumperEnemyDef", EnemyDef<JumperEnemyDef>([](const JumperEnemyDef& d) -> std::string {
+             return d.jumpHeight > 0.0f ? "" : "does not jump";
+         })},
+        {"BomberEnemyDef", EnemyDef<BomberEnemyDef>([](const BomberEnemyDef& d) -> std::string {
+             if (d.explosionPath.empty()) return "leaves no explosion";
+             return d.explosionTime > 0.0f && d.speed > 0.0f ? "" : "has no fuse or does not run";
+         })},
+        {"BikerEnemyDef", EnemyDef<BikerEnemyDef>([](const BikerEnemyDef& d) -> std::string {
+             // The biker reads his values from these properties alone.
+             for (const char* key : {"MeetTime", "RideSpeed", "RunSpeed", "EjectHeight", "EjectInvincibleTime",
+                                     "WheelRadius"}) {
+                 if (!PositiveProperty(d, key)) return std::string("has no positive property ") + key;
+             }
+             return d.shapes.size() == 2 ? "" : "has no second shape for the bike";
+         })},
+        {"SpiderDef", EnemyDef<SpiderDef>([](const SpiderDef& d) -> std::string {
+             return d.mass > 0.0f && d.jumpHeight > 0.0f && d.hugFaceTime > 0.0f ? "" : "cannot leap or hold on";
+         })},
+        {"NetThrowerEnemyDef", EnemyDef<NetThrowerEnemyDef>([](const NetThrowerEnemyDef& d) -> std::string {
+             const bool upwards = d.throwAngle > 0.0f && d.throwAngle < 90.0f;
+             return d.throwSpeed > 0.0f && upwards && d.throwWaitTime > 0.0f ? "" : "cannot throw";
+         })},
         {"Material",
          [](const std::string& path, const nlohmann::json&) -> std::string {
              return engine::Resources::Load<engine::Material>(path) ? "" : "does not load as a material";

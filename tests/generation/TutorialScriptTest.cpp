@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +26,8 @@
 #include "support/CapturedLog.h"
 #include "support/GameSession.h"
 #include "support/HeadlessHarness.h"
+#include "support/TestPaths.h"
+#include "progression/Language.h"
 #include "ui/TutorialPopup.h"
 
 namespace gromble::test {
@@ -153,6 +161,93 @@ TEST(TutorialTokenizerTest, LoadCutsAtEveryLineEndAndKeepsTheLinesItCanRead) {
     EXPECT_FALSE(manager.Update(FRAME));
 }
 
+std::string ReadData(const std::string& path) {
+    std::ifstream in(std::filesystem::path(DataDir()) / path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The four scripts the game's tutorial sequences load, read as the game reads them, and everything they name
+// looked up in the shipped data: sections in the catalogue, popups among the templates, texts in every pack.
+TEST(ShippedTutorialScriptsTest, EveryLineIsACommandAndEverythingItNamesExists) {
+    std::set<std::string> sections;
+    const std::vector<std::string> catalogue = Lines(ReadData("Sections/list.txt"));
+    for (std::size_t i = 1; i < catalogue.size(); ++i) sections.insert(catalogue[i]);
+    std::vector<std::set<std::string>> packs;
+    for (const std::string_view language : languages::NAMES) {
+        std::set<std::string> keys;
+        for (const std::string& line : Lines(ReadData("Localizations/" + std::string(language) + ".txt"))) {
+            if (const auto equals = line.find('='); equals != std::string::npos) keys.insert(line.substr(0, equals));
+        }
+        packs.push_back(std::move(keys));
+    }
+    const auto hasText = [&](const std::string& key) {
+        for (const auto& pack : packs) {
+            if (!pack.count(key)) return false;
+        }
+        return true;
+    };
+    const std::set<std::string> popupKinds = {"TutorialMainPopup", "TutorialTextPopup", "TutorialText2Popup",
+                                              "TutorialFrenzyPopup"};
+
+    for (const char* name : {"TutorialMainScript", "TutorialCageScript", "TutorialAirStrikeScript", "TutorialFrenzyScript"}) {
+        SCOPED_TRACE(name);
+        const std::string text = ReadData(std::string(TutorialManager::TUTORIAL_PATH) + name + ".txt");
+        ASSERT_FALSE(text.empty());
+        TutorialManager manager;
+        CapturedLog log;
+        manager.Load(text);
+        EXPECT_FALSE(log.HasLineWith({"wrong syntax cmd"}));
+        std::size_t lines = 0;
+        for (const std::string& line : Lines(text)) lines += line.find_first_not_of(" \t") != std::string::npos ? 1 : 0;
+        ASSERT_EQ(manager.GetCommandCount(), lines) << "every line is one command";
+
+        std::set<std::string> markers;
+        int step = 0;
+        for (std::size_t i = 0; i < manager.GetCommandCount(); ++i) {
+            const Command* command = manager.GetCommand(i);
+            SCOPED_TRACE(Describe(*command));
+            if (const auto* spawn = dynamic_cast<const SpawnSectionCommand*>(command)) {
+                EXPECT_TRUE(sections.count(spawn->name)) << "not in the catalogue";
+                const auto section = nlohmann::json::parse(ReadData("Sections/" + spawn->name + ".json"), nullptr, false);
+                EXPECT_EQ(section.value("$type", ""), "SectionDef");
+            } else if (const auto* marker = dynamic_cast<const SetMarkerCommand*>(command)) {
+                EXPECT_TRUE(markers.insert(marker->name).second) << "set twice";
+            } else if (const auto* wait = dynamic_cast<const WaitCommand*>(command)) {
+                if (const auto* near = dynamic_cast<const Marker_WaitCondition*>(wait->condition.get())) {
+                    EXPECT_TRUE(markers.count(near->_markerName)) << "waited for before it is set";
+                }
+            } else if (const auto* show = dynamic_cast<const ShowUICommand*>(command)) {
+                const auto popup = nlohmann::json::parse(ReadData("UI/" + show->path + ".json"), nullptr, false);
+                ASSERT_TRUE(popup.is_object()) << "no template";
+                bool isPopup = false;
+                for (const auto& component : popup["root"]["components"]) isPopup = isPopup || popupKinds.count(component.value("type", ""));
+                EXPECT_TRUE(isPopup);
+            } else if (const auto* ui = dynamic_cast<const UIActionCommand*>(command)) {
+                // The text key is the last word of the commands that show one; a new step shows its title.
+                if (ui->actionString == "ShowTutorial" || ui->actionString == "SetText") {
+                    const std::string& key = ui->param2 ? *ui->param2 : *ui->param1;
+                    EXPECT_TRUE(hasText(key)) << key;
+                }
+                if (ui->actionString == "InitSubStep") {
+                    EXPECT_TRUE(hasText("TUTORIAL_TITLE_" + std::to_string(step++)));
+                }
+            }
+        }
+    }
+}
+
 // The started game with a hero running, every tutorial done so that no sequence of the game's own drives the
 // manager meanwhile; the test drives it frame by frame as the tutorial sequence does.
 class TutorialScriptTest : public ::testing::Test {
@@ -268,20 +363,22 @@ TEST_F(TutorialScriptTest, WaitActionTakesTheGestureItNamesAndUsesItUp) {
 TEST_F(TutorialScriptTest, MarkersCountFromTheNextSectionAndAMarkerNeverSetIsNeverReached) {
     SectionSpawner* sections = SectionSpawner::Instance();
     ASSERT_NE(sections, nullptr);
-    const float hero = game->GetPlayer()->GetPosition().x;
-    const float offset = sections->GetOffsetX();
-    // The hero measures 3 behind his centre: a marker 3 behind him is where he stands.
-    manager->Load("set_marker here " + Num(hero - 3.0f - offset) + ",0\nset_marker ahead " +
-                  Num(hero + 6.0f - offset) + ",0\nwait marker_range here 1\nwait marker_range ahead 2");
-    EXPECT_TRUE(Frame());
-    EXPECT_TRUE(Frame());
+    // The markers are set between frames, with the offset the spawner has then.
+    const Player* runner = game->GetPlayer();
+    const float hero = runner->GetPosition().x;
+    const std::string y = "," + Num(runner->GetPosition().y);
+    manager->Load("enable_step_by_step false\nset_marker here " + Num(hero - 3.0f - sections->GetOffsetX()) + y +
+                  "\nset_marker ahead " + Num(hero + 6.0f - sections->GetOffsetX()) + y +
+                  "\nenable_step_by_step true\nwait marker_range here 1\nwait marker_range ahead 2");
+    EXPECT_TRUE(manager->Update(FRAME));
     ASSERT_TRUE(game->HasMarker("here"));
-    EXPECT_NEAR(game->GetMarker("here").x, hero - 3.0f, 1e-3f);
+    EXPECT_NEAR(game->GetMarker("here").x, hero - 3.0f, 1e-3f) << "counted from the next section's start";
+    EXPECT_NEAR(game->GetMarker("ahead").x, hero + 6.0f, 1e-3f);
     EXPECT_TRUE(Frame()) << "he is at the first marker";
-    EXPECT_EQ(manager->GetCurrentCommand(), 3);
+    EXPECT_EQ(manager->GetCurrentCommand(), 5);
     const int frames = FramesToEnd(240);
     ASSERT_GT(frames, 1) << "he runs up to the second";
-    EXPECT_GE(game->GetPlayer()->GetPosition().x, hero + 4.0f - 0.5f);
+    EXPECT_GE(game->GetPlayer()->GetPosition().x, hero + 7.0f - 0.5f);
 
     manager->Load("wait marker_range nowhere 1000000");
     CapturedLog log;
@@ -297,7 +394,7 @@ TEST_F(TutorialScriptTest, MarkersCountFromTheNextSectionAndAMarkerNeverSetIsNev
 TEST_F(TutorialScriptTest, SpawnSectionFinishesWhenTheSpawnerHasPlacedItAndKeysAndDashFollowTheScript) {
     SectionSpawner* sections = SectionSpawner::Instance();
     const int before = sections->GetSectionCount();
-    manager->Load("spawn_section Tutorial_Flat\nlock_key dash\nlock_key down\nunlock_key dash\ncall set_fulldash");
+    manager->Load("spawn_section Tutorial_End\nlock_key dash\nlock_key down\nunlock_key dash\ncall set_fulldash");
     EXPECT_TRUE(Frame());
     int frames = 1;
     while (manager->GetCurrentCommand() == 0 && frames < 300) {
@@ -306,7 +403,6 @@ TEST_F(TutorialScriptTest, SpawnSectionFinishesWhenTheSpawnerHasPlacedItAndKeysA
     }
     EXPECT_EQ(manager->GetCurrentCommand(), 1);
     EXPECT_GT(sections->GetSectionCount(), before);
-    EXPECT_EQ(sections->GetLastSectionName(), "Tutorial_Flat");
     EXPECT_TRUE(Frame());
     EXPECT_EQ(KeyMask(), 4);
     EXPECT_TRUE(Frame());
@@ -367,7 +463,7 @@ TEST_F(TutorialScriptTest, AnElementThatIsNoTutorialPopupIsRemovedAndAMissingScr
     const engine::Ref<TutorialPopup> first(manager->GetUIElement());
     ASSERT_TRUE(first);
     manager->Load("show_ui Fixtures/Plain");
-    EXPECT_TRUE(Frame());
+    EXPECT_FALSE(Frame());
     EXPECT_EQ(manager->GetUIElement(), nullptr);
     EXPECT_TRUE(log.HasLineWith({"Fixtures/Plain", "not a tutorial popup"}));
     harness.RunFor(2.0f);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/backend/sdl/OffscreenPicture.h"
 #include "engine/render/DrawList.h"
@@ -120,6 +122,48 @@ TEST_F(EffectsTest, BlurSoftensAnEdgeAndFlipsMirrorThePicture) {
     EXPECT_GT(edge, 0.2f);
     EXPECT_LT(edge, 0.8f);
     EXPECT_GT(Red(*soft, 20, 100), 0.9f);
+}
+
+TEST_F(EffectsTest, AColourMixMovesASpriteTowardsItsMixColourAndKeepsItsOutline) {
+    // A picture red on its left half and clear on its right.
+    std::vector<std::uint8_t> pixels(20 * 20 * 4, 0);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            pixels[(y * 20 + x) * 4] = 255;
+            pixels[(y * 20 + x) * 4 + 3] = 255;
+        }
+    }
+    struct Case {
+        const char* name;
+        float ratio;
+        bool textured;
+        bool blueMix;     // "_MixColor" set to blue; white when unset
+        float red, green, blue;  // at the picture's red half (or the solid quad)
+    };
+    const Case cases[] = {
+        {"no mix", 0.0f, true, false, 1, 0, 0},        {"half way to white", 0.5f, true, false, 1, 0.5f, 0.5f},
+        {"all white", 1.0f, true, false, 1, 1, 1},     {"past full is full", 3.0f, true, false, 1, 1, 1},
+        {"half way to blue", 0.5f, true, true, 0.5f, 0, 0.5f}, {"a solid quad", 0.5f, false, false, 1, 0.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawCommand quad = Quad({0, 0, 200, 200}, c.textured ? Color::White() : Color(1, 0, 0, 1));
+        if (c.textured) quad.texture = Texture::FromPixels(20, 20, pixels);
+        quad.material = Material("Sprite");
+        quad.material->SetFloat("_MixRatio", c.ratio);
+        if (c.blueMix) quad.material->SetColor("_MixColor", {0, 0, 1, 1});
+        EXPECT_FLOAT_EQ(quad.MixRatio(), std::min(c.ratio, 1.0f));
+        auto picture = Draw(quad);
+        ASSERT_TRUE(picture);
+        const Color mixed = picture->GetPixel(50, 100);
+        EXPECT_NEAR(mixed.r, c.red, 0.03f);
+        EXPECT_NEAR(mixed.g, c.green, 0.03f);
+        EXPECT_NEAR(mixed.b, c.blue, 0.03f);
+        // The clear half lets the black through: the mix colours the picture, not its box.
+        if (c.textured) {
+            EXPECT_LT(picture->GetPixel(150, 100).r + picture->GetPixel(150, 100).g, 0.05f);
+        }
+    }
 }
 
 TEST_F(EffectsTest, ScrollAndWaterWrapTheirPictureRoundAtItsOffset) {

@@ -216,22 +216,25 @@ void AddEffects(Catalogue& catalogue) {
                       c.Paint(Capsule({-1.85f, 0}, {1.85f, 0}, 0.1f), Soft(Hex(0xFF5A5A), 0.03f));
                       c.Paint(Capsule({-1.85f, 0}, {1.85f, 0}, 0.04f), Soft(Hex(0xFFE0E0), 0.02f));
                   });
-    catalogue.Add(fx + "ShieldAura", "the invincibility bubble around the hero (centre on his middle)", 2.8f, 2.8f,
-                  [](Canvas& c) {
-                      c.Paint(Circle({0, 0}, 1.3f), Radial(WithAlpha(Hex(0x6FD0FF), 0.05f),
-                                                           WithAlpha(Hex(0x6FD0FF), 0.35f), {0, 0}, 1.3f, 0.03f));
-                      c.Paint(Ring({0, 0}, 1.28f, 0.06f), Soft(WithAlpha(Hex(0xB8F0FF), 0.9f), 0.03f));
-                      c.Paint(Arc({0, 0}, 1.05f, 110, 160, 0.08f), Soft(WithAlpha(White(), 0.7f), 0.03f));
+    // The auras are painted in white and greys: the game tints them with each hero's own shield colours.
+    catalogue.Add(fx + "ShieldAura", "the invincibility bubble around the hero, white to take his tint (centre on his middle)",
+                  2.8f, 2.8f, [](Canvas& c) {
+                      c.Paint(Circle({0, 0}, 1.3f), Radial(WithAlpha(White(), 0.06f), WithAlpha(White(), 0.42f),
+                                                           {0, 0}, 1.3f, 0.03f));
+                      c.Paint(Ring({0, 0}, 1.28f, 0.07f), Soft(WithAlpha(White(), 0.95f), 0.03f));
+                      c.Paint(Ring({0, 0}, 1.12f, 0.025f), Soft(WithAlpha(White(), 0.35f), 0.02f));
+                      c.Paint(Arc({0, 0}, 1.05f, 110, 160, 0.08f), Soft(WithAlpha(White(), 0.9f), 0.03f));
+                      c.Paint(Arc({0, 0}, 1.05f, 290, 320, 0.05f), Soft(WithAlpha(White(), 0.6f), 0.03f));
                   });
     catalogue.Add(
-        fx + "DashAura", "the dash's rush of air: streaks trailing behind the hero (centre on his middle)", 2.8f, 2.2f,
-        [](Canvas& c) {
-            c.Paint(Ellipse({0.2f, 0}, 1.15f, 0.95f), Soft(WithAlpha(Hex(0xFFD23A), 0.25f), 0.2f));
-            for (auto [y, l] :
-                 {std::pair{0.6f, 0.9f}, std::pair{0.25f, 1.3f}, std::pair{-0.1f, 1.1f}, std::pair{-0.5f, 0.8f}}) {
-                c.Paint(Taper({-1.3f, y}, {-1.3f + l, y}, 0.01f, 0.06f), Soft(WithAlpha(White(), 0.8f), 0.02f));
+        fx + "DashAura", "the dash's rush of air: white streaks trailing behind the hero, to take his tint (centre on his middle)",
+        2.8f, 2.2f, [](Canvas& c) {
+            c.Paint(Ellipse({0.2f, 0}, 1.15f, 0.95f), Soft(WithAlpha(White(), 0.22f), 0.2f));
+            for (auto [y, l] : {std::pair{0.7f, 0.8f}, std::pair{0.4f, 1.2f}, std::pair{0.1f, 1.4f},
+                                std::pair{-0.2f, 1.1f}, std::pair{-0.55f, 0.9f}}) {
+                c.Paint(Taper({-1.35f, y}, {-1.35f + l, y}, 0.01f, 0.07f), Soft(WithAlpha(White(), 0.9f), 0.02f));
             }
-            c.Paint(Arc({-0.3f, 0}, 1.0f, -50, 50, 0.08f), Soft(WithAlpha(Hex(0xFFF0B0), 0.8f), 0.04f));
+            c.Paint(Arc({-0.3f, 0}, 1.0f, -50, 50, 0.1f), Soft(WithAlpha(White(), 0.9f), 0.04f));
         });
     const std::pair<const char*, std::uint32_t> hits[] = {{"", 0xFF4A4A}, {"_Green", 0x7BE84A}, {"_Blue", 0x4FA8FF}};
     for (const auto& [suffix, color] : hits) {

@@ -80,8 +80,9 @@ Camera::Camera() { Existing().push_back(this); }
 
 Camera::~Camera() { std::erase(Existing(), this); }
 
-std::vector<Camera*> Camera::AllCameras() {
-    std::vector<Camera*> cameras;
+const std::vector<Camera*>& Camera::AllCameras() {
+    static std::vector<Camera*> cameras;
+    cameras.clear();
     for (Camera* camera : Existing()) {
         if (camera->IsActiveAndEnabled()) cameras.push_back(camera);
     }
@@ -90,11 +91,16 @@ std::vector<Camera*> Camera::AllCameras() {
 }
 
 Camera* Camera::Main() {
-    std::vector<Camera*> cameras = AllCameras();
-    for (Camera* camera : cameras) {
-        if (camera->Owner().Name() == "MainCamera") return camera;
+    // Walks the cameras' own list, not AllCameras', so that asking for it while the frame walks the cameras
+    // leaves that walk's list alone. The first by depth is the earliest made of the lowest depth.
+    Camera* first = nullptr;
+    Camera* named = nullptr;
+    for (Camera* camera : Existing()) {
+        if (!camera->IsActiveAndEnabled()) continue;
+        if (first == nullptr || camera->depth < first->depth) first = camera;
+        if (camera->Owner().Name() == "MainCamera" && (named == nullptr || camera->depth < named->depth)) named = camera;
     }
-    return cameras.empty() ? nullptr : cameras.front();
+    return named != nullptr ? named : first;
 }
 
 void Camera::ReadFields(const nlohmann::json& fields) {

@@ -51,8 +51,9 @@ public:
     ~Camera() override;
 
     // Every enabled camera on an active object, by depth (then creation order). Drawn every frame, so it
-    // reads a list the cameras keep of themselves rather than searching the scene.
-    static std::vector<Camera*> AllCameras();
+    // reads a list the cameras keep of themselves rather than searching the scene, into a list kept between calls
+    // (no allocation a frame); the list holds until the next call.
+    static const std::vector<Camera*>& AllCameras();
     // The enabled camera on the object named "MainCamera", else the first by depth.
     static Camera* Main();
 

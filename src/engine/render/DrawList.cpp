@@ -4,6 +4,11 @@
 
 namespace engine {
 
+namespace {
+const std::string MIX_RATIO = "_MixRatio";
+const std::string MIX_COLOR = "_MixColor";
+}  // namespace
+
 DrawRect DrawCommand::Bounds() const {
     if (kind == Kind::LINE) {
         if (points.empty()) return {};
@@ -40,6 +45,14 @@ Vector4 DrawCommand::ShaderVector(const std::string& name) const {
     }
     return {0, 0, 0, 0};
 }
+
+float DrawCommand::MixRatio() const {
+    if (!material) return 0.0f;
+    const float ratio = material->GetFloat(MIX_RATIO, 0.0f);
+    return ratio > 0.0f ? std::min(ratio, 1.0f) : 0.0f;  // NaN reads as no mix
+}
+
+Color DrawCommand::MixColor() const { return material ? material->GetColor(MIX_COLOR) : Color::White(); }
 
 void DrawList::AddTarget(std::shared_ptr<const Texture> target) {
     if (!target || FindTarget(target->Id()) != nullptr) return;

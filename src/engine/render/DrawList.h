@@ -82,6 +82,10 @@ struct DrawCommand {
     // A vector an effect reads: the material's own when it sets one of that name, else the global one recorded
     // with the command, else (0, 0, 0, 0).
     Vector4 ShaderVector(const std::string& name) const;
+    // How far the material mixes the picture towards its "_MixColor" (white when unset): its "_MixRatio",
+    // held within 0..1; 0 without a material.
+    float MixRatio() const;
+    Color MixColor() const;
 };
 
 // The commands of one rendered frame, in drawing order.

@@ -111,17 +111,21 @@ const std::vector<Fonts::Face>& Fonts::Faces() {
     return faces;
 }
 
-std::vector<int> Fonts::ChainFor(std::string_view language) {
-    if (language == "Thai" || language == "th") return {THAI, LATIN, CJK};
+const std::vector<int>& Fonts::ChainFor(std::string_view language) {
+    // Every text asks for its chain several times a frame: three fixed chains, never built again.
+    static const std::vector<int> thai{THAI, LATIN, CJK};
+    static const std::vector<int> cjk{CJK, LATIN, THAI};
+    static const std::vector<int> latin{LATIN, THAI, CJK};
+    if (language == "Thai" || language == "th") return thai;
     if (language == "Chinese" || language == "cn" || language == "Korean" || language == "kr" ||
         language == "Japanese" || language == "jp" || language == "CJK") {
-        return {CJK, LATIN, THAI};
+        return cjk;
     }
-    return {LATIN, THAI, CJK};
+    return latin;
 }
 
 int Fonts::FaceFor(char32_t character, std::string_view language) {
-    const std::vector<int> chain = ChainFor(language);
+    const std::vector<int>& chain = ChainFor(language);
     // Spaces and line ends belong to whatever face is current; the first face is as good as any.
     if (character == ' ' || character == '\n' || character == '\t') return chain.front();
     for (int face : chain) {

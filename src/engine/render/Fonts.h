@@ -31,7 +31,7 @@ public:
     static const std::vector<Face>& Faces();
     // The face order for a language name ("Thai", "Korean", "Chinese", "English"...), code ("th", "kr", "cn")
     // or the name of the face it starts with ("Latin", "Thai", "CJK").
-    static std::vector<int> ChainFor(std::string_view language);
+    static const std::vector<int>& ChainFor(std::string_view language);
     // The face drawing a character for a language, -1 when none has it.
     static int FaceFor(char32_t character, std::string_view language);
     // One line of text cut into runs of one face each.

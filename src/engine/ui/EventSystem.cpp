@@ -59,6 +59,9 @@ EventSystem& EventSystem::Instance() {
 void EventSystem::ResetForTests() {
     EventSystem& s = Instance();
     s.canvases.clear();
+    s.sortedCanvases.clear();
+    s.layoutCanvases.clear();
+    s.drawCanvases.clear();
     s.pointers.clear();
     s.selected.Reset();
     s.lastRefusal.clear();
@@ -94,26 +97,37 @@ void EventSystem::RemoveCanvas(Canvas& canvas) {
     Prune();
 }
 
-std::vector<Canvas*> EventSystem::Canvases() {
+void EventSystem::CollectCanvases(std::vector<Canvas*>& out) {
     Prune();
-    std::vector<Canvas*> out;
+    out.clear();
     for (const Ref<Canvas>& c : canvases) {
         if (c->IsActiveAndEnabled() && c->IsRoot()) out.push_back(c.Get());
     }
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
+}
+
+const std::vector<Canvas*>& EventSystem::Canvases() {
+    CollectCanvases(sortedCanvases);
+    return sortedCanvases;
+}
+
+bool EventSystem::HasCanvases() {
+    Prune();
+    return std::any_of(canvases.begin(), canvases.end(),
+                       [](const Ref<Canvas>& c) { return c->IsActiveAndEnabled() && c->IsRoot(); });
 }
 
 void EventSystem::UpdateLayouts() {
     const RenderPipeline& pipeline = RenderPipeline::Instance();
-    for (Canvas* c : Canvases()) c->UpdateLayout(pipeline.ScreenWidth(), pipeline.ScreenHeight());
+    CollectCanvases(layoutCanvases);
+    for (Canvas* c : layoutCanvases) c->UpdateLayout(pipeline.ScreenWidth(), pipeline.ScreenHeight());
 }
 
 EventSystem::Hit EventSystem::Raycast(Vector2 point) {
     const int height = RenderPipeline::Instance().ScreenHeight();
     // Boxes may reach past the screen, but no finger does.
     if (point.x < 0 || point.y < 0 || point.x >= RenderPipeline::Instance().ScreenWidth() || point.y >= height) return {};
-    const auto all = Canvases();
+    const auto& all = Canvases();
     // Front to back: the last canvas drawn first, and inside it the last graphic drawn.
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         if (Graphic* g = (*it)->Raycast(point, height)) return {g, *it};
@@ -134,7 +148,7 @@ UIComponent* EventSystem::FindHandler(SceneObject* from, bool drag) {
 }
 
 void EventSystem::ProcessTouches() {
-    if (Canvases().empty()) {
+    if (!HasCanvases()) {
         pointers.clear();
         return;
     }
@@ -196,10 +210,11 @@ void EventSystem::ProcessTouches() {
 }
 
 void EventSystem::Draw(DrawList& list) {
-    if (Canvases().empty()) return;
+    if (!HasCanvases()) return;
     UpdateLayouts();
     const RenderPipeline& pipeline = RenderPipeline::Instance();
-    for (Canvas* c : Canvases()) c->Draw(list, pipeline.ScreenWidth(), pipeline.ScreenHeight());
+    CollectCanvases(drawCanvases);
+    for (Canvas* c : drawCanvases) c->Draw(list, pipeline.ScreenWidth(), pipeline.ScreenHeight());
 }
 
 std::string EventSystem::WhyUnreachable(SceneObject& object, UIComponent& widget, Vector2& point) {

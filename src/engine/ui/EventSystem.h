@@ -44,8 +44,9 @@ public:
 
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
-    // Enabled outermost canvases, in drawing order (lowest sorting order first).
-    std::vector<Canvas*> Canvases();
+    // Enabled outermost canvases, in drawing order (lowest sorting order first). The list is kept between calls
+    // (a frame asks for it several times) and holds until the next call.
+    const std::vector<Canvas*>& Canvases();
 
     void UpdateLayouts();
     // The frontmost graphic that takes a touch at a screen point (pixels, y up).
@@ -82,6 +83,13 @@ private:
     std::string WhyUnreachable(SceneObject& object, UIComponent& widget, Vector2& point);
 
     std::vector<Ref<Canvas>> canvases;
+    // Kept lists of the enabled root canvases: one for callers, and one each for the layout and drawing walks, so
+    // that a canvas asking for the list while being walked cannot change the list under the walk.
+    std::vector<Canvas*> sortedCanvases;
+    std::vector<Canvas*> layoutCanvases;
+    std::vector<Canvas*> drawCanvases;
+    void CollectCanvases(std::vector<Canvas*>& out);
+    bool HasCanvases();
     std::map<int, Pointer> pointers;
     Ref<InputField> selected;
     std::string lastRefusal;

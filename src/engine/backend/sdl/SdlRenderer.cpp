@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -75,6 +76,25 @@ std::vector<std::uint8_t> Grey(const std::vector<std::uint8_t>& in, float amount
         }
     }
     return out;
+}
+
+// Each texel's colour moved towards the mix colour by amount; its alpha kept, so the outline stays.
+std::vector<std::uint8_t> Mix(const std::vector<std::uint8_t>& in, const std::array<int, 3>& towards, float amount) {
+    std::vector<std::uint8_t> out(in);
+    for (std::size_t i = 0; i + 3 < out.size(); i += 4) {
+        for (int c = 0; c < 3; ++c) {
+            out[i + c] = static_cast<std::uint8_t>(std::lround(in[i + c] + (towards[c] - in[i + c]) * amount));
+        }
+    }
+    return out;
+}
+
+// A mix is drawn from a variant picture per step of MIX_STEPS and per colour, packed into the variant's key.
+constexpr int MIX_STEPS = 32;
+int MixKey(float ratio, const Color& color) {
+    auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const int level = static_cast<int>(std::lround(ratio * MIX_STEPS));
+    return (level << 24) | (channel(color.r) << 16) | (channel(color.g) << 8) | channel(color.b);
 }
 
 }  // namespace
@@ -163,8 +183,14 @@ SDL_Texture* SdlRenderer::VariantFor(const Texture& texture, const std::shared_p
     if (pixels.empty()) return nullptr;
     const int w = texture.Width();
     const int h = texture.Height();
-    pixels = variant == Variant::GREY ? Grey(pixels, static_cast<float>(parameter) / 16.0f)
-                                      : BoxBlur(pixels, w, h, std::max(1, parameter));
+    if (variant == Variant::GREY) {
+        pixels = Grey(pixels, static_cast<float>(parameter) / 16.0f);
+    } else if (variant == Variant::MIX) {
+        const std::array<int, 3> towards{(parameter >> 16) & 0xFF, (parameter >> 8) & 0xFF, parameter & 0xFF};
+        pixels = Mix(pixels, towards, static_cast<float>(parameter >> 24) / MIX_STEPS);
+    } else {
+        pixels = BoxBlur(pixels, w, h, std::max(1, parameter));
+    }
     if (entry.texture == nullptr) {
         entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         if (entry.texture == nullptr) return nullptr;
@@ -255,6 +281,8 @@ void SdlRenderer::DrawQuad(const DrawCommand& command) {
         tint = MultiplyColor(tint, SkyShading::SunTint(command));
     }
 
+    // The colour mix (a hero flashing white as he is switched) applies to plain sprites.
+    const float mix = effect == Material::Effect::SPRITE ? command.MixRatio() : 0.0f;
     SDL_Texture* texture = nullptr;
     if (command.texture) {
         if (effect == Material::Effect::GREY) {
@@ -263,6 +291,8 @@ void SdlRenderer::DrawQuad(const DrawCommand& command) {
         } else if (effect == Material::Effect::BLUR) {
             const int radius = static_cast<int>(std::lround(command.material->GetFloat("_BlurSize", 2.0f)));
             texture = VariantFor(*command.texture, command.texture, Variant::BLUR, std::clamp(radius, 1, 64));
+        } else if (const int mixKey = MixKey(mix, command.MixColor()); (mixKey >> 24) > 0) {
+            texture = VariantFor(*command.texture, command.texture, Variant::MIX, mixKey);
         } else {
             texture = TextureFor(*command.texture, command.texture);
         }
@@ -270,6 +300,9 @@ void SdlRenderer::DrawQuad(const DrawCommand& command) {
     } else if (effect == Material::Effect::GREY) {
         const float amount = std::clamp(command.material->GetFloat("_GreyAmount", 1.0f), 0.0f, 1.0f);
         tint = LerpColor(tint, Greyscale(tint), amount);
+    } else if (mix > 0.0f) {
+        const Color towards = command.MixColor();
+        tint = LerpColor(tint, {towards.r, towards.g, towards.b, tint.a}, mix);
     }
     const SDL_Color color = ToSdl(tint);
 

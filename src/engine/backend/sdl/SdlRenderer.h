@@ -44,7 +44,7 @@ private:
         int height = 0;
         std::uint32_t rendered = 0;  // bumped each time something is drawn into it
     };
-    enum class Variant { GREY, BLUR };
+    enum class Variant { GREY, BLUR, MIX };
     using VariantKey = std::tuple<std::uint64_t, int, int>;  // texture id, variant, parameter
     struct VariantTexture {
         SDL_Texture* texture = nullptr;
