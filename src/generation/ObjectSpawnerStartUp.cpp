@@ -9,11 +9,14 @@
 #include "actors/Explosion.h"
 #include "actors/GunBullet.h"
 #include "actors/HopperEnemy.h"
+#include "actors/Jedi.h"
+#include "actors/KillBill.h"
 #include "actors/LaserBeam.h"
 #include "actors/Medal.h"
 #include "actors/Player.h"
 #include "actors/PowerUp.h"
 #include "actors/RoboCop.h"
+#include "actors/SpartanWarrior.h"
 #include "actors/UFOPatrolEnemy.h"
 #include "core/Game.h"
 #include "core/GraphicProfiler.h"
@@ -225,10 +228,9 @@ std::unique_ptr<ObjectPool<LevelObject>> CreateHeroPool(LevelObject::PoolType ty
         case Type::COMMANDO: return std::make_unique<LevelObjectPool<Commando>>();
         case Type::ROBO_COP: return std::make_unique<LevelObjectPool<RoboCop>>();
         case Type::AGENT: return std::make_unique<LevelObjectPool<Agent>>();
-        // The close-combat heroes, until their own classes join.
-        case Type::JEDI: return std::make_unique<LevelObjectPool<Player>>();
-        case Type::KILL_BILL: return std::make_unique<LevelObjectPool<Player>>();
-        case Type::SPARTAN_WARRIOR: return std::make_unique<LevelObjectPool<Player>>();
+        case Type::JEDI: return std::make_unique<LevelObjectPool<Jedi>>();
+        case Type::KILL_BILL: return std::make_unique<LevelObjectPool<KillBill>>();
+        case Type::SPARTAN_WARRIOR: return std::make_unique<LevelObjectPool<SpartanWarrior>>();
         default: return nullptr;
     }
 }

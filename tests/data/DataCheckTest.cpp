@@ -42,9 +42,11 @@
 #include "actors/AnimationExtraInfo.h"
 #include "actors/AirStrikeBomb.h"
 #include "actors/AirStrikeCaller.h"
+#include "actors/Ambushers.h"
 #include "actors/BikerEnemy.h"
 #include "actors/BomberEnemy.h"
 #include "actors/BulletEater.h"
+#include "actors/DeadlyObstacles.h"
 #include "actors/DestroyableObstacle.h"
 #include "actors/FallingPlatform.h"
 #include "actors/HiddenBox.h"
@@ -58,7 +60,10 @@
 #include "engine/anim/Animator.h"
 #include "actors/Medal.h"
 #include "actors/PowerUp.h"
+#include "actors/Jedi.h"
+#include "actors/KillBill.h"
 #include "actors/PlayerDef.h"
+#include "actors/SpartanWarrior.h"
 #include "actors/Agent.h"
 #include "actors/Commando.h"
 #include "actors/Explosion.h"
@@ -113,6 +118,25 @@ Check EnemyDef(std::function<std::string(const T&)> problem) {
     };
 }
 
+// A direct child of a template node, by name.
+const engine::Template::Node* ChildNode(const engine::Template::Node& node, const std::string& name) {
+    for (const engine::Template::Node& child : node.children) {
+        if (child.name == name) return &child;
+    }
+    return nullptr;
+}
+
+// An ambushing enemy's definition, with the template it names: the children it reads and values it can act on.
+template <class T>
+Check AmbusherDef(std::function<const char*(const T&, const engine::Template*)> problem) {
+    return [problem](const std::string& path, const nlohmann::json&) -> std::string {
+        auto definition = std::dynamic_pointer_cast<const T>(engine::Resources::Load<ObjectDef>(path));
+        if (!definition) return "does not load as its enemy's definition";
+        auto tmpl = engine::Resources::Load<engine::Template>("LevelObjects/Templates/" + definition->templatePath);
+        return problem(*definition, tmpl.get());
+    };
+}
+
 // A positive number in the named property of a definition.
 bool PositiveProperty(const ObjectDef& definition, const char* key) {
     for (const EntryDef& entry : definition.properties) {
@@ -141,6 +165,12 @@ Check HeroDef(std::vector<std::string> weaponKeys) {
                 return "fires \"" + shot->value + "\", which is no projectile";
             }
             for (const char* key : {"FireDelay", "FireRange"}) {
+                if (!PositiveProperty(*definition, key)) return std::string("has no positive ") + key;
+            }
+        }
+        // The orb-thrower: each throw lasts its reach's share of the throw time, so no reach means no throw.
+        if (std::is_same_v<T, JediPlayerDef>) {
+            for (const char* key : {"MaxBallDistance", "MinBallDistance", "MaxThrowTime"}) {
                 if (!PositiveProperty(*definition, key)) return std::string("has no positive ") + key;
             }
         }
@@ -212,6 +242,9 @@ const std::map<std::string, Check>& Checks() {
         {"CommandoPlayerDef", HeroDef<CommandoPlayerDef>({"GunShakeAngle"})},
         {"RoboCopPlayerDef", HeroDef<RoboCopPlayerDef>({})},
         {"AgentPlayerDef", HeroDef<AgentPlayerDef>({})},
+        {"JediPlayerDef", HeroDef<JediPlayerDef>({})},
+        {"KillBillPlayerDef", HeroDef<KillBillPlayerDef>({})},
+        {"SpartanWarriorPlayerDef", HeroDef<SpartanWarriorPlayerDef>({})},
         {"GunBulletDef", ShotDef<GunBulletDef>()},
         {"KillBillShadowDef", ShotDef<KillBillShadowDef>()},
         {"ExplosionDef",
@@ -254,6 +287,39 @@ const std::map<std::string, Check>& Checks() {
         {"FallingPlatformDef", PickupDef<FallingPlatformDef>([](const FallingPlatformDef& d) { return d.fallImpulse > 0; })},
         {"DestroyableObstacleDef", PickupDef<DestroyableObstacleDef>([](const DestroyableObstacleDef&) { return true; })},
         {"HiddenBoxDef", PickupDef<HiddenBoxDef>([](const HiddenBoxDef& d) { return !d.hiddenObjectNames.empty(); })},
+        {"DiggerEnemyDef", AmbusherDef<DiggerEnemyDef>([](const DiggerEnemyDef& d, const engine::Template* t) {
+             // The rise shows the pile after the last one dug: a digger needs two at least.
+             const engine::Template::Node* dirt = t != nullptr ? ChildNode(t->Root(), "Dirt") : nullptr;
+             if (dirt == nullptr || dirt->children.size() < 2) return "has fewer than two dirt piles";
+             return d.digTimePerPile > 0 && d.riseTime > 0 ? "" : "digs or rises in no time";
+         })},
+        {"HangerEnemyDef", AmbusherDef<HangerEnemyDef>([](const HangerEnemyDef& d, const engine::Template* t) {
+             if (t == nullptr || ChildNode(t->Root(), "Rope") == nullptr) return "hangs from no rope";
+             // Its drop slows to a stop over at least this long.
+             return d.minDownTime > 0 && d.downStartSpeed > 0 && d.upSpeed > 0 ? "" : "cannot drop and climb back";
+         })},
+        {"HammerSwingerEnemyDef",
+         AmbusherDef<HammerSwingerEnemyDef>([](const HammerSwingerEnemyDef& d, const engine::Template* t) {
+             const engine::Template::Node* display = t != nullptr ? ChildNode(t->Root(), "Display") : nullptr;
+             if (display == nullptr || ChildNode(*display, "Chain") == nullptr) return "swings on no chain";
+             return d.hammerRadius > 0 && d.swingMaxDistance > 0 ? "" : "swings a hammer that reaches nothing";
+         })},
+        {"RocketDef", PickupDef<RocketDef>([](const RocketDef& d) {
+             return PositiveProperty(d, "Speed") && PositiveProperty(d, "Mass") && PositiveProperty(d, "ExplosionScale");
+         })},
+        {"WheelDef", PickupDef<WheelDef>([](const WheelDef& d) {
+             return PositiveProperty(d, "Speed") && PositiveProperty(d, "Density");
+         })},
+        {"BarrelDef", PickupDef<BarrelDef>([](const BarrelDef& d) {
+             // Whole numbers, and hit points a shot can take away.
+             for (const char* key : {"Mass", "Damage", "Hp"}) {
+                 const auto found = std::find_if(d.properties.begin(), d.properties.end(),
+                                                 [key](const EntryDef& e) { return e.key == key; });
+                 if (found == d.properties.end() || LevelObject::ParseInt(found->value).value_or(0) <= 0) return false;
+             }
+             return PositiveProperty(d, "ExplosionScale");
+         })},
+        {"MineDef", PickupDef<MineDef>([](const MineDef& d) { return !d.explosionPath.empty() && d.explosionScale > 0; })},
         {"EnvTemplateMapper", LoadsAs<EnvTemplateMapper>("an environment asset")},
         {"SectionDef", LoadsAs<SectionDef>("a section")},
         {"SequenceSectionGeneratorDef", LoadsAs<SectionGeneratorDef>("a section generator")},
