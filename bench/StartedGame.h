@@ -6,6 +6,7 @@
 
 #include "GameScenes.h"
 #include "core/Game.h"
+#include "progression/SoundMgr.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Routine.h"
@@ -16,14 +17,20 @@ namespace bench {
 
 class StartDriver : public engine::Behaviour {};
 
-// Runs frames until Game's Init and StartGame have finished.
-inline void StartGame(engine::Engine& engine) {
+// Runs frames until Game's Init and StartGame have finished. withSounds: the boot's sound set-up first (the sound
+// manager's channels and the sound definitions), so the heroes and pickups play from their real packs; without it
+// every sound falls back on an empty pack and logs its absence, which a bench of the actors' own cost must not count.
+inline void StartGame(engine::Engine& engine, bool withSounds = false) {
     engine.ResetForTests();
     engine::SceneManager& scenes = engine::SceneManager::Instance();
     RegisterGameScenes(false);
     scenes.LoadScene("boot");
     scenes.LoadSceneAdditive("game");
     engine.RunFrame();
+    if (withSounds) {
+        SoundMgr::Instance().Init();
+        engine.RunFrame();
+    }
     Game* game = Game::Instance();
     auto* driver = engine::SceneObject::Create("Driver")->AddComponent<StartDriver>();
     auto started = std::make_shared<bool>(false);

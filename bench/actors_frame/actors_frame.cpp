@@ -7,6 +7,7 @@
 //     Goal: under 15 µs, no allocation.
 //   pickups: 150 medals with a magnet over 40 of them, every power-up and an air strike. Goal: under 60 µs, none.
 //   aliens: 40 aliens round a hero who strikes at them. Goal: under 50 µs, none.
+//   enemies: 40 enemies of every kind the spawner knows, ahead of an invincible hero. Goal: under 80 µs, none.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -105,7 +106,7 @@ Game& StandingHero() {
     engine::Random::InitState(5);
     GraphicProfiler::SetGameOption(GraphicProfiler::GameOption::GAME_EFFECT_LEVEL, 1);
     GraphicProfiler::SetGameOption(GraphicProfiler::GameOption::MODEL_LEVEL, 1);
-    bench::StartGame(engine);
+    bench::StartGame(engine, true);
     Game& game = *Game::Instance();
     game.StartRun();
     for (int i = 0; i < 60; ++i) engine.RunFrame();
@@ -172,7 +173,7 @@ void BM_HeroBoosters(benchmark::State& state) {
     Game& game = StandingHero();
     Player* hero = game.GetPlayer();
     const physics::Vector2 at = hero->GetPosition();
-    Measure(state, game, false, 3, 40, 20, [&] {
+    Measure(state, game, false, 10, 40, 20, [&] {
         Player* h = game.GetPlayer();
         if (h == nullptr) return;
         // Every booster, long enough for the whole case; the speed boost adds nothing, so he stays put.
@@ -191,7 +192,7 @@ BENCHMARK(BM_HeroBoosters)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Pickups(benchmark::State& state) {
     Game& game = StandingHero();
-    Measure(state, game, true, 3, 20, 30, [&] {
+    Measure(state, game, true, 10, 20, 30, [&] {
         Player* h = game.GetPlayer();
         if (h == nullptr) return;
         const physics::Vector2 at = h->GetPosition();
@@ -217,7 +218,7 @@ BENCHMARK(BM_Pickups)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Aliens(benchmark::State& state) {
     Game& game = StandingHero();
-    Measure(state, game, true, 2, 20, 30, [&] {
+    Measure(state, game, true, 10, 20, 30, [&] {
         Player* h = game.GetPlayer();
         if (h == nullptr) return;
         const physics::Vector2 at = h->GetPosition();
@@ -232,6 +233,29 @@ void BM_Aliens(benchmark::State& state) {
     Stop();
 }
 BENCHMARK(BM_Aliens)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+void BM_Enemies(benchmark::State& state) {
+    Game& game = StandingHero();
+    Measure(state, game, true, 10, 20, 30, [&] {
+        Player* h = game.GetPlayer();
+        if (h == nullptr) return;
+        const physics::Vector2 at = h->GetPosition();
+        const char* kinds[] = {"StaticEnemy", "StaticEnemy2", "BigStaticEnemy", "MovingEnemy", "HopperEnemy",
+                               "UFOPatrolEnemy", "JumperEnemy", "BomberEnemy", "BikerEnemy", "Spider",
+                               "NetThrowerEnemy", "DiggerEnemy", "HangerEnemy", "HammerSwingerEnemy", "Rocket",
+                               "Mine", "Barrel", "ElectricRod"};
+        constexpr int KINDS = sizeof(kinds) / sizeof(kinds[0]);
+        ObjectSpawner* objects = ObjectSpawner::Instance();
+        // The kinds in turn from bite reach to far off: the near ones meet him (he is invincible) while the far
+        // ones wait, walk, fly or throw.
+        for (int i = 0; i < 40; ++i) {
+            objects->SpawnLevelObject(kinds[i % KINDS], {at.x + 2.0f + 1.5f * static_cast<float>(i), at.y});
+        }
+        h->StartInvincible(1000.0f);
+    });
+    Stop();
+}
+BENCHMARK(BM_Enemies)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

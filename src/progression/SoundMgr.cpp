@@ -38,8 +38,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::shared_ptr<engine::AudioMixerGroup> FirstGroup(std::string_view name) {
-    auto groups = engine::AudioMixer::Instance().FindMatchingGroups(name);
-    return groups.empty() ? nullptr : groups.front();
+    return engine::AudioMixer::Instance().FindFirstMatchingGroup(name);
 }
 
 template <class T>

@@ -20,6 +20,7 @@
 #include "core/GameFixture.h"
 #include "core/GraphicProfiler.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/platform/Random.h"
 #include "generation/ObjectSpawner.h"
 #include "physics/Body.h"
 #include "physics/CollisionInfo.h"
@@ -32,6 +33,7 @@ namespace {
 using physics::Vector2;
 
 constexpr float X0 = 6000.0f;
+constexpr std::uint32_t COURSE_SEED = 1;
 
 // Something a strike may meet: a box of a category that counts the damage it takes, and breaks when asked to.
 class Target : public LevelObject {
@@ -539,7 +541,9 @@ TEST_F(MeleeHeroTest, EachHeroClearsAliensAndABreakableTargetWithHisWeapon) {
         SCOPED_TRACE(kind);
         Player* hero = SpawnHero<Player>(kind, -24.0f);
         ASSERT_NE(hero, nullptr);
-        // The camera with him from the start, so that the spawner keeps what is around him.
+        // The camera with him from the start, so that the spawner keeps what is around him. The sections it lays
+        // round the course come from one fixed draw, whatever the game drew before (the backgrounds draw too).
+        engine::Random::InitState(COURSE_SEED);
         game->GetGameCamera()->SetFollowTarget(hero);
         game->GetGameCamera()->SetPosition(hero->GetPosition());
         Frame();

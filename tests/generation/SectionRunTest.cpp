@@ -11,6 +11,7 @@
 #include "SpawnerFixture.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/platform/DiskFile.h"
+#include "engine/platform/Random.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -210,6 +211,7 @@ TEST_F(SectionRunWindowTest, TheWindowShowsGroundRunsWithTheirHoles) {
 }
 
 void SectionRunWindowTest::RunAndShoot() {
+    constexpr std::uint32_t RUN_SEED = 7;
     // Ten seconds in, past the opening; the runner stops a few frames before the picture so that the view is
     // where the test reads it.
     constexpr int FRAMES = 600;
@@ -221,6 +223,9 @@ void SectionRunWindowTest::RunAndShoot() {
                                                .screenshotPath = file.string(), .screenshotFrame = FRAMES});
     ASSERT_TRUE(backend) << "a window must open on the virtual display";
     engine::Engine::Instance().SetBackend(backend.get());
+    // The sections laid, and the enemies moving in them, come from one fixed draw, whatever the tests before this
+    // one in the same process drew.
+    engine::Random::InitState(RUN_SEED);
     StartRun();
     // The welcome popup of a first start would cover the view.
     ASSERT_TRUE(session.CloseMenus());

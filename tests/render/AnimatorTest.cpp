@@ -82,6 +82,9 @@ TEST_F(AnimatorTest, ParametersDriveTransitionsInTheFrameTheyAreSet) {
     animator->SetFloat("Speed", 0.5f);
     harness.RunFrames(1);
     EXPECT_EQ(State(), "Run");
+    // A state answers to its full path as well as its own name.
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Base.Run"));
+    EXPECT_FALSE(animator->GetCurrentAnimatorStateInfo(0).IsName("Base.Idle"));
     // The trigger is used up by the transition it fires; the any-state jump then runs to its exit time.
     animator->SetTrigger("Jump");
     harness.RunFrames(1);
@@ -196,6 +199,8 @@ TEST(AnimatorHashTest, NamesHashAsStandardCrc32) {
     EXPECT_EQ(engine::Animator::StringToHash("123456789"), static_cast<int>(0xCBF43926u));
     EXPECT_EQ(engine::Animator::StringToHash(""), 0);
     EXPECT_NE(engine::Animator::StringToHash("Run"), engine::Animator::StringToHash("run"));
+    EXPECT_EQ(engine::AnimatorController::PathToHash("Base Layer", "Run"), engine::Animator::StringToHash("Base Layer.Run"));
+    EXPECT_EQ(engine::AnimatorController::PathToHash("", ""), engine::Animator::StringToHash("."));
 }
 
 }  // namespace

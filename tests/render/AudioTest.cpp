@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/SceneObject.h"
@@ -124,6 +126,29 @@ TEST_F(AudioTest, SourcePlaysForItsClipsLengthThenStops) {
     Time::SetTimeScale(1.0f);
 }
 
+// Voices end out of order (stopped, or shorter clips running out first); every other voice must still be found
+// with its own place in its own clip.
+TEST_F(AudioTest, VoicesEndingOutOfOrderLeaveTheOthersPlaying) {
+    AudioSystem& audio = AudioSystem::Instance();
+    std::vector<AudioSystem::VoiceId> ids;
+    for (int i = 0; i < 6; ++i) {
+        // Voices 1 and 4 last 0.25 s, the rest 2 s.
+        const int samples = (i == 1 || i == 4) ? 11025 : 88200;
+        ids.push_back(audio.Play(AudioClip::Create("v" + std::to_string(i), samples, 1, 44100), {}));
+    }
+    audio.Stop(ids[2]);
+    audio.Stop(ids[2]);  // a second stop of the same voice touches no other
+    audio.Advance(0.5f);
+    const bool expected[] = {true, false, false, true, false, true};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(audio.IsPlaying(ids[i]), expected[i]) << "voice " << i;
+    EXPECT_EQ(audio.PlayingCount(), 3);
+    audio.SetTime(ids[3], 1.5f);
+    EXPECT_NEAR(audio.Time(ids[3]), 1.5f, 1e-4f);
+    EXPECT_NEAR(audio.Time(ids[5]), 0.5f, 1e-4f);
+    EXPECT_FALSE(audio.IsPlaying(0));
+    EXPECT_FALSE(audio.IsPlaying(ids.back() + 1));
+}
+
 TEST_F(AudioTest, OneShotsOutliveTheSourcesOwnClip) {
     auto* source = SceneObject::Create("Speaker")->AddComponent<AudioSource>();
     source->PlayOneShot(AudioClip::Create("long", 44100, 1, 44100), 0.5f);
@@ -145,6 +170,9 @@ TEST_F(AudioTest, MixerParametersAreDecibelsOnTheirGroups) {
     ASSERT_EQ(sfx.size(), 1u);
     EXPECT_EQ(music[0]->Path(), "Master/Music");
     EXPECT_EQ(mixer.FindMatchingGroups("Ambience").size(), 1u);
+    EXPECT_EQ(mixer.FindFirstMatchingGroup("Music"), music[0]);
+    EXPECT_EQ(mixer.FindFirstMatchingGroup("Master"), mixer.Master());
+    EXPECT_EQ(mixer.FindFirstMatchingGroup("Nowhere"), nullptr);
 
     struct Case {
         const char* parameter;

@@ -58,6 +58,14 @@ int AnimatorController::StringToHash(std::string_view name) {
     return static_cast<int>(static_cast<std::uint32_t>(crc));
 }
 
+int AnimatorController::PathToHash(std::string_view layer, std::string_view state) {
+    // CRC-32 runs on over consecutive pieces, so the three pieces hash as the joined text would.
+    uLong crc = crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(layer.data()), layer.size());
+    crc = crc32_z(crc, reinterpret_cast<const Bytef*>("."), 1);
+    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(state.data()), state.size());
+    return static_cast<int>(static_cast<std::uint32_t>(crc));
+}
+
 int AnimatorLayer::StateIndex(int nameHash) const {
     for (std::size_t i = 0; i < states.size(); ++i) {
         if (states[i].nameHash == nameHash) return static_cast<int>(i);

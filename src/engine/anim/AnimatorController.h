@@ -69,6 +69,8 @@ public:
 
     // The hash animators use for state and parameter names (CRC-32 of the UTF-8 bytes).
     static int StringToHash(std::string_view name);
+    // The hash of "<layer>.<state>", worked out without joining the two: animators ask for it every frame.
+    static int PathToHash(std::string_view layer, std::string_view state);
 
     int ParameterIndex(std::string_view name) const;
     int ParameterIndex(int hash) const;

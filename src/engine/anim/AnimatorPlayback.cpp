@@ -148,7 +148,7 @@ AnimatorStateInfo AnimatorPlayback::InfoOf(int layer, int stateIndex, double ela
     const AnimatorLayer& layerData = controller->layers[layer];
     const AnimatorState& state = layerData.states[stateIndex];
     info.shortNameHash = state.nameHash;
-    info.fullPathHash = AnimatorController::StringToHash(layerData.name + "." + state.name);
+    info.fullPathHash = AnimatorController::PathToHash(layerData.name, state.name);
     info.tagHash = AnimatorController::StringToHash(state.tag);
     info.length = state.clip->length;
     info.normalizedTime = static_cast<float>(elapsed / state.clip->length);

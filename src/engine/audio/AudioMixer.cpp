@@ -39,6 +39,13 @@ std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(std
     return found;
 }
 
+std::shared_ptr<AudioMixerGroup> AudioMixer::FindFirstMatchingGroup(std::string_view subPath) const {
+    for (const auto& group : groups) {
+        if (group->Path().find(subPath) != std::string::npos) return group;
+    }
+    return nullptr;
+}
+
 AudioMixerGroup* AudioMixer::GroupOf(std::string_view parameter) const {
     auto found = parameters.find(parameter);
     return found == parameters.end() ? nullptr : found->second;

@@ -38,6 +38,8 @@ public:
 
     // Groups whose path contains the text, in definition order ("Music" finds "Master/Music").
     std::vector<std::shared_ptr<AudioMixerGroup>> FindMatchingGroups(std::string_view subPath) const;
+    // The first of those, or none: asked for on every sound played, so it builds no list.
+    std::shared_ptr<AudioMixerGroup> FindFirstMatchingGroup(std::string_view subPath) const;
     std::shared_ptr<AudioMixerGroup> Master() const { return groups.front(); }
 
     // False for a name the mixer does not expose. Values are clamped to MIN_DB..MAX_DB.

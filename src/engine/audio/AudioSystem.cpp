@@ -32,14 +32,15 @@ void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> next) {
     device = std::move(next);
 }
 
+// Voices are appended with rising ids and removed without reordering, so the list stays sorted by id: every
+// channel asks after its voice each time a sound looks for a free one, and a burst of pickups keeps hundreds playing.
 AudioSystem::Voice* AudioSystem::Find(VoiceId id) {
-    auto found = std::find_if(voices.begin(), voices.end(), [id](const Voice& v) { return v.id == id; });
-    return found == voices.end() ? nullptr : &*found;
+    return const_cast<Voice*>(static_cast<const AudioSystem*>(this)->Find(id));
 }
 
 const AudioSystem::Voice* AudioSystem::Find(VoiceId id) const {
-    auto found = std::find_if(voices.begin(), voices.end(), [id](const Voice& v) { return v.id == id; });
-    return found == voices.end() ? nullptr : &*found;
+    auto found = std::lower_bound(voices.begin(), voices.end(), id, [](const Voice& v, VoiceId key) { return v.id < key; });
+    return found == voices.end() || found->id != id ? nullptr : &*found;
 }
 
 VoiceOutput AudioSystem::OutputOf(const Voice& voice) const {
@@ -69,10 +70,10 @@ AudioSystem::VoiceId AudioSystem::Play(const std::shared_ptr<AudioClip>& clip, c
 }
 
 void AudioSystem::Stop(VoiceId id) {
-    auto found = std::find_if(voices.begin(), voices.end(), [id](const Voice& v) { return v.id == id; });
-    if (found == voices.end()) return;
+    const Voice* found = Find(id);
+    if (found == nullptr) return;
     device->Stop(found->handle);
-    voices.erase(found);
+    voices.erase(voices.begin() + (found - voices.data()));
 }
 
 void AudioSystem::SetPaused(VoiceId id, bool paused) {
