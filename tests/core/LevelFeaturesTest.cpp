@@ -273,7 +273,8 @@ TEST_P(EnvironmentChangeTest, HoldsTheHeroAtThePortalSwapsTheLevelAndGivesTheTim
     EXPECT_LE(game->GetPlayerDisplayPosition().x, portal.x + 0.5f) << "held at the portal";
     GameCamera* camera = game->GetGameCamera();
     ASSERT_NE(camera, nullptr);
-    harness.RunFrames(2);
+    // The frame after time stops: the screen is held (or the blit started) for the one frame the level swaps in.
+    harness.RunFrames(1);
     EXPECT_EQ(camera->IsFakeScreenMode(), GetParam().effects == 0) << "a modest device holds the screen still";
     ASSERT_TRUE(WaitUntil([this] { return !game->IsChangingEnvironment(); }, 300));
     EXPECT_EQ(game->GetEnvironmentName(), next);

@@ -177,9 +177,11 @@ TEST_F(SequenceTest, AnOfferThatCannotBeMadeIsARunWithoutBooster) {
 
 // --- the tutorials ---
 
-// A main tutorial of our own: it locks the keys for a while of real time and frees them at its end.
+// A main tutorial of our own: it locks every key but the jump, waits for the hero's jump and frees them all.
+constexpr int ONLY_JUMP_FREE = 6;
 void PutMainTutorial() {
-    engine::Resources::Store().Put("TutorialScripts/TutorialMainScript.txt", "lock_key all\nwait until 0.5\nunlock_key all\n");
+    engine::Resources::Store().Put("TutorialScripts/TutorialMainScript.txt",
+                                   "lock_key all\nunlock_key jump\nwait action jump\nunlock_key all\n");
 }
 
 TEST_F(SequenceTest, TheFirstLaunchRunsTheMainTutorialAndItsEndIsStoredAndRecorded) {
@@ -187,11 +189,15 @@ TEST_F(SequenceTest, TheFirstLaunchRunsTheMainTutorialAndItsEndIsStoredAndRecord
     StartGame(0);
     EXPECT_EQ(game->GetCurrentSequenceType(), Game::SequenceType::TUTORIAL_MAIN);
     EXPECT_FALSE(Game::EnableRecord) << "nothing of the basic tutorial counts";
-    EXPECT_EQ(GameTestPeer::KeyMask(*game), 7);
+    EXPECT_EQ(GameTestPeer::KeyMask(*game), ONLY_JUMP_FREE);
     game->StartRun();
     harness.RunFrames(10);
     EXPECT_EQ(game->GetNormalRunDistance(), 0.0f);
+    EXPECT_EQ(game->GetCurrentSequenceType(), Game::SequenceType::TUTORIAL_MAIN) << "the lesson waits for the jump";
+    EXPECT_FALSE(game->FinishBasicTutorial());
+    harness.Tap();
     ASSERT_TRUE(SequenceOver());
+    EXPECT_EQ(GameTestPeer::KeyMask(*game), 0) << "the script freed the keys";
     EXPECT_TRUE(game->FinishBasicTutorial());
     EXPECT_EQ(engine::Prefs::GetInt(GameSave::PREF_COMPLETED_STEP_TUTORIAL, 0), 1);
     EXPECT_NE(session.Stored(GameSave::KEY_RUN_RECORD), "<no save>") << "the game was saved";
@@ -202,7 +208,7 @@ TEST_F(SequenceTest, TheFirstLaunchRunsTheMainTutorialAndItsEndIsStoredAndRecord
 TEST_F(SequenceTest, ATutorialCutShortByARestartSetsNothingAndFreesTheKeys) {
     PutMainTutorial();
     StartGame(0);
-    ASSERT_EQ(GameTestPeer::KeyMask(*game), 7);
+    ASSERT_EQ(GameTestPeer::KeyMask(*game), ONLY_JUMP_FREE);
     game->RestartGame(true);
     ASSERT_TRUE(WaitUntil([this] { return game->IsRestarting(); }, 10));
     EXPECT_EQ(GameTestPeer::KeyMask(*game), 0);
@@ -230,6 +236,10 @@ TEST_F(SequenceTest, LaterTutorialsStartAfterTheirWaitAndTheAirStrikeOnlyAfterAR
         {"frenzy", 7, 2, 20.1f, T::TUTORIAL_FRENZY},
         {"all done", 15, 2, 100.0f, T::NONE},
     };
+    // Scripts of our own that end a frame after they start: what is looked at is which tutorial starts.
+    for (const char* script : {"TutorialCageScript", "TutorialAirStrikeScript", "TutorialFrenzyScript"}) {
+        engine::Resources::Store().Put(std::string("TutorialScripts/") + script + ".txt", "wait until 0\n");
+    }
     StartGame(15);
     game->StartRun();
     ASSERT_TRUE(SequenceOver());
@@ -240,7 +250,6 @@ TEST_F(SequenceTest, LaterTutorialsStartAfterTheirWaitAndTheAirStrikeOnlyAfterAR
         RunRecord::Instance().Set(RecordElement::TRY_AGAIN_TIME, c.tries);
         game->CheckTutorialSequence();
         EXPECT_EQ(game->GetCurrentSequenceType(), c.starts);
-        // Without its script the tutorial ends at its first frame.
         ASSERT_TRUE(SequenceOver());
     }
 }
