@@ -91,12 +91,15 @@ protected:
     void SetUp() override {
         // A returning player's save: the lessons' locked keys and stopped time stay out of what these tests look
         // at (the booster offer still opens each run, as it does for him).
-        engine::Prefs::SetInt(GameSave::PREF_COMPLETED_STEP_TUTORIAL, static_cast<int>(Game::TutorialStep::ALL));
+        engine::Prefs::SetInt(GameSave::PREF_COMPLETED_STEP_TUTORIAL, TutorialsDone());
         game = session.Start();
         ASSERT_NE(game, nullptr) << "the game did not start";
         // The level with no menu over it, as a run has it.
         ASSERT_TRUE(session.CloseMenus());
     }
+
+    // The lessons the save says the player has had.
+    virtual int TutorialsDone() const { return static_cast<int>(Game::TutorialStep::ALL); }
 
     void SetFrameTime(float seconds) { ASSERT_TRUE(harness.Backend().SetFrameTime(seconds)); }
     void Frame(int count = 1) { harness.RunFrames(count); }
