@@ -31,6 +31,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/platform/Random.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Engine.h"
 #include "generation/ObjectSpawner.h"
 #include "physics/Body.h"
@@ -266,11 +267,12 @@ void BM_Enemies(benchmark::State& state) {
 BENCHMARK(BM_Enemies)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 // The hero's fire in a frenzy: the rifleman in his own dash fires three bullets a shot, blind, as fast as his gun
-// allows; bullets from earlier shots keep the air full, a beam and five of his blasts burn among the targets.
-// Each round starts the scene again (untimed): bullets topped up to 60, a new beam and blasts, 30 targets ahead.
-// He is held where he stands between steps, as if the screen ran with him. The animators are stepped once a step,
-// since his shots wait on his clip and the blasts' boxes are drawn by theirs; their step (every animator in the
-// scene, not only the actors') is timed apart, as animators_us, and its allocations are counted with the actors'.
+// allows, among 60 bullets in flight, a beam and five of his blasts, with 30 targets ahead. Each round starts the
+// scene again (untimed): what the last one left goes back, then a new beam, blasts and targets. Between steps,
+// as a frame would, the spawner's pass retires what ended, the air is topped up to 60 bullets, and he is put back
+// where he stands, as if the screen ran with him. The animators are stepped once a step, since his shots wait on
+// his clip and the blasts' boxes are drawn by theirs; their step (every animator in the scene, not only the
+// actors') is timed apart, as animators_us, and its allocations are counted with the actors'.
 void BM_HeroesFiring(benchmark::State& state) {
     Game& game = StandingHero();
     {
@@ -311,13 +313,32 @@ void BM_HeroesFiring(benchmark::State& state) {
         return c;
     };
 
+    // Bullets fanned over the targets make up for those that ended, each flying his range as his plain shots
+    // do, so that the air holds 60 at the start of every step; they are fired between steps, untimed.
+    int fanned = 0;
+    auto topUp = [&](Player& h, physics::Vector2 from) {
+        for (int i = census().bullets; i < BULLETS; ++i, ++fanned) {
+            GunBullet* shot = h.SpawnGunBullet("Bullet", {from.x + 1.0f + 0.3f * static_cast<float>(fanned % 10), from.y + 1.2f});
+            if (shot == nullptr) break;
+            const float a = -0.35f + 0.7f * static_cast<float>(fanned % 12) / 11.0f;
+            shot->SetDirection({std::cos(a), std::sin(a)});
+            shot->SetRange(14.0f);
+        }
+    };
+
     physics::Vector2 stand;
+    // The targets, some of which (the crates) the spawner keeps in its list of static objects.
+    std::vector<engine::Ref<LevelObject>> targets;
     auto setUp = [&] {
         // What the last round left (targets still standing, the medals the fallen ones dropped, spent shots)
         // goes back to the pools first, so that every round starts from the same scene.
         for (auto* node = objects->GetDynamicLevelObjectList().First(); node != nullptr; node = node->Next()) {
             if (node->value->IsEnabled()) node->value->MarkUnspawn();
         }
+        for (engine::Ref<LevelObject>& target : targets) {
+            if (LevelObject* standing = target.Get()) standing->MarkUnspawn();
+        }
+        targets.clear();
         Settle(game, 2);
         Player* h = game.GetPlayer();
         if (h == nullptr) return;
@@ -326,7 +347,7 @@ void BM_HeroesFiring(benchmark::State& state) {
         h->StartDash(1000.0f, 0);
         const char* kinds[] = {"StaticEnemy", "StaticEnemy2", "BigStaticEnemy", "MovingEnemy", "Crate"};
         for (int i = 0; i < 30; ++i) {
-            objects->SpawnLevelObject(kinds[i % 5], {stand.x + 4.0f + 0.9f * static_cast<float>(i), stand.y});
+            targets.emplace_back(objects->SpawnLevelObject(kinds[i % 5], {stand.x + 4.0f + 0.9f * static_cast<float>(i), stand.y}));
         }
         for (int i = 0; i < 5; ++i) {
             auto* blast = dynamic_cast<Explosion*>(
@@ -337,16 +358,6 @@ void BM_HeroesFiring(benchmark::State& state) {
         }
         if (auto* beam = dynamic_cast<LaserBeam*>(objects->SpawnLevelObject("LaserBeam", {stand.x + 0.5f, stand.y + 1.2f}))) {
             beam->SetDamage(1);
-        }
-        // Bullets in a fan over the targets, piercing (as the agent's do) so that they fly on to the end of
-        // the round; his own shots end on the first thing they hit.
-        for (int i = census().bullets; i < BULLETS; ++i) {
-            GunBullet* shot = h->SpawnGunBullet("Bullet", {stand.x + 1.0f + 0.3f * static_cast<float>(i % 10), stand.y + 1.2f});
-            if (shot == nullptr) break;
-            const float a = -0.35f + 0.7f * static_cast<float>(i % 12) / 11.0f;
-            shot->SetDirection({std::cos(a), std::sin(a)});
-            shot->SetLifetime(1.0f);
-            shot->SetGoThrough(true);
         }
     };
 
@@ -363,9 +374,12 @@ void BM_HeroesFiring(benchmark::State& state) {
         setUp();
         for (int s = 0; s < STEPS; ++s) {
             Player* h = game.GetPlayer();
+            // The frame's spawner pass, untimed: it retires the shots that ended, as every frame of the game does.
+            objects->Run();
             if (h != nullptr && h->GetBody() != nullptr) {
                 h->GetBody()->SetPosition(stand);
                 h->GetBody()->SetVelocity({});
+                topUp(*h, stand);
             }
             const Census before = census();
             const long stepBegan = allocations.load();
