@@ -27,6 +27,7 @@
 #include "actors/Player.h"
 #include "actors/PlayerSpeedController.h"
 #include "actors/PowerUp.h"
+#include "actors/StaticEnemy.h"
 #include "core/Game.h"
 #include "core/GraphicProfiler.h"
 #include "engine/anim/Animator.h"
@@ -243,6 +244,12 @@ void BM_Aliens(benchmark::State& state) {
         const physics::Vector2 at = h->GetPosition();
         const char* kinds[] = {"StaticEnemy", "StaticEnemy2", "BigStaticEnemy", "MovingEnemy"};
         ObjectSpawner* objects = ObjectSpawner::Instance();
+        // The last round's survivors go first: the hero never passes them, so they would pile up round after
+        // round on the same spots and the case would time hundreds of aliens instead of its forty.
+        for (auto* node = objects->GetDynamicLevelObjectList().First(); node != nullptr; node = node->Next()) {
+            if (dynamic_cast<StaticEnemy*>(node->value) != nullptr) node->value->MarkUnspawn();
+        }
+        Settle(game, 2);
         // Ten of each kind ahead of him, from bite reach to far off; he is invincible, so the near ones die
         // against him while the far ones watch and wait.
         for (int i = 0; i < 40; ++i) objects->SpawnLevelObject(kinds[i % 4], {at.x + 2.0f + 1.5f * static_cast<float>(i), at.y});

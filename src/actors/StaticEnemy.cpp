@@ -82,15 +82,22 @@ bool StaticEnemy::IsAlive() const { return !needUnspawn && hp > 0; }
 bool StaticEnemy::IsPlayerInRange(float xRange, float yRange) const {
     const Game* game = Game::Instance();
     if (game == nullptr || !game->IsPlayerPlaying()) return false;
-    const physics::Vector2 hero = game->GetPlayerPosition();
-    return std::abs(position.x - hero.x) < xRange && std::abs(position.y - hero.y) < yRange;
+    return InRange(game->GetPlayerPosition(), xRange, yRange);
 }
 
 bool StaticEnemy::IsPlayerInCircle(float radius) const {
     const Game* game = Game::Instance();
     if (game == nullptr || !game->IsPlayerPlaying()) return false;
+    return InCircle(game->GetPlayerPosition(), radius);
+}
+
+bool StaticEnemy::InRange(physics::Vector2 hero, float xRange, float yRange) const {
+    return std::abs(position.x - hero.x) < xRange && std::abs(position.y - hero.y) < yRange;
+}
+
+bool StaticEnemy::InCircle(physics::Vector2 hero, float radius) const {
     const physics::Vector2 bite{position.x + biteOffset.x * static_cast<float>(direction), position.y + biteOffset.y};
-    const physics::Vector2 toHero = game->GetPlayerPosition() - bite;
+    const physics::Vector2 toHero = hero - bite;
     return toHero.x * toHero.x + toHero.y * toHero.y < radius * radius;
 }
 
@@ -103,9 +110,10 @@ void StaticEnemy::SetDirection(int value) {
 
 void StaticEnemy::UpdateDirection() {
     const Game* game = Game::Instance();
-    const float heroX = game != nullptr ? game->GetPlayerPosition().x : position.x;
-    SetDirection(heroX < position.x ? -1 : 1);
+    FaceTowards(game != nullptr ? game->GetPlayerPosition().x : position.x);
 }
+
+void StaticEnemy::FaceTowards(float heroX) { SetDirection(heroX < position.x ? -1 : 1); }
 
 // --- the step ---
 
@@ -120,25 +128,27 @@ void StaticEnemy::UpdateState(float dt) {
         SwitchState(groundContact ? State::IDLE : State::FALL);
         return;
     }
+    // Nothing below moves him or ends his run, so one reading serves the whole step.
+    const physics::Vector2 hero = game->GetPlayerPosition();
 
     switch (state) {
         case State::IDLE:
         case State::ALERT:
-            UpdateWaiting();
+            UpdateWaiting(hero);
             break;
         case State::CHASE_FRONT:
-            UpdateDirection();
+            FaceTowards(hero.x);
             // Falling off the ground ends the chase without a new animation.
             if (!groundContact) {
                 state = State::FALL;
-            } else if (IsPlayerInRange(chaseRangeFront, yRangeFront)) {
+            } else if (InRange(hero, chaseRangeFront, yRangeFront)) {
                 SetVelocityX(GetMoveGroundSpeed(static_cast<float>(direction) * moveSpeedFront));
             } else {
                 SwitchState(State::IDLE);
             }
             break;
         case State::CHASE_BACK:
-            if (IsPlayerInRange(maxChaseRangeBack, yRangeBack)) {
+            if (InRange(hero, maxChaseRangeBack, yRangeBack)) {
                 SetVelocityX(GetMoveGroundSpeed(game->GetPlayerTargetSpeed() * moveSpeedBackPercentToPlayer *
                                                 static_cast<float>(direction)));
             } else {
@@ -153,7 +163,8 @@ void StaticEnemy::UpdateState(float dt) {
             break;
         case State::FALL:
             if (groundContact) {
-                state = IsMovingEnemy() && IsPlayerInRange(chaseRangeFront, yRangeFront) ? State::CHASE_FRONT : State::IDLE;
+                const bool chase = IsMovingEnemy() && InRange(hero, chaseRangeFront, yRangeFront);
+                state = chase ? State::CHASE_FRONT : State::IDLE;
             }
             break;
         case State::DEAD:
@@ -161,8 +172,8 @@ void StaticEnemy::UpdateState(float dt) {
     }
 }
 
-void StaticEnemy::UpdateWaiting() {
-    UpdateDirection();
+void StaticEnemy::UpdateWaiting(physics::Vector2 hero) {
+    FaceTowards(hero.x);
     if (!groundContact) {
         SwitchState(State::FALL);
         return;
@@ -171,25 +182,25 @@ void StaticEnemy::UpdateWaiting() {
     if (direction == 1) {
         // The hero has passed (or stands right on it).
         if (moving) {
-            if (IsPlayerInRange(maxChaseRangeBack, yRangeBack) && !IsPlayerInRange(startChaseRangeBack, yRangeBack)) {
+            if (InRange(hero, maxChaseRangeBack, yRangeBack) && !InRange(hero, startChaseRangeBack, yRangeBack)) {
                 SwitchState(State::CHASE_BACK);
             }
-        } else if (IsPlayerInRange(attackRange, yRangeBack)) {
+        } else if (InRange(hero, attackRange, yRangeBack)) {
             SwitchState(State::ATTACK);
         }
     } else if (direction == -1) {
         // The hero is coming.
         if (moving) {
-            if (IsPlayerInRange(attackRange, yRangeFront)) {
+            if (InRange(hero, attackRange, yRangeFront)) {
                 SwitchState(State::ATTACK);
-            } else if (IsPlayerInRange(chaseRangeFront, yRangeFront)) {
+            } else if (InRange(hero, chaseRangeFront, yRangeFront)) {
                 SwitchState(State::CHASE_FRONT);
-            } else if (IsPlayerInCircle(alertRange)) {
+            } else if (InCircle(hero, alertRange)) {
                 SwitchState(State::ALERT);
             }
-        } else if (IsPlayerInCircle(staticEnemyReactionRange)) {
+        } else if (InCircle(hero, staticEnemyReactionRange)) {
             SwitchState(State::ATTACK);
-        } else if (IsPlayerInCircle(alertRange)) {
+        } else if (InCircle(hero, alertRange)) {
             SwitchState(State::ALERT);
         }
     }

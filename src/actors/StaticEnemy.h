@@ -94,6 +94,10 @@ protected:
     physics::Vector2 hitNormal;
 
 private:
-    void UpdateWaiting();
+    // The range tests against where the hero is; the step reads him once and asks several of them.
+    bool InRange(physics::Vector2 hero, float xRange, float yRange) const;
+    bool InCircle(physics::Vector2 hero, float radius) const;
+    void FaceTowards(float heroX);
+    void UpdateWaiting(physics::Vector2 hero);
     void SetVelocityX(float value);
 };

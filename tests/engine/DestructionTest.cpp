@@ -97,3 +97,24 @@ TEST(Destruction, ObjectMadeInOnDestroyOutlivesTheFrame) {
     EXPECT_EQ(SceneObject::Find("Crate"), nullptr);
     EXPECT_NE(SceneObject::Find("Debris"), nullptr);
 }
+
+TEST(Destruction, HandlesStillReadTheirObjectsAfterTheHandleTableGrows) {
+    HeadlessHarness harness;
+    SceneObject* first = SceneObject::Create("First");
+    Ref<SceneObject> firstRef = first;
+    // Enough new objects that the table moves to bigger storage several times over.
+    SceneObject* crowd = SceneObject::Create("Crowd");
+    std::vector<Ref<SceneObject>> refs;
+    for (int i = 0; i < 5000; ++i) refs.emplace_back(SceneObject::Create("Member", crowd));
+    EXPECT_EQ(firstRef.Get(), first);
+    EXPECT_EQ(refs.front()->Parent(), crowd);
+    EXPECT_EQ(refs.back()->Parent(), crowd);
+    EXPECT_FALSE(Ref<SceneObject>());
+    EXPECT_EQ(Object::Resolve(refs.back().Slot() + 1000000, refs.back().Generation()), nullptr);
+
+    crowd->Destroy();
+    harness.RunFrames(1);
+    EXPECT_FALSE(refs.front());
+    EXPECT_FALSE(refs.back());
+    EXPECT_EQ(firstRef.Get(), first);
+}

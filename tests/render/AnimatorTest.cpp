@@ -44,6 +44,24 @@ const char* CONTROLLER = R"({"$type": "AnimatorController",
         {"from": "Jump", "to": "Idle", "hasExitTime": true, "exitTime": 1.0,
          "conditions": [{"parameter": "Grounded", "mode": "If"}]}]}]})";
 
+// A rig's clip keys several parts, with the curves of one part in a row and then interleaved with others, one
+// on the rig itself and one on a part the rig lacks; its controller tags the state on a second layer.
+const char* WAVE_CLIP = R"({"$type": "AnimationClip", "frameRate": 60, "frames": 60, "loop": true,
+    "curves": [{"path": "Body", "property": "position.x", "keys": [[0, 1], [1, 1]]},
+               {"path": "Body", "property": "position.y", "keys": [[0, 2], [1, 2]]},
+               {"path": "Body/Arm", "property": "rotation", "keys": [[0, 30], [1, 30]]},
+               {"path": "Body", "property": "scale.x", "keys": [[0, 3], [1, 3]]},
+               {"path": "", "property": "position.y", "keys": [[0, 4], [1, 4]]},
+               {"path": "Tail", "property": "position.x", "keys": [[0, 9], [1, 9]]},
+               {"path": "Body/Arm", "property": "position.x", "keys": [[0, 5], [1, 5]]},
+               {"path": "Body/Arm", "property": "active", "keys": [[0, 1], [1, 1]]},
+               {"path": "Body/Arm", "property": "position.y", "keys": [[0, 6], [1, 6]]},
+               {"path": "Legs", "property": "rotation", "keys": [[0, 45], [1, 45]]}]})";
+const char* RIG_CONTROLLER = R"({"$type": "AnimatorController", "parameters": [],
+    "layers": [{"name": "Base", "defaultState": "Stand", "states": [{"name": "Stand"}]},
+               {"name": "Upper", "defaultState": "Wave",
+                "states": [{"name": "Wave", "clip": "Anim/Wave", "tag": "Greeting"}]}]})";
+
 class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,6 +69,8 @@ protected:
         store->Put("Anim/Run.json", RUN_CLIP);
         store->Put("Anim/Jump.json", JUMP_CLIP);
         store->Put("Anim/Hero.json", CONTROLLER);
+        store->Put("Anim/Wave.json", WAVE_CLIP);
+        store->Put("Anim/Rig.json", RIG_CONTROLLER);
         Resources::UseStore(store);
         hero = SceneObject::Create("Hero");
         body = SceneObject::Create("Body", hero);
@@ -187,6 +207,37 @@ TEST_F(AnimatorTest, CrossFadeReportsTheNextStateUntilItEnds) {
     harness.RunFrames(30);
     EXPECT_FALSE(animator->IsInTransition(0));
     EXPECT_EQ(State(), "Idle");
+}
+
+TEST_F(AnimatorTest, EachCurveMovesItsOwnPartWhateverTheOrderOfTheParts) {
+    SceneObject* rig = SceneObject::Create("Rig");
+    SceneObject* rigBody = SceneObject::Create("Body", rig);
+    SceneObject* arm = SceneObject::Create("Arm", rigBody);
+    SceneObject* legs = SceneObject::Create("Legs", rig);
+    arm->SetActive(false);
+    auto* machine = rig->AddComponent<Animator>();
+    machine->ReadFields(json{{"controller", "Anim/Rig"}});
+    harness.RunFrames(2);
+
+    EXPECT_FLOAT_EQ(rigBody->GetTransform().LocalPosition().x, 1.0f);
+    EXPECT_FLOAT_EQ(rigBody->GetTransform().LocalPosition().y, 2.0f);
+    EXPECT_FLOAT_EQ(rigBody->GetTransform().LocalScale().x, 3.0f);
+    EXPECT_FLOAT_EQ(rig->GetTransform().LocalPosition().y, 4.0f);
+    EXPECT_FLOAT_EQ(rig->GetTransform().LocalPosition().x, 0.0f) << "the missing part's key goes nowhere";
+    EXPECT_FLOAT_EQ(arm->GetTransform().LocalPosition().x, 5.0f);
+    EXPECT_FLOAT_EQ(arm->GetTransform().LocalPosition().y, 6.0f);
+    EXPECT_FLOAT_EQ(arm->GetTransform().LocalRotation(), 30.0f);
+    EXPECT_TRUE(arm->ActiveSelf());
+    EXPECT_FLOAT_EQ(legs->GetTransform().LocalRotation(), 45.0f);
+    EXPECT_FLOAT_EQ(legs->GetTransform().LocalPosition().x, 0.0f);
+
+    // The state answers name and tag on the layer that holds it, and only there.
+    const AnimatorStateInfo upper = machine->GetCurrentAnimatorStateInfo(1);
+    EXPECT_TRUE(upper.IsName("Upper.Wave"));
+    EXPECT_FALSE(upper.IsName("Base.Wave"));
+    EXPECT_TRUE(upper.IsTag("Greeting"));
+    EXPECT_FALSE(machine->GetCurrentAnimatorStateInfo(0).IsTag("Greeting"));
+    EXPECT_TRUE(machine->GetCurrentAnimatorStateInfo(0).IsName("Base.Stand"));
 }
 
 }  // namespace

@@ -91,9 +91,22 @@ void Animator::ApplyPose() {
         if (clip.curves.empty() && clip.sprites.empty() && (next == nullptr || (next->curves.empty() && next->sprites.empty()))) {
             continue;
         }
+        // A clip keys one part in several curves in a row (its position, turn and scale), so the part found
+        // for one curve serves the next ones on the same path. Only switching a part on or off, or a
+        // behaviour's field, can run code that changes the tree; the part is looked up afresh after those.
+        const std::string* lastPath = nullptr;
+        SceneObject* lastNode = nullptr;
+        auto target = [&](const std::string& path) {
+            if (path.empty()) return &Owner();
+            if (lastPath == nullptr || *lastPath != path) {
+                lastNode = Owner().FindChild(path);
+                lastPath = &path;
+            }
+            return lastNode;
+        };
         // Numeric keys blend towards the next state during a cross-fade; sprites switch at its end.
         auto apply = [&](const AnimationCurve& curve, float value) {
-            SceneObject* node = curve.path.empty() ? &Owner() : Owner().FindChild(curve.path);
+            SceneObject* node = target(curve.path);
             if (node == nullptr) return;
             Transform& t = node->GetTransform();
             Vector3 p = t.LocalPosition();
@@ -114,8 +127,14 @@ void Animator::ApplyPose() {
                 case P::SCALE_X: s.x = value; t.SetLocalScale(s); break;
                 case P::SCALE_Y: s.y = value; t.SetLocalScale(s); break;
                 case P::SCALE_Z: s.z = value; t.SetLocalScale(s); break;
-                case P::ACTIVE: node->SetActive(value >= 0.5f); break;
-                case P::BEHAVIOUR_FIELD: AnimatedFields::Apply(curve.field, *node, value); break;
+                case P::ACTIVE:
+                    node->SetActive(value >= 0.5f);
+                    lastPath = nullptr;
+                    break;
+                case P::BEHAVIOUR_FIELD:
+                    AnimatedFields::Apply(curve.field, *node, value);
+                    lastPath = nullptr;
+                    break;
                 case P::COLOR_R: case P::COLOR_G: case P::COLOR_B: case P::COLOR_A: {
                     Color* color = nullptr;
                     if (auto* renderer = node->GetComponent<SpriteRenderer>()) {
@@ -148,7 +167,7 @@ void Animator::ApplyPose() {
         for (const SpriteCurve& curve : clip.sprites) {
             const int key = curve.KeyAt(pose.currentTime);
             if (key < 0) continue;
-            SceneObject* node = curve.path.empty() ? &Owner() : Owner().FindChild(curve.path);
+            SceneObject* node = target(curve.path);
             auto* renderer = node ? node->GetComponent<SpriteRenderer>() : nullptr;
             if (renderer == nullptr) continue;
             const std::string& path = curve.keys[key].sprite;

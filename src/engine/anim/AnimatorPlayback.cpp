@@ -23,7 +23,14 @@ AnimatorPlayback::AnimatorPlayback(std::shared_ptr<const AnimatorController> sou
     for (const AnimatorLayer& layer : controller->layers) {
         LayerRun run;
         run.current = std::clamp(layer.defaultState, 0, static_cast<int>(layer.states.size()) - 1);
+        run.firstStateHashes = static_cast<int>(stateHashes.size());
         layers.push_back(run);
+        // The state answers are asked for every frame (the layer controllers follow their clips by them): the
+        // hashes of names that never change are taken once here.
+        for (const AnimatorState& state : layer.states) {
+            stateHashes.push_back({AnimatorController::PathToHash(layer.name, state.name),
+                                   AnimatorController::StringToHash(state.tag)});
+        }
     }
 }
 
@@ -148,8 +155,9 @@ AnimatorStateInfo AnimatorPlayback::InfoOf(int layer, int stateIndex, double ela
     const AnimatorLayer& layerData = controller->layers[layer];
     const AnimatorState& state = layerData.states[stateIndex];
     info.shortNameHash = state.nameHash;
-    info.fullPathHash = AnimatorController::PathToHash(layerData.name, state.name);
-    info.tagHash = AnimatorController::StringToHash(state.tag);
+    const StateHashes& hashes = stateHashes[layers[layer].firstStateHashes + stateIndex];
+    info.fullPathHash = hashes.fullPath;
+    info.tagHash = hashes.tag;
     info.length = state.clip->length;
     info.normalizedTime = static_cast<float>(elapsed / state.clip->length);
     info.speed = state.speed;

@@ -97,6 +97,11 @@ private:
         float fadeTime = 0.0f;
         float fadeLength = 0.0f;
         Pending pending;
+        int firstStateHashes = 0;  // where its states' entries start in stateHashes
+    };
+    struct StateHashes {
+        int fullPath = 0;
+        int tag = 0;
     };
 
     int FindParameter(std::string_view name, AnimatorParameter::Type type, bool warn) const;
@@ -111,6 +116,7 @@ private:
     std::shared_ptr<const AnimatorController> controller;
     std::vector<float> values;  // one per parameter
     std::vector<LayerRun> layers;
+    std::vector<StateHashes> stateHashes;  // every layer's states in turn
 };
 
 }  // namespace engine

@@ -7,14 +7,9 @@ namespace {
 
 // One slot per live object; a slot's generation moves on whenever its object dies or is retired, which is
 // what makes old handles read as empty. Freed slots are reused, so the table stays as big as the peak count.
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-    std::uint32_t nextFree = 0;
-};
-
 struct HandleTable {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is never handed out: a default handle is empty
+    // Slot 0 is never handed out: a default handle is empty.
+    std::vector<Object::HandleEntry> slots{Object::HandleEntry{}};
     std::uint32_t freeHead = 0;
     std::uint32_t live = 0;
 };
@@ -35,6 +30,7 @@ Object::Object() {
     } else {
         slot = static_cast<std::uint32_t>(t.slots.size());
         t.slots.emplace_back();
+        handles = {t.slots.data(), static_cast<std::uint32_t>(t.slots.size())};
     }
     t.slots[slot].object = this;
     generation = t.slots[slot].generation;
@@ -43,7 +39,7 @@ Object::Object() {
 
 Object::~Object() {
     HandleTable& t = Table();
-    Slot& s = t.slots[slot];
+    HandleEntry& s = t.slots[slot];
     s.object = nullptr;
     ++s.generation;
     s.nextFree = t.freeHead;
@@ -52,16 +48,9 @@ Object::~Object() {
 }
 
 void Object::InvalidateRefs() {
-    Slot& s = Table().slots[slot];
+    HandleEntry& s = Table().slots[slot];
     ++s.generation;
     generation = s.generation;
-}
-
-Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
-    const HandleTable& t = Table();
-    if (slot == 0 || slot >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[slot];
-    return s.generation == generation ? s.object : nullptr;
 }
 
 std::uint32_t Object::LiveHandleCount() { return Table().live; }
