@@ -6,7 +6,9 @@
 
 #include "GameScenes.h"
 #include "core/Game.h"
+#include "progression/GameSave.h"
 #include "progression/SoundMgr.h"
+#include "engine/platform/Prefs.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Routine.h"
@@ -22,6 +24,9 @@ class StartDriver : public engine::Behaviour {};
 // every sound falls back on an empty pack and logs its absence, which a bench of the actors' own cost must not count.
 inline void StartGame(engine::Engine& engine, bool withSounds = false) {
     engine.ResetForTests();
+    // A returning player's save: the first launch's lessons would lock the keys and stop the clock of the run
+    // the benchmarks time.
+    engine::Prefs::SetInt(GameSave::PREF_COMPLETED_STEP_TUTORIAL, static_cast<int>(Game::TutorialStep::ALL));
     engine::SceneManager& scenes = engine::SceneManager::Instance();
     RegisterGameScenes(false);
     scenes.LoadScene("boot");

@@ -202,21 +202,29 @@ void BM_HeroBoosters(benchmark::State& state) {
 }
 BENCHMARK(BM_HeroBoosters)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
+// The hero stands still in every case, so nothing a round leaves behind ever scrolls away for the spawner to take
+// back: each case hands the moving objects it no longer wants back to the pools before it lays out its next round,
+// or it would time its own objects plus those of every round before.
+template <typename Wanted>
+void RetireMoving(Wanted&& retire) {
+    ObjectSpawner* objects = ObjectSpawner::Instance();
+    for (auto* node = objects->GetDynamicLevelObjectList().First(); node != nullptr;) {
+        auto* next = node->Next();
+        if (retire(node->value)) node->value->MarkUnspawn();
+        node = next;
+    }
+}
+
 void BM_Pickups(benchmark::State& state) {
     Game& game = StandingHero();
     Measure(state, game, true, 30, 20, 30, [&] {
         Player* h = game.GetPlayer();
         if (h == nullptr) return;
         const physics::Vector2 at = h->GetPosition();
-        // The last round's medals and power-ups that nobody took go first: the hero stands still, so they would
-        // never scroll away, and each round would time its own pickups on top of every earlier round's.
-        ObjectSpawner* objects = ObjectSpawner::Instance();
-        for (auto* node = objects->GetDynamicLevelObjectList().First(); node != nullptr; node = node->Next()) {
-            if (dynamic_cast<Medal*>(node->value) != nullptr || dynamic_cast<PowerUp*>(node->value) != nullptr) {
-                node->value->MarkUnspawn();
-            }
-        }
+        // The last round's medals and power-ups that nobody took go first.
+        RetireMoving([](LevelObject* o) { return dynamic_cast<Medal*>(o) != nullptr || dynamic_cast<PowerUp*>(o) != nullptr; });
         Settle(game, 1);
+        ObjectSpawner* objects = ObjectSpawner::Instance();
         // 40 medals in the magnet's reach, 110 beyond it, the power-ups out of reach, an air strike overhead.
         h->StartMedalLock(5.0f, 20.0f, 1000.0f);
         Medals(at, 40, 4.5f);
@@ -244,11 +252,8 @@ void BM_Aliens(benchmark::State& state) {
         const physics::Vector2 at = h->GetPosition();
         const char* kinds[] = {"StaticEnemy", "StaticEnemy2", "BigStaticEnemy", "MovingEnemy"};
         ObjectSpawner* objects = ObjectSpawner::Instance();
-        // The last round's survivors go first: the hero never passes them, so they would pile up round after
-        // round on the same spots and the case would time hundreds of aliens instead of its forty.
-        for (auto* node = objects->GetDynamicLevelObjectList().First(); node != nullptr; node = node->Next()) {
-            if (dynamic_cast<StaticEnemy*>(node->value) != nullptr) node->value->MarkUnspawn();
-        }
+        // The last round's survivors go first, or they would pile up on the same spots round after round.
+        RetireMoving([](LevelObject* o) { return dynamic_cast<StaticEnemy*>(o) != nullptr; });
         Settle(game, 2);
         // Ten of each kind ahead of him, from bite reach to far off; he is invincible, so the near ones die
         // against him while the far ones watch and wait.
@@ -265,12 +270,8 @@ BENCHMARK(BM_Aliens)->Iterations(1)->Unit(benchmark::kMicrosecond);
 // time its own enemies plus every survivor, reward and blast of all the rounds before. Every moving object goes,
 // and of the still ones those of the named kinds (the ground stays).
 void RetireRound(Game& game, std::initializer_list<const char*> stillKinds) {
+    RetireMoving([](LevelObject*) { return true; });
     ObjectSpawner* objects = ObjectSpawner::Instance();
-    for (auto* node = objects->GetDynamicLevelObjectList().First(); node != nullptr;) {
-        auto* next = node->Next();
-        node->value->MarkUnspawn();
-        node = next;
-    }
     for (auto* node = objects->GetStaticLevelObjectList().First(); node != nullptr;) {
         auto* next = node->Next();
         for (const char* kind : stillKinds) {
@@ -371,9 +372,7 @@ void BM_HeroesFiring(benchmark::State& state) {
     auto setUp = [&] {
         // What the last round left (targets still standing, the medals the fallen ones dropped, spent shots)
         // goes back to the pools first, so that every round starts from the same scene.
-        for (auto* node = objects->GetDynamicLevelObjectList().First(); node != nullptr; node = node->Next()) {
-            if (node->value->IsEnabled()) node->value->MarkUnspawn();
-        }
+        RetireMoving([](LevelObject* o) { return o->IsEnabled(); });
         for (engine::Ref<LevelObject>& target : targets) {
             if (LevelObject* standing = target.Get()) standing->MarkUnspawn();
         }
