@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -252,11 +253,33 @@ void BM_Aliens(benchmark::State& state) {
 }
 BENCHMARK(BM_Aliens)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
+// The level objects a round left behind go back to their pools, so that the next round meets exactly the objects
+// it spawns: the hero stands still, so nothing he leaves behind would ever be taken away, and each round would
+// time its own enemies plus every survivor, reward and blast of all the rounds before. Every moving object goes,
+// and of the still ones those of the named kinds (the ground stays).
+void RetireRound(Game& game, std::initializer_list<const char*> stillKinds) {
+    ObjectSpawner* objects = ObjectSpawner::Instance();
+    for (auto* node = objects->GetDynamicLevelObjectList().First(); node != nullptr;) {
+        auto* next = node->Next();
+        node->value->MarkUnspawn();
+        node = next;
+    }
+    for (auto* node = objects->GetStaticLevelObjectList().First(); node != nullptr;) {
+        auto* next = node->Next();
+        for (const char* kind : stillKinds) {
+            if (node->value->GetName() == kind) node->value->MarkUnspawn();
+        }
+        node = next;
+    }
+    Settle(game, 1);
+}
+
 void BM_Enemies(benchmark::State& state) {
     Game& game = StandingHero();
     Measure(state, game, true, 10, 20, 30, [&] {
         Player* h = game.GetPlayer();
         if (h == nullptr) return;
+        RetireRound(game, {"Mine", "ElectricRod"});
         const physics::Vector2 at = h->GetPosition();
         const char* kinds[] = {"StaticEnemy", "StaticEnemy2", "BigStaticEnemy", "MovingEnemy", "HopperEnemy",
                                "UFOPatrolEnemy", "JumperEnemy", "BomberEnemy", "BikerEnemy", "Spider",
