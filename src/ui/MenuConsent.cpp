@@ -18,6 +18,14 @@ void MenuConsent::OnBackPressed() { SkerraWrapper::ShowCannotGoBack(); }
 
 void MenuConsent::Update() { NewVersionScreen::NVSUpdate(); }
 
+void MenuConsent::OnCreateMenu() {
+    if (UIManager* ui = UIManager::Instance()) ui->SetRunBarsCovered(true);
+}
+
+void MenuConsent::OnDestroyMenu() {
+    if (UIManager* ui = UIManager::Instance()) ui->SetRunBarsCovered(false);
+}
+
 bool MenuConsent::AcceptsPress(const MenuScene& menu) {
     const UIManager* ui = UIManager::Instance();
     return ui != nullptr && menu.IsMenuShow() && !ui->IsInTransition();

@@ -16,6 +16,9 @@ public:
     void OnBackPressed() override;
     // The new-version check advances while the first menu is up.
     void Update() override;
+    // The consent stands for the whole game on a first start: no run's bars under it.
+    void OnCreateMenu() override;
+    void OnDestroyMenu() override;
 
     void OnPolicyPressed();
     void OnTermOfUsePressed();
