@@ -33,6 +33,9 @@ public:
     // Whether a press on this menu may act: only while it is the menu shown and no transition runs, so a
     // second press cannot start a second hand-over whose pop would be dropped.
     static bool AcceptsPress(const MenuScene& menu);
+
+private:
+    bool leavingToMainMenu = false;  // accepted: the main menu uncovers the run's bars once it is open
 };
 
 REGISTER_COMPONENT(MenuConsent);
