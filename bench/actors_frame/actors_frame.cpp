@@ -14,12 +14,14 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "actors/Medal.h"
 #include "actors/Player.h"
 #include "actors/PlayerSpeedController.h"
+#include "actors/PowerUp.h"
 #include "core/Game.h"
 #include "core/GraphicProfiler.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -192,14 +194,22 @@ BENCHMARK(BM_HeroBoosters)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Pickups(benchmark::State& state) {
     Game& game = StandingHero();
-    Measure(state, game, true, 10, 20, 30, [&] {
+    Measure(state, game, true, 30, 20, 30, [&] {
         Player* h = game.GetPlayer();
         if (h == nullptr) return;
         const physics::Vector2 at = h->GetPosition();
+        // The last round's medals and power-ups that nobody took go first: the hero stands still, so they would
+        // never scroll away, and each round would time its own pickups on top of every earlier round's.
+        ObjectSpawner* objects = ObjectSpawner::Instance();
+        for (auto* node = objects->GetDynamicLevelObjectList().First(); node != nullptr; node = node->Next()) {
+            if (dynamic_cast<Medal*>(node->value) != nullptr || dynamic_cast<PowerUp*>(node->value) != nullptr) {
+                node->value->MarkUnspawn();
+            }
+        }
+        Settle(game, 1);
         // 40 medals in the magnet's reach, 110 beyond it, the power-ups out of reach, an air strike overhead.
         h->StartMedalLock(5.0f, 20.0f, 1000.0f);
         Medals(at, 40, 4.5f);
-        ObjectSpawner* objects = ObjectSpawner::Instance();
         for (int i = 0; i < 110; ++i) {
             objects->SpawnLevelObject("Medal", {at.x + 12.0f + 0.8f * static_cast<float>(i % 55), at.y + 3.0f + static_cast<float>(i / 55)});
         }
@@ -234,11 +244,33 @@ void BM_Aliens(benchmark::State& state) {
 }
 BENCHMARK(BM_Aliens)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
+// The level objects a round left behind go back to their pools, so that the next round meets exactly the objects
+// it spawns: the hero stands still, so nothing he leaves behind would ever be taken away, and each round would
+// time its own enemies plus every survivor, reward and blast of all the rounds before. Every moving object goes,
+// and of the still ones those of the named kinds (the ground stays).
+void RetireRound(Game& game, std::initializer_list<const char*> stillKinds) {
+    ObjectSpawner* objects = ObjectSpawner::Instance();
+    for (auto* node = objects->GetDynamicLevelObjectList().First(); node != nullptr;) {
+        auto* next = node->Next();
+        node->value->MarkUnspawn();
+        node = next;
+    }
+    for (auto* node = objects->GetStaticLevelObjectList().First(); node != nullptr;) {
+        auto* next = node->Next();
+        for (const char* kind : stillKinds) {
+            if (node->value->GetName() == kind) node->value->MarkUnspawn();
+        }
+        node = next;
+    }
+    Settle(game, 1);
+}
+
 void BM_Enemies(benchmark::State& state) {
     Game& game = StandingHero();
     Measure(state, game, true, 10, 20, 30, [&] {
         Player* h = game.GetPlayer();
         if (h == nullptr) return;
+        RetireRound(game, {"Mine", "ElectricRod"});
         const physics::Vector2 at = h->GetPosition();
         const char* kinds[] = {"StaticEnemy", "StaticEnemy2", "BigStaticEnemy", "MovingEnemy", "HopperEnemy",
                                "UFOPatrolEnemy", "JumperEnemy", "BomberEnemy", "BikerEnemy", "Spider",
