@@ -181,6 +181,13 @@ void HUDMgr::SetDashbarActive(bool active) {
     if (engine::SceneObject* bar = bottomBar.Get()) bar->SetActive(active);
 }
 
+void HUDMgr::SetRunBarsCovered(bool covered) {
+    runBarsCovered = covered;
+    const bool shown = runBarsShown && !covered;
+    if (engine::SceneObject* bar = topBar.Get()) bar->SetActive(shown);
+    if (engine::SceneObject* bar = bottomBar.Get()) bar->SetActive(shown && bottomBarActive);
+}
+
 void HUDMgr::UseMedalCounter(MedalCounter* shown) {
     if (!medalCounter) return;
     std::erase(countersList, static_cast<ICounter*>(purchaseMedalCounter.get()));
@@ -190,13 +197,15 @@ void HUDMgr::UseMedalCounter(MedalCounter* shown) {
 }
 
 void HUDMgr::ShowIngameTopbar() {
-    if (engine::SceneObject* bar = topBar.Get()) bar->SetActive(true);
-    if (engine::SceneObject* bar = bottomBar.Get()) bar->SetActive(bottomBarActive);
+    runBarsShown = true;
+    if (engine::SceneObject* bar = topBar.Get()) bar->SetActive(!runBarsCovered);
+    if (engine::SceneObject* bar = bottomBar.Get()) bar->SetActive(bottomBarActive && !runBarsCovered);
     if (PurchaseMedalBar* bar = m_PurchaseCoinBar.Get()) bar->SetActive(false);
     UseMedalCounter(medalCounter.get());
 }
 
 void HUDMgr::ShowPurchaseTopbar() {
+    runBarsShown = false;
     if (engine::SceneObject* bar = topBar.Get()) bar->SetActive(false);
     if (engine::SceneObject* bar = bottomBar.Get()) bar->SetActive(false);
     if (PurchaseMedalBar* bar = m_PurchaseCoinBar.Get()) bar->SetActive(true);

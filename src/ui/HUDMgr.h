@@ -81,6 +81,10 @@ public:
     void ShowIngameTopbar();
     void ShowPurchaseTopbar();
     void HidePurchaseTopbar();
+    // A screen that stands for the whole game before any run (the first start's consent) covers the run's top
+    // and bottom bars: a distance, a pause button and a dash bar would belong to no run there. Uncovered, the
+    // bars are as the last ShowIngameTopbar or ShowPurchaseTopbar left them.
+    void SetRunBarsCovered(bool covered);
     void UpdatePlayerLife();
     void SyncPlayerStack();
     void SetCharacterIcon(const std::string& name);
@@ -124,6 +128,8 @@ private:
     engine::Ref<engine::SceneObject> topBar;
     engine::Ref<engine::SceneObject> bottomBar;
     bool bottomBarActive = true;
+    bool runBarsShown = true;  // the run's bars, as the last ShowIngameTopbar or ShowPurchaseTopbar left them
+    bool runBarsCovered = false;
     engine::Ref<engine::Text> medalText;
     engine::Ref<engine::Text> distanceText;
     engine::Ref<engine::Text> playerLife;

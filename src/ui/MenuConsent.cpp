@@ -18,6 +18,15 @@ void MenuConsent::OnBackPressed() { SkerraWrapper::ShowCannotGoBack(); }
 
 void MenuConsent::Update() { NewVersionScreen::NVSUpdate(); }
 
+void MenuConsent::OnCreateMenu() {
+    if (UIManager* ui = UIManager::Instance()) ui->SetRunBarsCovered(true);
+}
+
+void MenuConsent::OnDestroyMenu() {
+    if (leavingToMainMenu) return;
+    if (UIManager* ui = UIManager::Instance()) ui->SetRunBarsCovered(false);
+}
+
 bool MenuConsent::AcceptsPress(const MenuScene& menu) {
     const UIManager* ui = UIManager::Instance();
     return ui != nullptr && menu.IsMenuShow() && !ui->IsInTransition();
@@ -44,10 +53,15 @@ void MenuConsent::LeaveToMainMenu() {
     UIManager* ui = UIManager::Instance();
     if (ui == nullptr) return;
     ui->ShowLoading();
+    // The run's bars stay covered until the main menu is open: it shows its own bar in their place.
+    if (auto* consent = dynamic_cast<MenuConsent*>(ui->GetTopMenu())) consent->leavingToMainMenu = true;
     ui->PopMenu([] {
         if (UIManager* manager = UIManager::Instance()) {
             manager->PushMenu(MenuType::MENU_MAIN, [] {
-                if (UIManager* after = UIManager::Instance()) after->HideLoading();
+                if (UIManager* after = UIManager::Instance()) {
+                    after->HideLoading();
+                    after->SetRunBarsCovered(false);
+                }
             });
         }
     });

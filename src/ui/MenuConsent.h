@@ -16,6 +16,9 @@ public:
     void OnBackPressed() override;
     // The new-version check advances while the first menu is up.
     void Update() override;
+    // The consent stands for the whole game on a first start: no run's bars under it.
+    void OnCreateMenu() override;
+    void OnDestroyMenu() override;
 
     void OnPolicyPressed();
     void OnTermOfUsePressed();
@@ -30,6 +33,9 @@ public:
     // Whether a press on this menu may act: only while it is the menu shown and no transition runs, so a
     // second press cannot start a second hand-over whose pop would be dropped.
     static bool AcceptsPress(const MenuScene& menu);
+
+private:
+    bool leavingToMainMenu = false;  // accepted: the main menu uncovers the run's bars once it is open
 };
 
 REGISTER_COMPONENT(MenuConsent);

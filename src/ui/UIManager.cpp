@@ -705,6 +705,10 @@ void UIManager::ZoomOutCharacter() {
 void UIManager::ShowIngameTopbar() {
     if (HUDMgr* hud = hudManager.Get()) hud->ShowIngameTopbar();
 }
+void UIManager::SetRunBarsCovered(bool covered) {
+    if (HUDMgr* hud = hudManager.Get()) hud->SetRunBarsCovered(covered);
+}
+
 void UIManager::ShowPurchaseTopbar() {
     if (HUDMgr* hud = hudManager.Get()) hud->ShowPurchaseTopbar();
 }

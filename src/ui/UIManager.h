@@ -158,6 +158,8 @@ public:
     void ShowIngameTopbar();
     void ShowPurchaseTopbar();
     void HidePurchaseTopbar();
+    // The HUD's run bars hidden under a screen that covers the whole game (HUDMgr::SetRunBarsCovered).
+    void SetRunBarsCovered(bool covered);
     void SetDashbarActive(bool show);
     void UpdateDashBar(float percentage);
     void ResetDashBar();

@@ -39,6 +39,18 @@ DrawPoint QuadPoint(const std::array<DrawPoint, 4>& c, float s, float t) {
     return Lerp(Lerp(c[0], c[1], s), Lerp(c[3], c[2], s), t);
 }
 
+// Pictures laid edge to edge (the ground's pieces) meet at fractions of a pixel. The renderer cuts an upright
+// quad to whole pixels on its own, its far edge rounded down, and so leaves a column of what is behind between
+// two pieces; an upright quad's edges snapped to the nearest pixel edge first give each pixel to the quad that
+// covers its centre, so neighbours meet without a gap or an overlap. Turned quads are left as they are.
+std::array<DrawPoint, 4> SnappedIfUpright(const std::array<DrawPoint, 4>& c) {
+    const bool upright = c[0].y == c[1].y && c[3].y == c[2].y && c[0].x == c[3].x && c[1].x == c[2].x;
+    if (!upright) return c;
+    const float left = std::round(c[0].x), right = std::round(c[1].x);
+    const float top = std::round(c[0].y), bottom = std::round(c[3].y);
+    return {DrawPoint{left, top}, DrawPoint{right, top}, DrawPoint{right, bottom}, DrawPoint{left, bottom}};
+}
+
 std::vector<std::uint8_t> BoxBlur(const std::vector<std::uint8_t>& in, int w, int h, int radius) {
     std::vector<std::uint8_t> tmp(in.size()), out(in.size());
     // Two passes of a running-sum box filter, horizontal then vertical; edges repeat their last texel.
@@ -326,9 +338,10 @@ void SdlRenderer::DrawQuad(const DrawCommand& command) {
     if (command.flipX) std::swap(u0, u1);
     if (command.flipY) std::swap(v0, v1);
     auto uvAt = [&](float s, float t) { return std::pair{u0 + (u1 - u0) * s, v0 + (v1 - v0) * t}; };
+    const std::array<DrawPoint, 4> corners = SnappedIfUpright(command.corners);
     auto vertexAt = [&](float s, float t) {
         const auto [u, v] = uvAt(s, t);
-        return Vertex(QuadPoint(command.corners, s, t), color, u, v);
+        return Vertex(QuadPoint(corners, s, t), color, u, v);
     };
 
     DrawCommand::Fill fill = command.fill;
