@@ -123,15 +123,15 @@ public:
         while (top > 0) {
             const int i = stack[--top];
             const QueryNode& n = q[i];
-            if (n.right < 0) {
+            if (n.left < 0) {
                 callback(n.userData);
                 continue;
             }
-            // Left, then right: the right subtree is searched first.
+            // Left, then right: the right subtree, which follows its parent, is searched first.
+            stack[top] = n.left;
+            top += Below(high, q[n.left].fatLow) ? 0 : 1;
             stack[top] = i + 1;
             top += Below(high, q[i + 1].fatLow) ? 0 : 1;
-            stack[top] = n.right;
-            top += Below(high, q[n.right].fatLow) ? 0 : 1;
         }
         return true;
     }
@@ -174,7 +174,7 @@ public:
             const int i = stack[top];
             const QueryNode& node = q[i];
             if (pushedAt[top] != clips && Below(high, node.fatLow)) continue;
-            if (node.right < 0) {
+            if (node.left < 0) {
                 float value = callback(node.userData);
                 if (value == 0.0f) return true;
                 if (value > 0.0f) {
@@ -183,8 +183,8 @@ public:
                 }
                 continue;
             }
-            const int l = i + 1;
-            const int r = node.right;
+            const int l = node.left;
+            const int r = i + 1;
             stack[top] = l;
             pushedAt[top] = clips;
             top += misses(q[l]) ? 0 : 1;
@@ -219,27 +219,45 @@ private:
 
     // What the queries read of a node, apart from what the pair walks read: its box with
     // the tree's tolerance, and its centre and half sizes as the tree's ray test works
-    // them out.
+    // them out. Unlike the pair walks' nodes these lie in the order the queries search
+    // them, a node, its right subtree, then its left one, so a search only ever moves
+    // forward through memory: a search that reaches much of a tree the rest of the step
+    // has pushed out of the cache then streams it in rather than waiting on each node.
     struct QueryNode {
         alignas(16) float fatLow[4];
         Vector2 center;
         Vector2 extents;
-        int right;
+        int left;  // index of the left child (the right one follows its parent); -1 for a leaf
         T userData;
     };
     // Made by the first query after a copy of the layout.
     const QueryNode* QueryNodes() {
         if (queryNodes.size() != nodes.size()) {
             queryNodes.resize(nodes.size());
-            for (size_t i = 0; i < nodes.size(); ++i) {
-                const Node& n = nodes[i];
-                QueryNode& q = queryNodes[i];
+            ReserveStack(2 * Depth() + 2);
+            // Each node popped takes the next place; its right child is pushed last, so it
+            // comes next, and its left child after the whole right subtree.
+            int* pending = queryStack.data();
+            size_t top = 0;
+            pending[top++] = 0;
+            int place = 0;
+            while (top > 0) {
+                const int source = pending[--top];
+                const Node& n = nodes[source];
+                QueryNode& q = queryNodes[place];
                 for (int k = 0; k < 4; ++k) q.fatLow[k] = n.fatLow[k];
                 AABB box(Vector2(-n.fatHigh[2], -n.fatHigh[3]), Vector2(n.fatHigh[0], n.fatHigh[1]));
                 q.center = box.GetCenter();
                 q.extents = box.GetExtents();
-                q.right = n.right;
                 q.userData = n.userData;
+                q.left = -1;
+                if (!n.IsLeaf()) {
+                    const int right = n.right;
+                    q.left = place + 1 + (nodes[right].end - right);
+                    pending[top++] = source + 1;
+                    pending[top++] = right;
+                }
+                ++place;
             }
         }
         return queryNodes.data();
