@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <typeinfo>
 
 #include "actors/Medal.h"
 #include "actors/Player.h"
@@ -18,10 +19,12 @@
 namespace {
 
 // The medal owning a body, if it is one. Only pickups carry level objects for certain: ground runs own bodies of
-// their own.
+// their own. Nearly every pickup is a plain medal, told by its exact type far faster than a cast searches.
 Medal* MedalOf(const physics::Body* body) {
     if (body->GetCategory() != Game::PICKUP) return nullptr;
-    return dynamic_cast<Medal*>(static_cast<LevelObject*>(body->GetUserData()));
+    auto* object = static_cast<LevelObject*>(body->GetUserData());
+    if (object != nullptr && typeid(*object) == typeid(Medal)) return static_cast<Medal*>(object);
+    return dynamic_cast<Medal*>(object);
 }
 
 // True when SetLockToPlayer(speed) would leave the medal as it is: locked at that very speed, its body out of the
