@@ -20,6 +20,7 @@
 #include "actors/Medal.h"
 #include "actors/Player.h"
 #include "actors/PlayerSpeedController.h"
+#include "actors/PowerUp.h"
 #include "core/Game.h"
 #include "core/GraphicProfiler.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -192,14 +193,22 @@ BENCHMARK(BM_HeroBoosters)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Pickups(benchmark::State& state) {
     Game& game = StandingHero();
-    Measure(state, game, true, 10, 20, 30, [&] {
+    Measure(state, game, true, 30, 20, 30, [&] {
         Player* h = game.GetPlayer();
         if (h == nullptr) return;
         const physics::Vector2 at = h->GetPosition();
+        // The last round's medals and power-ups that nobody took go first: the hero stands still, so they would
+        // never scroll away, and each round would time its own pickups on top of every earlier round's.
+        ObjectSpawner* objects = ObjectSpawner::Instance();
+        for (auto* node = objects->GetDynamicLevelObjectList().First(); node != nullptr; node = node->Next()) {
+            if (dynamic_cast<Medal*>(node->value) != nullptr || dynamic_cast<PowerUp*>(node->value) != nullptr) {
+                node->value->MarkUnspawn();
+            }
+        }
+        Settle(game, 1);
         // 40 medals in the magnet's reach, 110 beyond it, the power-ups out of reach, an air strike overhead.
         h->StartMedalLock(5.0f, 20.0f, 1000.0f);
         Medals(at, 40, 4.5f);
-        ObjectSpawner* objects = ObjectSpawner::Instance();
         for (int i = 0; i < 110; ++i) {
             objects->SpawnLevelObject("Medal", {at.x + 12.0f + 0.8f * static_cast<float>(i % 55), at.y + 3.0f + static_cast<float>(i / 55)});
         }

@@ -62,7 +62,7 @@ void LevelObject::Reset() {
     shouldUnspawnOOB = true;
     lockDisplay = false;
     linkItem.Reset();
-    properties.clear();
+    while (!properties.empty()) spareProperties.push_back(properties.extract(properties.begin()));
 }
 
 void LevelObject::SetSceneNode(engine::SceneObject* node) {
@@ -139,9 +139,20 @@ void LevelObject::InitSectionProperties(const std::vector<std::string>& sectionP
 void LevelObject::InitObjectDef(const ObjectDef& definition) {
     useCCD = definition.useCCD;
     for (const EntryDef& entry : definition.properties) {
-        if (!properties.emplace(entry.key, entry.value).second) {
+        if (properties.find(entry.key) != properties.end()) {
             engine::Log::Warning("[LevelObject] " + name + " repeats property \"" + entry.key + "\"; the first stays");
+            continue;
         }
+        if (spareProperties.empty()) {
+            properties.emplace(entry.key, entry.value);
+            continue;
+        }
+        // Assigning into a kept node reuses its strings' storage whenever the text fits.
+        Properties::node_type node = std::move(spareProperties.back());
+        spareProperties.pop_back();
+        node.key() = entry.key;
+        node.mapped() = entry.value;
+        properties.insert(std::move(node));
     }
 }
 

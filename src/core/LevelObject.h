@@ -222,6 +222,9 @@ protected:
     physics::Body* body = nullptr;
     bool useCCD = false;
     Properties properties;
+    // The map's nodes from earlier lives of this record. Pooled records take the same kind again and again, so
+    // refilling these keeps a spawn off the heap once the record has lived once.
+    std::vector<Properties::node_type> spareProperties;
     std::string name;
     std::shared_ptr<TemplatePoolObject> templatePoolObject;
     bool isEnabled = true;

@@ -17,7 +17,13 @@ class Shape : public ArrayCacheItem {
 public:
     enum class ShapeType { NONE = 0, CIRCLE = 1, POLYGON = 2, LINE = 3, BOX = 4, CAPSULE = 5 };
 
-    Shape() { Reset(); }
+    // The pool hands one shape to every kind in turn: a circle's store that later has to hold a box would grow
+    // mid-run, so each store starts with room for the box, the largest of the built-in kinds.
+    Shape() {
+        allocPoints.reserve(4);
+        transformPoints.reserve(5);
+        Reset();
+    }
     void Reset() override;
 
     // Set-ups answer false, and leave the shape as it was, for point sets the engine

@@ -111,8 +111,25 @@ TEST_F(LevelObjectPropertyTest, DefinitionPropertiesReachTheActorAndMissingOrBad
     EXPECT_EQ(lacking->GetObjectProperty("name", "none"), "none");
     EXPECT_TRUE(lacking->GetObjectPropertyAsStringArray("list").empty());
 
-    // A new life forgets the previous one's properties.
+    // A new life forgets the previous one's properties, and the record refilled from another definition (more
+    // keys than before, longer and shorter texts, a repeated key) reads only that one's, the first repeat winning.
     actor->Reset();
+    EXPECT_TRUE(actor->GetProperties().empty());
+    auto other = DefFromJson(R"({"$type": "ObjectDef", "templatePath": "Medal",
+        "properties": [{"key": "lives", "value": "3"}, {"key": "a rather long key beyond short text", "value": "x"},
+                       {"key": "speed", "value": "a value long enough to need its own storage"},
+                       {"key": "lives", "value": "9"}, {"key": "z", "value": ""}]})");
+    logLines.clear();
+    actor->Init(MakeNode(*other), other.get(), {}, {}, {2, 0}, 0.0f, {1.0f, 1.0f}, 0, nullptr);
+    const LevelObject::Properties expected = {{"lives", "3"},
+                                              {"a rather long key beyond short text", "x"},
+                                              {"speed", "a value long enough to need its own storage"},
+                                              {"z", ""}};
+    EXPECT_EQ(actor->GetProperties(), expected);
+    EXPECT_EQ(actor->lives, 3);
+    EXPECT_TRUE(Logged("[LevelObject] Medal repeats property \"lives\"; the first stays"));
+    actor->Reset();
+    actor->Init(MakeNode(*bare), bare.get(), {}, {}, {3, 0}, 0.0f, {1.0f, 1.0f}, 0, nullptr);
     EXPECT_TRUE(actor->GetProperties().empty());
 }
 
