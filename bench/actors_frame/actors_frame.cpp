@@ -8,26 +8,36 @@
 //   pickups: 150 medals with a magnet over 40 of them, every power-up and an air strike. Goal: under 60 µs, none.
 //   aliens: 40 aliens round a hero who strikes at them. Goal: under 50 µs, none.
 //   enemies: 40 enemies of every kind the spawner knows, ahead of an invincible hero. Goal: under 80 µs, none.
+//   heroes_firing: the rifleman firing his fanned shots in a frenzy dash, 60 bullets in flight, a beam, five of the
+//     hero's blasts and 30 targets; the animators' step is timed apart. Goal: under 80 µs, no allocation per shot.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "actors/Explosion.h"
+#include "actors/GunBullet.h"
+#include "actors/LaserBeam.h"
 #include "actors/Medal.h"
 #include "actors/Player.h"
 #include "actors/PlayerSpeedController.h"
 #include "actors/PowerUp.h"
 #include "core/Game.h"
 #include "core/GraphicProfiler.h"
+#include "engine/anim/Animator.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/platform/Random.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Engine.h"
 #include "generation/ObjectSpawner.h"
+#include "physics/Body.h"
+#include "physics/Constants.h"
 #include "AllocationHook.h"
 #include "StartedGame.h"
 
@@ -243,11 +253,33 @@ void BM_Aliens(benchmark::State& state) {
 }
 BENCHMARK(BM_Aliens)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
+// The level objects a round left behind go back to their pools, so that the next round meets exactly the objects
+// it spawns: the hero stands still, so nothing he leaves behind would ever be taken away, and each round would
+// time its own enemies plus every survivor, reward and blast of all the rounds before. Every moving object goes,
+// and of the still ones those of the named kinds (the ground stays).
+void RetireRound(Game& game, std::initializer_list<const char*> stillKinds) {
+    ObjectSpawner* objects = ObjectSpawner::Instance();
+    for (auto* node = objects->GetDynamicLevelObjectList().First(); node != nullptr;) {
+        auto* next = node->Next();
+        node->value->MarkUnspawn();
+        node = next;
+    }
+    for (auto* node = objects->GetStaticLevelObjectList().First(); node != nullptr;) {
+        auto* next = node->Next();
+        for (const char* kind : stillKinds) {
+            if (node->value->GetName() == kind) node->value->MarkUnspawn();
+        }
+        node = next;
+    }
+    Settle(game, 1);
+}
+
 void BM_Enemies(benchmark::State& state) {
     Game& game = StandingHero();
     Measure(state, game, true, 10, 20, 30, [&] {
         Player* h = game.GetPlayer();
         if (h == nullptr) return;
+        RetireRound(game, {"Mine", "ElectricRod"});
         const physics::Vector2 at = h->GetPosition();
         const char* kinds[] = {"StaticEnemy", "StaticEnemy2", "BigStaticEnemy", "MovingEnemy", "HopperEnemy",
                                "UFOPatrolEnemy", "JumperEnemy", "BomberEnemy", "BikerEnemy", "Spider",
@@ -265,6 +297,163 @@ void BM_Enemies(benchmark::State& state) {
     Stop();
 }
 BENCHMARK(BM_Enemies)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+// The hero's fire in a frenzy: the rifleman in his own dash fires three bullets a shot, blind, as fast as his gun
+// allows, among 60 bullets in flight, a beam and five of his blasts, with 30 targets ahead. Each round starts the
+// scene again (untimed): what the last one left goes back, then a new beam, blasts and targets. Between steps,
+// as a frame would, the spawner's pass retires what ended, the air is topped up to 60 bullets, and he is put back
+// where he stands, as if the screen ran with him. The animators are stepped once a step, since his shots wait on
+// his clip and the blasts' boxes are drawn by theirs; their step (every animator in the scene, not only the
+// actors') is timed apart, as animators_us, and its allocations are counted with the actors'.
+void BM_HeroesFiring(benchmark::State& state) {
+    Game& game = StandingHero();
+    {
+        const physics::Vector2 at = game.GetPlayer()->GetPosition();
+        if (game.GetPlayer()->GetName() != "Commando") {
+            game.UnspawnPlayer();
+            game.SpawnPlayer(std::string("Commando"), at);
+            Settle(game, 30);
+        }
+    }
+    ObjectSpawner* objects = ObjectSpawner::Instance();
+    // The game steps its animators once a frame; here once a step, the step being the game's fixed one.
+    const float dt = physics::Constants::TIME_STEP;
+    constexpr int BULLETS = 60;
+    constexpr int WARM_ROUNDS = 10;
+    constexpr int ROUNDS = 20;
+    constexpr int STEPS = 20;
+
+    // The live shots, beams and blasts in the spawner's list.
+    struct Census {
+        int bullets = 0;
+        int beams = 0;
+        int blasts = 0;
+        int fresh = 0;  // bullets that have not flown a step yet: shots fired since the last Run
+    };
+    auto census = [&] {
+        Census c;
+        for (auto* node = objects->GetDynamicLevelObjectList().First(); node != nullptr; node = node->Next()) {
+            LevelObject* o = node->value;
+            if (!o->IsEnabled() || o->NeedUnspawn()) continue;
+            if (auto* bullet = dynamic_cast<GunBullet*>(o)) {
+                ++c.bullets;
+                if (bullet->GetTimer() == 0.0f) ++c.fresh;
+            }
+            if (dynamic_cast<LaserBeam*>(o) != nullptr) ++c.beams;
+            if (dynamic_cast<Explosion*>(o) != nullptr) ++c.blasts;
+        }
+        return c;
+    };
+
+    // Bullets fanned over the targets make up for those that ended, each flying his range as his plain shots
+    // do, so that the air holds 60 at the start of every step; they are fired between steps, untimed.
+    int fanned = 0;
+    auto topUp = [&](Player& h, physics::Vector2 from) {
+        for (int i = census().bullets; i < BULLETS; ++i, ++fanned) {
+            GunBullet* shot = h.SpawnGunBullet("Bullet", {from.x + 1.0f + 0.3f * static_cast<float>(fanned % 10), from.y + 1.2f});
+            if (shot == nullptr) break;
+            const float a = -0.35f + 0.7f * static_cast<float>(fanned % 12) / 11.0f;
+            shot->SetDirection({std::cos(a), std::sin(a)});
+            shot->SetRange(14.0f);
+        }
+    };
+
+    physics::Vector2 stand;
+    // The targets, some of which (the crates) the spawner keeps in its list of static objects.
+    std::vector<engine::Ref<LevelObject>> targets;
+    auto setUp = [&] {
+        // What the last round left (targets still standing, the medals the fallen ones dropped, spent shots)
+        // goes back to the pools first, so that every round starts from the same scene.
+        for (auto* node = objects->GetDynamicLevelObjectList().First(); node != nullptr; node = node->Next()) {
+            if (node->value->IsEnabled()) node->value->MarkUnspawn();
+        }
+        for (engine::Ref<LevelObject>& target : targets) {
+            if (LevelObject* standing = target.Get()) standing->MarkUnspawn();
+        }
+        targets.clear();
+        Settle(game, 2);
+        Player* h = game.GetPlayer();
+        if (h == nullptr) return;
+        stand = h->GetPosition();
+        h->StartFrenzy(1000.0f, {stand.x, stand.y, 0.0f});
+        h->StartDash(1000.0f, 0);
+        const char* kinds[] = {"StaticEnemy", "StaticEnemy2", "BigStaticEnemy", "MovingEnemy", "Crate"};
+        for (int i = 0; i < 30; ++i) {
+            targets.emplace_back(objects->SpawnLevelObject(kinds[i % 5], {stand.x + 4.0f + 0.9f * static_cast<float>(i), stand.y}));
+        }
+        for (int i = 0; i < 5; ++i) {
+            auto* blast = dynamic_cast<Explosion*>(
+                objects->SpawnLevelObject("Full_Explosion", {stand.x + 6.0f + 5.0f * static_cast<float>(i), stand.y + 1.0f}));
+            if (blast == nullptr) continue;
+            blast->SetMode(Explosion::EMODE::PLAYER);
+            blast->SetDamage(1);
+        }
+        if (auto* beam = dynamic_cast<LaserBeam*>(objects->SpawnLevelObject("LaserBeam", {stand.x + 0.5f, stand.y + 1.2f}))) {
+            beam->SetDamage(1);
+        }
+    };
+
+    std::vector<double> micros;
+    std::vector<double> animMicros;
+    long allocated = 0;
+    long allocatedInStep = 0;
+    long shots = 0;
+    long bulletsSeen = 0;
+    long beamsSeen = 0;
+    long blastsSeen = 0;
+    int steps = 0;
+    for (int round = 0; round < WARM_ROUNDS + ROUNDS; ++round) {
+        setUp();
+        for (int s = 0; s < STEPS; ++s) {
+            Player* h = game.GetPlayer();
+            // The frame's spawner pass, untimed: it retires the shots that ended, as every frame of the game does.
+            objects->Run();
+            if (h != nullptr && h->GetBody() != nullptr) {
+                h->GetBody()->SetPosition(stand);
+                h->GetBody()->SetVelocity({});
+                topUp(*h, stand);
+            }
+            const Census before = census();
+            const long stepBegan = allocations.load();
+            GameTestPeer::Timed t = GameTestPeer::Step(game, true);
+            const long allocsBefore = allocations.load();
+            const auto begin = GameTestPeer::Clock::now();
+            engine::Animator::StepAll(dt, dt);
+            const double anim = std::chrono::duration<double, std::micro>(GameTestPeer::Clock::now() - begin).count();
+            t.allocations += allocations.load() - allocsBefore;
+            const long stepAllocations = allocations.load() - stepBegan;
+            if (round < WARM_ROUNDS) continue;
+            const Census after = census();
+            micros.push_back(t.micros);
+            animMicros.push_back(anim);
+            allocated += t.allocations;
+            // The whole step's, the world's step with its contact callbacks included: where shots hit.
+            allocatedInStep += stepAllocations;
+            shots += after.fresh;
+            bulletsSeen += before.bullets;
+            beamsSeen += before.beams;
+            blastsSeen += before.blasts;
+            ++steps;
+        }
+        Settle(game, 2);
+    }
+    for (auto _ : state) {
+    }
+    std::sort(micros.begin(), micros.end());
+    std::sort(animMicros.begin(), animMicros.end());
+    state.counters["median_us"] = micros.empty() ? 0.0 : micros[micros.size() / 2];
+    state.counters["worst_us"] = micros.empty() ? 0.0 : micros.back();
+    state.counters["animators_us"] = animMicros.empty() ? 0.0 : animMicros[animMicros.size() / 2];
+    state.counters["allocs_per_step"] = steps > 0 ? static_cast<double>(allocated) / steps : 0.0;
+    state.counters["step_allocs_per_step"] = steps > 0 ? static_cast<double>(allocatedInStep) / steps : 0.0;
+    state.counters["allocs_per_shot"] = shots > 0 ? static_cast<double>(allocated) / shots : 0.0;
+    state.counters["shots_per_step"] = steps > 0 ? static_cast<double>(shots) / steps : 0.0;
+    state.counters["bullets"] = steps > 0 ? static_cast<double>(bulletsSeen) / steps : 0.0;
+    state.counters["beams"] = steps > 0 ? static_cast<double>(beamsSeen) / steps : 0.0;
+    state.counters["blasts"] = steps > 0 ? static_cast<double>(blastsSeen) / steps : 0.0;
+    Stop();
+}
+BENCHMARK(BM_HeroesFiring)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

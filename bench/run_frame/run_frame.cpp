@@ -43,7 +43,9 @@ void BM_RunFrame(benchmark::State& state) {
     engine.SetBackend(&backend);
     engine::Resources::SetDataRoot(GROMBLE_DATA_DIR);
     engine::Random::InitState(SEED);
-    bench::StartGame(engine);
+    // With the boot's sound set-up, as the game runs: without it every sound falls back on an empty pack and
+    // logs its absence on every play.
+    bench::StartGame(engine, true);
     // The main menu's Play.
     Game::Instance()->StartRun();
     engine::InputScript::Play(Jumps());
@@ -52,10 +54,13 @@ void BM_RunFrame(benchmark::State& state) {
     std::vector<double> micros;
     micros.reserve(MEASURED_FRAMES);
     const long allocationsBefore = allocations.load();
+    int allocatingFrames = 0;
     for (auto _ : state) {
+        const long before = allocations.load();
         const auto begin = std::chrono::steady_clock::now();
         engine.RunFrame();
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+        if (allocations.load() != before) ++allocatingFrames;
     }
     const long allocated = allocations.load() - allocationsBefore;
     std::vector<double> sorted = micros;
@@ -63,6 +68,9 @@ void BM_RunFrame(benchmark::State& state) {
     state.counters["median_us"] = sorted[sorted.size() / 2];
     state.counters["worst_us"] = sorted.back();
     state.counters["allocs_per_frame"] = static_cast<double>(allocated) / static_cast<double>(sorted.size());
+    // Frames that allocated at all: what is left once the steady frames allocate nothing is events (a menu
+    // opening, a label's first text, a new kind of section).
+    state.counters["allocating_frames"] = allocatingFrames;
     Game* game = Game::Instance();
     state.counters["distance"] = game != nullptr ? game->GetRunDistance() : 0.0;
     state.counters["hero_alive"] = game != nullptr && game->IsPlayerAlive() ? 1 : 0;

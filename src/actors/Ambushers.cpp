@@ -62,7 +62,7 @@ void DiggerEnemy::Reset() {
 
 void DiggerEnemy::SetSceneNode(engine::SceneObject* node) {
     LevelObject::SetSceneNode(node);
-    displayNode = node != nullptr ? node->FindChild("Display") : nullptr;
+    displayNode = EnemyRules::FindDisplay(node);
     groundMaskNode = node != nullptr ? node->FindChild("GroundMask") : nullptr;
     dirtPileNodes.clear();
     dirtPileMaterials.clear();
@@ -80,11 +80,8 @@ void DiggerEnemy::SetSceneNode(engine::SceneObject* node) {
 
 void DiggerEnemy::SetupBody() {
     Character::SetupBody();
-    CombatRules::Apply(*body, CombatRules::DIGGER_BURIED);
-    body->SetStatic(false);
-    body->SetMass(1.0f);
+    EnemyRules::SetupMovingBody(*body, CombatRules::DIGGER_BURIED, 1.0f, 0.0f);
     body->SetEnabled(false);
-    body->SetGravityScale(0.0f);
 }
 
 void DiggerEnemy::InitObjectDef(const ObjectDef& definition) {
@@ -257,10 +254,7 @@ void HangerEnemy::SetSceneNode(engine::SceneObject* node) {
 
 void HangerEnemy::SetupBody() {
     Character::SetupBody();
-    CombatRules::Apply(*body, CombatRules::GROUND_ENEMY);
-    body->SetStatic(false);
-    body->SetMass(1.0f);
-    body->SetGravityScale(0.0f);
+    EnemyRules::SetupMovingBody(*body, CombatRules::GROUND_ENEMY, 1.0f, 0.0f);
 }
 
 void HangerEnemy::InitObjectDef(const ObjectDef& definition) {
@@ -389,7 +383,7 @@ void HammerSwingerEnemy::Reset() {
 void HammerSwingerEnemy::SetSceneNode(engine::SceneObject* node) {
     LevelObject::SetSceneNode(node);
     animator = node != nullptr ? node->GetComponent<engine::Animator>() : nullptr;
-    displayNode = node != nullptr ? node->FindChild("Display") : nullptr;
+    displayNode = EnemyRules::FindDisplay(node);
     engine::SceneObject* chain = displayNode ? displayNode->FindChild("Chain") : nullptr;
     chainRenderer = chain != nullptr ? chain->GetComponent<engine::LineRenderer>() : nullptr;
     HitObjectTrackerHolder* tracker = node != nullptr ? node->GetComponent<HitObjectTrackerHolder>() : nullptr;
@@ -399,9 +393,7 @@ void HammerSwingerEnemy::SetSceneNode(engine::SceneObject* node) {
 
 void HammerSwingerEnemy::SetupBody() {
     Character::SetupBody();
-    CombatRules::Apply(*body, CombatRules::GROUND_ENEMY);
-    body->SetStatic(false);
-    body->SetMass(1.0f);
+    EnemyRules::SetupMovingBody(*body, CombatRules::GROUND_ENEMY, 1.0f);
 }
 
 void HammerSwingerEnemy::InitObjectDef(const ObjectDef& definition) {

@@ -50,9 +50,7 @@ void BikerEnemy::SetSceneNode(engine::SceneObject* node) {
 
 void BikerEnemy::SetupBody() {
     Character::SetupBody();
-    CombatRules::Apply(*body, CombatRules::GROUND_ENEMY);
-    body->SetStatic(false);
-    body->SetMass(1.0f);
+    EnemyRules::SetupMovingBody(*body, CombatRules::GROUND_ENEMY, 1.0f);
 }
 
 void BikerEnemy::InitSectionProperties(const std::vector<std::string>& sectionProperties) {

@@ -32,14 +32,12 @@ void BomberEnemy::Reset() {
 
 void BomberEnemy::SetSceneNode(engine::SceneObject* node) {
     Character::SetSceneNode(node);
-    displayNode = node != nullptr ? node->FindChild("Display") : nullptr;
+    displayNode = EnemyRules::FindDisplay(node);
 }
 
 void BomberEnemy::SetupBody() {
     Character::SetupBody();
-    CombatRules::Apply(*body, CombatRules::GROUND_ENEMY);
-    body->SetStatic(false);
-    body->SetMass(1.0f);
+    EnemyRules::SetupMovingBody(*body, CombatRules::GROUND_ENEMY, 1.0f);
 }
 
 void BomberEnemy::InitSectionProperties(const std::vector<std::string>& sectionProperties) {

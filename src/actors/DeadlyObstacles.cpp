@@ -197,7 +197,7 @@ void Rocket::Reset() {
 
 void Rocket::SetSceneNode(engine::SceneObject* node) {
     LevelObject::SetSceneNode(node);
-    displayNode = node != nullptr ? node->FindChild("Display") : nullptr;
+    displayNode = EnemyRules::FindDisplay(node);
     if (engine::SceneObject* display = displayNode.Get()) display->SetActive(false);
 }
 
@@ -211,10 +211,7 @@ void Rocket::InitObjectDef(const ObjectDef& definition) {
 
 void Rocket::SetupBody() {
     LevelObject::SetupBody();
-    CombatRules::Apply(*body, CombatRules::ROCKET);
-    body->SetStatic(false);
-    body->SetMass(mass);
-    body->SetGravityScale(0.0f);
+    EnemyRules::SetupMovingBody(*body, CombatRules::ROCKET, mass, 0.0f);
     body->SetCollisionNotifyCallback([this](const physics::CollisionInfo& info) { CollisionCheck(info); });
 }
 
@@ -374,9 +371,7 @@ void Barrel::InitObjectDef(const ObjectDef& definition) {
 
 void Barrel::SetupBody() {
     LevelObject::SetupBody();
-    CombatRules::Apply(*body, CombatRules::BARREL);
-    body->SetStatic(false);
-    body->SetMass(mass);
+    EnemyRules::SetupMovingBody(*body, CombatRules::BARREL, mass);
     body->SetCollisionNotifyCallback([this](const physics::CollisionInfo& info) { CollisionCheck(info); });
 }
 
@@ -429,16 +424,13 @@ void Wheel::Reset() {
 }
 
 engine::SceneObject* Wheel::GetDisplayNode() {
-    if (!displayNode) {
-        engine::SceneObject* node = sceneNode.Get();
-        displayNode = node != nullptr ? node->FindChild("Display") : nullptr;
-    }
+    if (!displayNode) displayNode = EnemyRules::FindDisplay(sceneNode.Get());
     return displayNode.Get();
 }
 
 void Wheel::SetSceneNode(engine::SceneObject* node) {
     Character::SetSceneNode(node);
-    displayNode = node != nullptr ? node->FindChild("Display") : nullptr;
+    displayNode = EnemyRules::FindDisplay(node);
     if (engine::SceneObject* display = displayNode.Get()) display->SetActive(false);
 }
 
@@ -599,7 +591,7 @@ void WheelStatic::Reset() {
 
 void WheelStatic::SetSceneNode(engine::SceneObject* node) {
     LevelObject::SetSceneNode(node);
-    displayNode = node != nullptr ? node->FindChild("Display") : nullptr;
+    displayNode = EnemyRules::FindDisplay(node);
 }
 
 void WheelStatic::SetupBody() {

@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
+#include "physics/Body.h"
 #include "physics/CollisionInfo.h"
 
 namespace EnemyRules {
@@ -18,9 +19,11 @@ namespace EnemyRules {
 // --- meeting the hero ---
 
 std::optional<Approach> ApproachOf(physics::Vector2 position) {
+    // Every waiting enemy asks this each step: the hero is looked up once.
     const Game* game = Game::Instance();
-    if (game == nullptr || !game->IsPlayerPlaying()) return std::nullopt;
-    return Approach{position.x, game->GetPlayerPosition().x, game->GetPlayerTargetSpeed()};
+    const Player* hero = game != nullptr ? game->GetPlayer() : nullptr;
+    if (hero == nullptr || !hero->IsPlaying()) return std::nullopt;
+    return Approach{position.x, hero->GetPosition().x, hero->GetTargetSpeed()};
 }
 
 std::optional<float> TimeToMeet(const Approach& approach, float distance, float closingSpeed) {
@@ -80,6 +83,23 @@ bool HangerMeets(const Approach& approach, float meetTime, float minDownTime, fl
 float SectionMeetTimeOffset(const std::vector<std::string>& sectionProperties, std::size_t index) {
     if (index >= sectionProperties.size()) return 0.0f;
     return LevelObject::ParseFloat(sectionProperties[index]).value_or(0.0f);
+}
+
+// --- set-up ---
+
+engine::SceneObject* FindDisplay(engine::SceneObject* node) {
+    return node != nullptr ? node->FindChild("Display") : nullptr;
+}
+
+engine::Animator* DisplayAnimator(engine::SceneObject* display) {
+    return display != nullptr ? display->GetComponent<engine::Animator>() : nullptr;
+}
+
+void SetupMovingBody(physics::Body& body, CombatRules::CollisionFilter filter, float mass, float gravityScale) {
+    CombatRules::Apply(body, filter);
+    body.SetStatic(false);
+    body.SetMass(mass);
+    body.SetGravityScale(gravityScale);
 }
 
 // --- facing ---

@@ -18,10 +18,12 @@ class Character;
 class Player;
 
 namespace engine {
+class Animator;
 class SceneObject;
 }
 
 namespace physics {
+class Body;
 struct CollisionInfo;
 }
 
@@ -78,6 +80,16 @@ bool HangerMeets(const Approach& approach, float meetTime, float minDownTime, fl
 // The meet-time offset a section gives its placement: the property at index (the first for most kinds, the
 // jumper's second) as a float; 0 when the section gives none there or it does not parse.
 float SectionMeetTimeOffset(const std::vector<std::string>& sectionProperties, std::size_t index = 0);
+
+// --- set-up ---
+
+// The "Display" child of a kind's scene node, which holds its picture; none without a node or a display.
+engine::SceneObject* FindDisplay(engine::SceneObject* node);
+// The state machine on a kind's display, for the kinds whose picture shows what they do; none without one.
+engine::Animator* DisplayAnimator(engine::SceneObject* display);
+// A moving kind's body, after the set-up its class shares with every level object or character: the kind's
+// collision filter, moving, its mass, and how much gravity pulls it (a flying kind: none).
+void SetupMovingBody(physics::Body& body, CombatRules::CollisionFilter filter, float mass, float gravityScale = 1.0f);
 
 // --- facing ---
 

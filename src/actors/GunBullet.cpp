@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/CombatRules.h"
+#include "core/TemplatePool.h"
 #include "engine/scene/SceneObject.h"
 #include "generation/ObjectSpawner.h"
 #include "physics/Body.h"
@@ -13,6 +14,19 @@
 namespace {
 
 constexpr float RADIANS_TO_DEGREES = 57.29577951308232f;
+// A gunner ends several shots a second, each in its effect: enough idle ones for a burst before the pool grows.
+constexpr int END_EFFECT_POOL_SIZE = 8;
+
+// The end effect from a pool of its own, made the first time a shot ends in it, so that a shot's end builds no
+// scene object; the effect's template hands itself back after its lifetime.
+void EnsureEndEffectPool(ObjectSpawner& objects, const std::string& name) {
+    const std::shared_ptr<ObjectSpawner::TemplateData> entry = objects.GetGenericTemplate(name);
+    if (entry == nullptr || entry->pool != nullptr) return;
+    if (TemplatePool* pool = objects.CreateTemplatePool(name, END_EFFECT_POOL_SIZE, -1, nullptr,
+                                                        ObjectSpawner::GENERIC_TEMPLATE_FOLDER, false)) {
+        pool->IncreaseActiveRefCount();
+    }
+}
 
 }  // namespace
 
@@ -126,7 +140,9 @@ void GunBullet::Explode() {
     MarkUnspawn();
     if (explosionPath.empty()) return;
     ObjectSpawner* objects = ObjectSpawner::Instance();
-    if (engine::SceneObject* effect = objects != nullptr ? objects->SpawnSceneNode(explosionPath) : nullptr) {
+    if (objects == nullptr) return;
+    EnsureEndEffectPool(*objects, explosionPath);
+    if (engine::SceneObject* effect = objects->SpawnSceneNode(explosionPath)) {
         effect->GetTransform().SetPosition({position.x, position.y, 0.0f});
     }
 }

@@ -49,20 +49,13 @@ void HopperEnemy::Reset() {
 
 void HopperEnemy::SetSceneNode(engine::SceneObject* node) {
     Character::SetSceneNode(node);
-    displayNode.Reset();
-    animator.Reset();
-    if (node == nullptr) return;
-    if (engine::SceneObject* display = node->FindChild("Display")) {
-        displayNode = display;
-        animator = display->GetComponent<engine::Animator>();
-    }
+    displayNode = EnemyRules::FindDisplay(node);
+    animator = EnemyRules::DisplayAnimator(displayNode.Get());
 }
 
 void HopperEnemy::SetupBody() {
     Character::SetupBody();
-    CombatRules::Apply(*body, CombatRules::GROUND_ENEMY);
-    body->SetStatic(false);
-    body->SetMass(1.0f);
+    EnemyRules::SetupMovingBody(*body, CombatRules::GROUND_ENEMY, 1.0f);
 }
 
 void HopperEnemy::InitSectionProperties(const std::vector<std::string>& sectionProperties) {

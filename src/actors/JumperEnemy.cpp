@@ -27,9 +27,7 @@ void JumperEnemy::Reset() {
 
 void JumperEnemy::SetupBody() {
     Character::SetupBody();
-    CombatRules::Apply(*body, CombatRules::GROUND_ENEMY);
-    body->SetStatic(false);
-    body->SetMass(1.0f);
+    EnemyRules::SetupMovingBody(*body, CombatRules::GROUND_ENEMY, 1.0f);
     body->SetShouldCollideCheck([this](physics::Body* other) { return ShouldCollideEnvironment(other); });
 }
 

@@ -1,6 +1,7 @@
 #include "actors/Net.h"
 
 #include "actors/CombatRules.h"
+#include "actors/EnemyRules.h"
 #include "core/Game.h"
 #include "core/LevelObjectUnspawner.h"
 #include "engine/scene/SceneObject.h"
@@ -26,10 +27,7 @@ void Net::SetSceneNode(engine::SceneObject* node) {
 
 void Net::SetupBody() {
     LevelObject::SetupBody();
-    CombatRules::Apply(*body, CombatRules::THROWN_NET);
-    body->SetStatic(false);
-    body->SetMass(MASS);
-    body->SetGravityScale(1.0f);
+    EnemyRules::SetupMovingBody(*body, CombatRules::THROWN_NET, MASS);
     body->SetCollisionNotifyCallback([this](const physics::CollisionInfo& info) { CollisionCheck(info); });
 }
 

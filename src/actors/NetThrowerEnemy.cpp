@@ -30,7 +30,7 @@ void NetThrowerEnemy::Reset() {
 
 void NetThrowerEnemy::SetSceneNode(engine::SceneObject* node) {
     Character::SetSceneNode(node);
-    displayNode = node != nullptr ? node->FindChild("Display") : nullptr;
+    displayNode = EnemyRules::FindDisplay(node);
     engine::SceneObject* display = displayNode.Get();
     if (engine::SceneObject* gun = display != nullptr ? display->FindChild("GunPoint") : nullptr) {
         const engine::Vector3 local = gun->GetTransform().LocalPosition();
@@ -40,9 +40,7 @@ void NetThrowerEnemy::SetSceneNode(engine::SceneObject* node) {
 
 void NetThrowerEnemy::SetupBody() {
     Character::SetupBody();
-    CombatRules::Apply(*body, CombatRules::GROUND_ENEMY);
-    body->SetStatic(false);
-    body->SetMass(1.0f);
+    EnemyRules::SetupMovingBody(*body, CombatRules::GROUND_ENEMY, 1.0f);
 }
 
 void NetThrowerEnemy::InitObjectDef(const ObjectDef& definition) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "actors/Player.h"
 #include "core/Game.h"
 #include "physics/Body.h"
 
@@ -18,9 +19,11 @@ void ToStaticTree(physics::Body* body) {
 }
 
 bool FlyToHero(physics::Body& body, physics::Vector2 from, float speed) {
+    // The hero looked up once: every pulled pickup asks in every step.
     const Game* game = Game::Instance();
-    if (game == nullptr || !game->IsPlayerAlive()) return false;
-    const physics::Vector2 toHero = game->GetPlayerPosition() - from;
+    const Player* hero = game != nullptr ? game->GetPlayer() : nullptr;
+    if (hero == nullptr || !hero->IsAlive()) return false;
+    const physics::Vector2 toHero = hero->GetPosition() - from;
     const float length = std::sqrt(toHero.x * toHero.x + toHero.y * toHero.y);
     if (length > 0.0f) body.SetVelocity(toHero * (speed / length));
     return true;

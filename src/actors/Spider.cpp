@@ -34,14 +34,12 @@ void Spider::Reset() {
 
 void Spider::SetSceneNode(engine::SceneObject* node) {
     Character::SetSceneNode(node);
-    displayNode = node != nullptr ? node->FindChild("Display") : nullptr;
+    displayNode = EnemyRules::FindDisplay(node);
 }
 
 void Spider::SetupBody() {
     Character::SetupBody();
-    CombatRules::Apply(*body, CombatRules::GROUND_ENEMY);
-    body->SetStatic(false);
-    body->SetMass(mass);
+    EnemyRules::SetupMovingBody(*body, CombatRules::GROUND_ENEMY, mass);
 }
 
 void Spider::InitSectionProperties(const std::vector<std::string>& sectionProperties) {

@@ -41,22 +41,14 @@ void UFOPatrolEnemy::Reset() {
 
 void UFOPatrolEnemy::SetSceneNode(engine::SceneObject* node) {
     Character::SetSceneNode(node);
-    displayNode.Reset();
-    animator.Reset();
-    if (node == nullptr) return;
-    if (engine::SceneObject* display = node->FindChild("Display")) {
-        displayNode = display;
-        animator = display->GetComponent<engine::Animator>();
-    }
+    displayNode = EnemyRules::FindDisplay(node);
+    animator = EnemyRules::DisplayAnimator(displayNode.Get());
 }
 
 void UFOPatrolEnemy::SetupBody() {
     Character::SetupBody();
     // It flies through ground and obstacles: only the hero and his shots meet it.
-    CombatRules::Apply(*body, CombatRules::PATROL_SAUCER);
-    body->SetStatic(false);
-    body->SetMass(1.0f);
-    body->SetGravityScale(0.0f);
+    EnemyRules::SetupMovingBody(*body, CombatRules::PATROL_SAUCER, 1.0f, 0.0f);
 }
 
 void UFOPatrolEnemy::InitSectionProperties(const std::vector<std::string>& sectionProperties) {

@@ -156,7 +156,13 @@ engine::Routine Game::Init(std::function<void(float)> progressCallback) {
     isInEnvTransition = false;
     needRestart = false;
     background = nullptr;
-    if (environmentNameList.empty()) engine::Log::Error("[Game] The game scene names no environment");
+    // With fewer than three the next environment can be the current one again, or the mothership too early.
+    if (environmentNameList.empty()) {
+        engine::Log::Error("[Game] The game scene names no environment");
+    } else if (environmentNameList.size() < 3) {
+        engine::Log::Error("[Game] The game scene names " + std::to_string(environmentNameList.size()) +
+                           " environments; at least three are needed");
+    }
     InitEnvironmentData(GetNextEnvironmentName());
     if (progressCallback) progressCallback(0.2f);
     co_await engine::NextFrame{};

@@ -341,7 +341,11 @@ public:
 
     // --- sequences, restart and environments ---
     void CheckStartSequence();
+    // Starts the booster offer or a tutorial; ignored while a sequence runs or for any other type.
+    void StartSequence(SequenceType type);
     void CheckTutorialSequence();
+    // Waits sec of scaled time, cut short by a restart request.
+    engine::Routine WaitSequence(float sec);
     SequenceType GetCurrentSequenceType() const { return curSequenceType; }
     bool FinishBasicTutorial() const { return HasTutorialStep(TutorialStep::BASIC_TUTORIAL); }
     bool FinishCageTutorial() const { return HasTutorialStep(TutorialStep::CAGE_TUTORIAL); }
@@ -354,7 +358,17 @@ public:
     void RestartGame(bool selectPlayer);
     bool IsRestarting() const { return isRestarting; }
     bool IsChangingEnvironment() const { return isInEnvTransition; }
+    // A portal at position moves the run into environment name: only with a hero, outside any transition and
+    // for another environment than the current one.
+    void ChangeEnvironment(physics::Vector2 position, const std::string& name);
+    bool CanChangeEnvironment(const std::string& name) const {
+        return HasPlayer() && !isInEnvTransition && !isInPlayerTransition && name != curEnvironmentName;
+    }
+    int GetEnvironmentRunCount() const { return environmentRunCount; }
     std::string GetNextEnvironmentName();
+    // The choice itself, for the draw r from 0 to the list's length - 1, after runCount changes in this run.
+    static std::string ChooseEnvironment(const std::vector<std::string>& list, const std::string& current,
+                                         int runCount, int r);
     void InitEnvironmentData(const std::string& name);
     void ReplaceBackground(Background* newBackground);
     void PostSetEnvironment(const std::string& name);
@@ -426,6 +440,12 @@ private:
     void RegisterOnlineCallbacks();
     void UnregisterOnlineCallbacks();
     engine::Routine Restart_Routine();
+    // The sequences and the portal's change, one routine each.
+    engine::Routine RunBoosterSequence();
+    engine::Routine RunTutorialSequence(SequenceType type);
+    engine::Routine ChangeEnvironment_Routine(physics::Vector2 position, std::string name);
+    // The rocket booster's helicopter, which hands its dash to the hero once its ladder reaches him.
+    void StartLadder();
     engine::Routine ShowFirework_Routine();
     // Drops of kills reported while the world stepped (no body may join the world then), now that it has.
     void SpawnPendingRewards();
@@ -508,6 +528,8 @@ private:
     std::unique_ptr<TutorialManager> tutorialManager;
     std::string actionName;
     std::map<std::string, physics::Vector2> markers;
+    // Marker names a script read before setting them; each is logged once.
+    mutable std::vector<std::string> missingMarkersLogged;
     // Set by the online framework's callbacks, read by the frame.
     std::atomic<bool> isAdPauseUserMusic{false};
     std::atomic<bool> isAdOnScreen{false};

@@ -26,6 +26,7 @@
 #include "engine/scene/Template.h"
 #include "generation/ObjectSpawner.h"
 #include "generation/ObjectSpawnerStartUp.h"
+#include "generation/LevelFeaturePools.h"
 
 // What the spawner prepares while the game loads: the template pools every run needs, in a fixed order, with
 // the definitions of the common kinds loaded between them so that no spawn of a run waits for a load.
@@ -264,6 +265,8 @@ void ObjectSpawner::CreateLevelObjectPools() {
             levelObjectPools[k] = std::make_unique<LevelObjectPool<BulletEater>>();
         } else if (auto pickups = CreatePickupPool(type)) {
             levelObjectPools[k] = std::move(pickups);
+        } else if (auto features = CreateLevelFeaturePool(type)) {
+            levelObjectPools[k] = std::move(features);
         } else if (auto enemies = EnemyRules::CreateEnemyPool(type)) {
             levelObjectPools[k] = std::move(enemies);
         } else {

@@ -52,6 +52,8 @@ public:
     // count 1 or more: that section for the next count sections; 0 or less: until cleared.
     void SetOverrideSection(const std::string& name, int count);
     void ClearOverrideSection();
+    // Empty while no section is forced.
+    const std::string& GetOverrideSectionName() const { return overrideSectionName; }
     // Places that section next, out of turn, and then runs endAction (which may be none).
     void ForceSpawn(const std::string& sectionName, std::function<void()> endAction);
 

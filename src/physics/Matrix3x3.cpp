@@ -80,6 +80,20 @@ Vector2 Matrix3x3::MultiplyPoint(const Vector2& v) const {
 }
 
 void Matrix3x3::TransformBound(Vector2& min, Vector2& max) const {
+    // A body's placement is affine: its bottom row is 0 0 1, so the projective divide is by exactly one and the
+    // corners come out the same without its four divisions. Every level object pays this after every step.
+    if (m20 == 0.0f && m21 == 0.0f && m22 == 1.0f) {
+        const auto affine = [this](float x, float y) {
+            return Vector2{m00 * x + m01 * y + m02, m10 * x + m11 * y + m12};
+        };
+        const Vector2 a0 = affine(min.x, min.y);
+        const Vector2 a1 = affine(max.x, min.y);
+        const Vector2 a2 = affine(max.x, max.y);
+        const Vector2 a3 = affine(min.x, max.y);
+        min = Min(Min(a0, a1), Min(a2, a3));
+        max = Max(Max(a0, a1), Max(a2, a3));
+        return;
+    }
     Vector2 c0 = MultiplyPoint({min.x, min.y});
     Vector2 c1 = MultiplyPoint({max.x, min.y});
     Vector2 c2 = MultiplyPoint({max.x, max.y});

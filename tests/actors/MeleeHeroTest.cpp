@@ -49,6 +49,9 @@ public:
 class MeleeHeroTest : public ActorCourseTest {
 protected:
     MeleeHeroTest() : ActorCourseTest(X0) {}
+    // A first launch's save, as the course was laid out for: its lesson waits at its own sections, far behind the
+    // course, and no booster offer forces the sections the course's fixed draw lays.
+    int TutorialsDone() const override { return 0; }
     void SetUp() override {
         ActorCourseTest::SetUp();
         if (HasFatalFailure()) return;

@@ -127,14 +127,28 @@ protected:
         const std::vector<std::string> all = engine::EventLog::Instance().Details(engine::EventLog::SOUND);
         return static_cast<int>(std::count(all.begin(), all.end(), name));
     }
-    static int Showing(const std::string& name) {
-        int count = 0;
+    static std::vector<const engine::SceneObject*> Shown(const std::string& name) {
+        std::vector<const engine::SceneObject*> shown;
         const engine::SceneManager& scenes = engine::SceneManager::Instance();
         for (std::size_t s = 0; s < scenes.SceneCount(); ++s) {
             for (std::size_t r = 0; r < scenes.SceneAt(s)->RootCount(); ++r) {
                 const engine::SceneObject* root = scenes.SceneAt(s)->Root(r);
-                if (root->Name() == name && !root->IsBeingDestroyed() && root->ActiveSelf()) ++count;
+                if (root->Name() == name && !root->IsBeingDestroyed() && root->ActiveSelf()) shown.push_back(root);
             }
+        }
+        return shown;
+    }
+    static int Showing(const std::string& name) { return static_cast<int>(Shown(name).size()); }
+    // Every object of that name, shown or waiting inactive anywhere in the scenes.
+    static int Existing(const std::string& name) {
+        int count = 0;
+        const auto walk = [&](const auto& self, const engine::SceneObject& node) -> void {
+            if (node.Name() == name && !node.IsBeingDestroyed()) ++count;
+            for (std::size_t c = 0; c < node.ChildCount(); ++c) self(self, *node.Child(c));
+        };
+        const engine::SceneManager& scenes = engine::SceneManager::Instance();
+        for (std::size_t s = 0; s < scenes.SceneCount(); ++s) {
+            for (std::size_t r = 0; r < scenes.SceneAt(s)->RootCount(); ++r) walk(walk, *scenes.SceneAt(s)->Root(r));
         }
         return count;
     }
@@ -196,6 +210,30 @@ TEST_F(WeaponTest, AShotGrowsFliesAndEndsAtItsRangeOrLifetime) {
         EXPECT_TRUE(shot->NeedUnspawn());
         EXPECT_EQ(Showing("Bullet_Hit"), effects + (std::string(c.explosionPath).empty() ? 0 : 1));
     }
+}
+
+TEST_F(WeaponTest, AShotsEndEffectGoesAwayAfterItsTimeAndTheNextEndBuildsNoNewOne) {
+    // A gunner ends several shots a second: each end shows a waiting effect rather than building a new one.
+    const std::vector<const engine::SceneObject*> before = Shown("Bullet_Hit");
+    GunBullet* first = MakeShot(0.0f, 0.05f, 0.1f, "Bullet_Hit", {0.0f, 5.0f});
+    Steps({first}, 2);
+    ASSERT_TRUE(first->NeedUnspawn());
+    const engine::SceneObject* effect = nullptr;
+    for (const engine::SceneObject* shown : Shown("Bullet_Hit")) {
+        if (std::find(before.begin(), before.end(), shown) == before.end()) effect = shown;
+    }
+    ASSERT_NE(effect, nullptr) << "the first end showed no effect";
+
+    Frame(15);
+    const std::vector<const engine::SceneObject*> later = Shown("Bullet_Hit");
+    EXPECT_EQ(std::find(later.begin(), later.end(), effect), later.end()) << "the effect outlived its 0.15 s";
+
+    const int existing = Existing("Bullet_Hit");
+    GunBullet* second = MakeShot(0.0f, 0.05f, 0.1f, "Bullet_Hit", {3.0f, 6.0f});
+    Steps({second}, 2);
+    ASSERT_TRUE(second->NeedUnspawn());
+    EXPECT_EQ(Showing("Bullet_Hit"), static_cast<int>(later.size()) + 1);
+    EXPECT_EQ(Existing("Bullet_Hit"), existing) << "the second end built another effect";
 }
 
 TEST_F(WeaponTest, AShotHurtsObstaclesAndEnemiesOnceAndPassesEverythingElse) {

@@ -52,6 +52,7 @@ TEST_F(GameApplicationTest, GoingAwaySavesAndMutesAndComingBackUnmutes) {
 
 TEST_F(GameApplicationTest, TheResumeAdWaitsForTheFirstEligibleResumeAndSkipsOutsideNetworks) {
     // Before the basic tutorial is done no resume is eligible, and the first one stays to come.
+    GameTestPeer::SetTutorialStep(*game, 0);
     harness.Pause();
     harness.Resume();
     EXPECT_EQ(Pointcuts(), 0);

@@ -106,8 +106,9 @@ TEST_F(GameCountedPauseTest, APausedGameRunsNoStepsButARestartStillStarts) {
     EXPECT_TRUE(log.calls.empty()) << "neither steps, display, updates nor the late update run while paused";
 
     game->RestartGame(false);
-    Frame();
-    EXPECT_TRUE(game->IsRestarting()) << "the pause menu's restart begins at the next quiet frame";
+    // The sequence that waits for the run lets go within a frame; the restart begins at the quiet frame after.
+    EXPECT_TRUE(harness.RunUntil([this] { return game->IsRestarting(); }, 3))
+        << "the pause menu's restart begins at the next quiet frame";
     Game::Unpause();
     EXPECT_TRUE(harness.RunUntil([this] { return !game->IsRestarting(); }, 20));
 }

@@ -14,7 +14,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "generation/ObjectSpawner.h"
+#include "progression/GameSave.h"
 #include "support/GameSession.h"
+#include "ui/PopupBooster.h"
 
 namespace gromble::test {
 
@@ -87,14 +89,32 @@ private:
 class GameTest : public CoreFixture {
 protected:
     void SetUp() override {
+        // A returning player's save: the lessons' locked keys and stopped time stay out of what these tests look
+        // at (the booster offer still opens each run, as it does for him).
+        engine::Prefs::SetInt(GameSave::PREF_COMPLETED_STEP_TUTORIAL, TutorialsDone());
         game = session.Start();
         ASSERT_NE(game, nullptr) << "the game did not start";
         // The level with no menu over it, as a run has it.
         ASSERT_TRUE(session.CloseMenus());
     }
 
+    // The lessons the save says the player has had.
+    virtual int TutorialsDone() const { return static_cast<int>(Game::TutorialStep::ALL); }
+
     void SetFrameTime(float seconds) { ASSERT_TRUE(harness.Backend().SetFrameTime(seconds)); }
     void Frame(int count = 1) { harness.RunFrames(count); }
+
+    // Once a hero runs: the booster offer opens, the player turns it down and it has gone; the screen it covered
+    // takes the touches again.
+    void TurnDownBoosterOffer() {
+        const auto offer = [] {
+            engine::SceneObject* node = engine::SceneObject::Find("UI/Back/PopupBooster");
+            return node != nullptr && !node->IsBeingDestroyed() ? node->GetComponent<PopupBooster>() : nullptr;
+        };
+        ASSERT_TRUE(harness.RunUntil([&] { return offer() != nullptr && offer()->IsEnabled(); }, 300));
+        offer()->OnSkipButtonPressed();
+        ASSERT_TRUE(harness.RunUntil([this] { return game->GetCurrentSequenceType() == Game::SequenceType::NONE; }, 300));
+    }
 
     // Starts the clock and the world's clock again from zero, as the first started frame has them.
     void ResetClock(float at = 0.0f) { GameTestPeer::ResetClock(*game, at); }

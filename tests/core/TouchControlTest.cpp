@@ -59,6 +59,7 @@ protected:
         if (HasFatalFailure()) return;
         hero = Place(std::make_unique<ControlledHero>(), {0.0f, 0.0f});
         GameTestPeer::SetPlayer(*game, hero);
+        TurnDownBoosterOffer();
     }
 
     GameInputManager& Input() { return GameTestPeer::InputManager(*game); }

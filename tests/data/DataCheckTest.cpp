@@ -47,6 +47,9 @@
 #include "actors/BomberEnemy.h"
 #include "actors/BulletEater.h"
 #include "actors/DeadlyObstacles.h"
+#include "actors/DestroyableObstacle.h"
+#include "actors/FallingPlatform.h"
+#include "actors/HiddenBox.h"
 #include "actors/HopperEnemy.h"
 #include "actors/JumperEnemy.h"
 #include "actors/NetThrowerEnemy.h"
@@ -280,6 +283,10 @@ const std::map<std::string, Check>& Checks() {
          })},
         {"AirStrikeBombDef",
          PickupDef<AirStrikeBombDef>([](const AirStrikeBombDef& d) { return PositiveProperty(d, "Speed"); })},
+        // The level's features: a slab that can give way, a crate, a box with something inside.
+        {"FallingPlatformDef", PickupDef<FallingPlatformDef>([](const FallingPlatformDef& d) { return d.fallImpulse > 0; })},
+        {"DestroyableObstacleDef", PickupDef<DestroyableObstacleDef>([](const DestroyableObstacleDef&) { return true; })},
+        {"HiddenBoxDef", PickupDef<HiddenBoxDef>([](const HiddenBoxDef& d) { return !d.hiddenObjectNames.empty(); })},
         {"DiggerEnemyDef", AmbusherDef<DiggerEnemyDef>([](const DiggerEnemyDef& d, const engine::Template* t) {
              // The rise shows the pile after the last one dug: a digger needs two at least.
              const engine::Template::Node* dirt = t != nullptr ? ChildNode(t->Root(), "Dirt") : nullptr;

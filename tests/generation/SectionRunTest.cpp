@@ -22,6 +22,7 @@
 #include "physics/Body.h"
 #include "physics/Shape.h"
 #include "physics/World.h"
+#include "progression/GameSave.h"
 
 // The game started over its own data, its level laid by its own generators, crossed by a runner: a round body of
 // the hero's size that the test pushes right at run speed and the camera follows. Until the hero runs on his own
@@ -67,12 +68,16 @@ const GroundSpawner* RunBelow(const ObjectSpawner& spawner, float x, float y) {
 class SectionRunTest : public CoreFixture {
 protected:
     void StartRun() {
+        // A returning player: a first launch's lesson would lay its own sections first.
+        engine::Prefs::SetInt(GameSave::PREF_COMPLETED_STEP_TUTORIAL, static_cast<int>(Game::TutorialStep::ALL));
         game = session.Start();
         ASSERT_NE(game, nullptr) << "the game did not start";
         spawner = ObjectSpawner::Instance();
         sections = SectionSpawner::Instance();
         ASSERT_NE(spawner, nullptr);
         ASSERT_NE(sections, nullptr);
+        // The runner is no hero, so the booster offer that ends the menu's sections never opens: they end here.
+        sections->ClearOverrideSection();
         engine::SceneObject* cameraNode = engine::SceneObject::Find("GameCamera");
         ASSERT_NE(cameraNode, nullptr);
         camera = cameraNode->GetComponent<GameCamera>();
@@ -156,7 +161,7 @@ protected:
     GameCamera* camera = nullptr;
     physics::Body* runner = nullptr;
 
-    // The opening comes first, in its order, from the section laid while the game loaded.
+    // The menu's section laid while the game loaded, then the opening in its order.
     std::vector<std::string> order;
     std::set<std::string> placed;
     int onGround = 0;
@@ -180,11 +185,11 @@ TEST_F(SectionRunTest, RunnerCrossesAMinuteOfSectionsOnTheirGround) {
     // A minute at run speed crosses many sections of 35, from the opening into the endless choice.
     EXPECT_GT(runner->GetPosition().x, RUN_SPEED * 50.0f);
     EXPECT_GE(deepest, static_cast<int>(RUN_SPEED * 50.0f / 35.0f));
-    ASSERT_GE(order.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
-              (std::vector<std::string>{"Opening_01", "Opening_02", "Opening_03"}));
+    ASSERT_GE(order.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
+              (std::vector<std::string>{"Menu", "Opening_01", "Opening_02", "Opening_03"}));
     int play = 0;
-    for (const std::string& name : placed) play += name.rfind("Opening_", 0) != 0 ? 1 : 0;
+    for (const std::string& name : placed) play += name.rfind("Opening_", 0) != 0 && name != "Menu" ? 1 : 0;
     EXPECT_GE(play, 4) << "the endless generator took over after the opening";
     EXPECT_EQ(placed.count(SectionSpawner::DUMMY_SECTION), 0u) << "every name the generators gave is catalogued";
 

@@ -261,6 +261,8 @@ protected:
         ASSERT_NE(manager, nullptr) << "the game makes its tutorial manager while loading";
         if (!game->HasPlayer()) game->StartRun();
         ASSERT_TRUE(harness.RunUntil([&] { return game->HasPlayer() && game->GetPlayer()->IsPlaying(); }, 300));
+        // The booster offer that opens every run has closed by itself, and its forced sections are laid.
+        ASSERT_TRUE(harness.RunUntil([&] { return game->GetCurrentSequenceType() == Game::SequenceType::NONE; }, 900));
         harness.RunFrames(30);
     }
     void TearDown() override {

@@ -36,10 +36,17 @@ protected:
         return (fs::path(DataDir()) / "Scripts" / (name + ".txt")).string();
     }
 
-    // A first start of the game (a save folder of its own, empty) replaying a shipped script.
-    Replay Play(const std::string& script, int seed) { return PlayFile(ShippedScript(script), seed); }
-    Replay PlayFile(const std::string& file, int seed) {
+    // A first start of the game (a save folder of its own, empty unless the preferences are given) replaying a
+    // shipped script.
+    Replay Play(const std::string& script, int seed, const std::string& prefs = "") {
+        return PlayFile(ShippedScript(script), seed, prefs);
+    }
+    Replay PlayFile(const std::string& file, int seed, const std::string& prefs = "") {
         const std::string saves = (folder.path / ("save" + std::to_string(++runs))).string();
+        if (!prefs.empty()) {
+            fs::create_directories(saves);
+            std::ofstream(fs::path(saves) / "prefs.json") << prefs;
+        }
         const GameRun run = RunGame({"--headless", "--log", "--seed", std::to_string(seed), "--save-dir", saves,
                                      "--script", file});
         Replay replay;
@@ -74,19 +81,23 @@ TEST_F(ReplayTest, EachShippedScriptPlaysTheSameRunTwice) {
     }
 }
 
+// A player who has been taught every lesson: a first launch's lesson would stop the run until he jumped.
+constexpr const char* TUTORIALS_DONE = R"({"version": 1, "int": {"IsCompletedStepTutorial": 15}})";
+
 // The hands-off run falls into the opening's hole once: the revive offer passes unanswered and the result stays.
 // Pressing on from the result goes home and into the next run, as a player carries on.
 TEST_F(ReplayTest, TheHoleScriptDiesOnceAndTheResultLeadsIntoTheNextRun) {
-    const Replay hole = Play("HoleDeath", 7);
+    const Replay hole = Play("HoleDeath", 7, TUTORIALS_DONE);
     ASSERT_EQ(hole.exitCode, 0);
     EXPECT_THAT(hole.summary, ::testing::HasSubstr(" deaths=1 end=result "));
 
     std::string script = engine::DiskFile::Read(ShippedScript("HoleDeath")).data;
     script.erase(script.find("32 quit"));
-    script += "26 press UI/Menus/MenuResult/ButtonHome\n29 press UI/Menus/MenuMain/ButtonPlay\n31 quit\n";
+    // The result is up by 30 s: the menu's sections and the booster offer come before the opening's hole.
+    script += "31 press UI/Menus/MenuResult/ButtonHome\n34 press UI/Menus/MenuMain/ButtonPlay\n36 quit\n";
     const fs::path file = folder.path / "HoleThenNext.txt";
     std::ofstream(file) << script;
-    const Replay next = PlayFile(file.string(), 7);
+    const Replay next = PlayFile(file.string(), 7, TUTORIALS_DONE);
     ASSERT_EQ(next.exitCode, 0);
     std::vector<std::string> story;
     for (const std::string& line : next.log) {

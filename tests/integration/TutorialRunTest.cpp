@@ -38,10 +38,10 @@ TEST(TutorialRunTest, AFreshSaveIsTaughtEachMoveByItsGestureAndTheLessonIsStored
         [&] { return ui->GetTopMenuType() == MenuScene::MenuType::MENU_MAIN && !ui->IsInTransition(); }, 600));
     TutorialManager* manager = TutorialManager::Instance();
     ASSERT_NE(manager, nullptr);
-    // Until the game's tutorial sequence loads the script, the test stands in for it.
-    const bool bySequence = manager->IsRunning();
-    if (!bySequence) manager->LoadTutorial("TutorialMainScript");
+    ASSERT_TRUE(manager->IsRunning()) << "the lesson starts while the menu shows";
+    EXPECT_EQ(game->GetCurrentSequenceType(), Game::SequenceType::TUTORIAL_MAIN);
     EXPECT_EQ(manager->GetUIElement(), nullptr) << "no lesson over the menu";
+    EXPECT_EQ(GameTestPeer::KeyMask(*game), 7) << "no gesture counts before the lesson asks for it";
     EXPECT_FALSE(Game::EnableRecord);
 
     ASSERT_TRUE(PressUI(harness, "UI/Menus/MenuMain/ButtonPlay"));
@@ -57,7 +57,6 @@ TEST(TutorialRunTest, AFreshSaveIsTaughtEachMoveByItsGestureAndTheLessonIsStored
             if (gesture->_value == "dash") harness.Swipe(engine::TouchSynthesizer::Direction::RIGHT);
         }
         harness.RunFrames(1);
-        if (!bySequence) manager->Update(1.0f / 60.0f);
         if (TutorialPopup* popup = manager->GetUIElement()) popups.insert(popup->Owner().Name());
         const Player* hero = game->GetPlayer();
         const bool alive = hero != nullptr && hero->IsAlive();
@@ -70,7 +69,6 @@ TEST(TutorialRunTest, AFreshSaveIsTaughtEachMoveByItsGestureAndTheLessonIsStored
     EXPECT_TRUE(popups.count("TutorialTextPopup"));
     EXPECT_EQ(deaths, 0) << "nothing in the lesson hurts a hero who does as he is told";
 
-    if (!bySequence) GTEST_SKIP() << "no tutorial sequence in the game yet to store the lesson";
     // The sequence stores the finished lesson and counts the run from now on.
     ASSERT_TRUE(harness.RunUntil([&] { return game->FinishBasicTutorial(); }, 120));
     EXPECT_EQ(engine::Prefs::GetInt(GameSave::PREF_COMPLETED_STEP_TUTORIAL, 0) & 1, 1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -113,6 +114,35 @@ TEST(Matrix3x3, TransformBoundOfRotatedBox) {
     EXPECT_NEAR(lo.y, -std::sqrt(2.0f), 1e-5f);
     EXPECT_NEAR(hi.x, std::sqrt(2.0f), 1e-5f);
     EXPECT_NEAR(hi.y, std::sqrt(2.0f), 1e-5f);
+}
+
+// The bound is exactly the box of the four corners as MultiplyPoint places them, for placements of bodies (affine)
+// and for a projective matrix alike.
+TEST(Matrix3x3, TransformBoundIsTheBoxOfTheCornersMultiplyPointGives) {
+    Matrix3x3 projective = Matrix3x3::TRS({1, 2}, 0.3f, {1, 1});
+    projective.m20 = 0.05f;
+    projective.m21 = -0.02f;
+    projective.m22 = 1.1f;
+    const Matrix3x3 cases[] = {Matrix3x3::identity(), Matrix3x3::TRS({12.5f, -3.25f}, 0.0f, {1, 1}),
+                               Matrix3x3::TRS({-7.1f, 40.3f}, 2.7f, {3, 0.5f}),
+                               Matrix3x3::TRS({1e4f, 0.1f}, -1.3f, {-1, 2}), projective};
+    for (const Matrix3x3& m : cases) {
+        SCOPED_TRACE(m.ToString());
+        const Vector2 min0(-0.45f, -1.3f), max0(0.7f, 0.33f);
+        const Vector2 corners[] = {m.MultiplyPoint({min0.x, min0.y}), m.MultiplyPoint({max0.x, min0.y}),
+                                   m.MultiplyPoint({max0.x, max0.y}), m.MultiplyPoint({min0.x, max0.y})};
+        Vector2 lo = min0, hi = max0;
+        m.TransformBound(lo, hi);
+        Vector2 expectLo = corners[0], expectHi = corners[0];
+        for (const Vector2& c : corners) {
+            expectLo = {std::min(expectLo.x, c.x), std::min(expectLo.y, c.y)};
+            expectHi = {std::max(expectHi.x, c.x), std::max(expectHi.y, c.y)};
+        }
+        EXPECT_EQ(lo.x, expectLo.x);
+        EXPECT_EQ(lo.y, expectLo.y);
+        EXPECT_EQ(hi.x, expectHi.x);
+        EXPECT_EQ(hi.y, expectHi.y);
+    }
 }
 
 TEST(Matrix3x3, EqualityHashAndText) {

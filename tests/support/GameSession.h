@@ -10,6 +10,7 @@
 #include "TempFolder.h"
 #include "actors/PlayerSpeedController.h"
 #include "core/Game.h"
+#include "generation/Background.h"
 #include "physics/Constants.h"
 #include "progression/FacebookFriendTargetReceiver.h"
 #include "progression/SaveStorage.h"
@@ -55,6 +56,16 @@ struct GameTestPeer {
     }
     static float AirStrikeTimer(const Game& game) { return game.airStrikeTimer; }
     static void SetAirStrikeTimer(Game& game, float seconds) { game.airStrikeTimer = seconds; }
+    // Sequences, restarts and environments.
+    static void SetEnvironmentNameList(Game& game, std::vector<std::string> names) {
+        game.environmentNameList = std::move(names);
+    }
+    static void SetEnvironmentRunCount(Game& game, int count) { game.environmentRunCount = count; }
+    static void SetKeyMask(Game& game, int bits) { game.keyMask = bits; }
+    static float TutorialWaitTime(const Game& game) { return game.tutorialWaitTime; }
+    static void SetTutorialWaitTime(Game& game, float seconds) { game.tutorialWaitTime = seconds; }
+    static Background* GetBackground(const Game& game) { return game.background.Get(); }
+    static bool NeedRestart(const Game& game) { return game.needRestart; }
 };
 
 namespace gromble::test {

@@ -27,12 +27,14 @@
 #include "online/framework/HTTPUtils.h"
 #include "online/framework/SkerraWrapper.h"
 #include "progression/FacebookFriendTargetReceiver.h"
+#include "progression/GameSave.h"
 #include "support/GameSession.h"
 #include "support/HeadlessHarness.h"
 #include "support/LoopbackServer.h"
 #include "support/StandInFolder.h"
 #include "support/TestPaths.h"
 #include "ui/HUDMgr.h"
+#include "ui/PopupBooster.h"
 #include "ui/UIManager.h"
 
 namespace gromble::test {
@@ -55,7 +57,8 @@ protected:
         nlohmann::json record = nlohmann::json::parse(harness.Resources().Read("SkerraFramework/OnlineEndpoints.json").data);
         record["friendPictureBase"] = pictures.Url("/graph");
         harness.Resources().Put("SkerraFramework/OnlineEndpoints.json", record.dump());
-        harness.SeedPrefs({{"isShowedConsent", 1}});
+        // A player who has had his lessons: the first launch's lesson hides the panels for its whole run.
+        harness.SeedPrefs({{"isShowedConsent", 1}, {GameSave::PREF_COMPLETED_STEP_TUTORIAL, 15}});
         game = session.Start();
         ASSERT_NE(game, nullptr);
         ASSERT_TRUE(session.CloseMenus());
@@ -121,7 +124,15 @@ TEST_F(FriendPanelTest, ARunShowsEachScriptedFriendInTurnWithTheDistanceToGo) {
     hero->Init(engine::SceneObject::Create("Hero"), nullptr, {-0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, 0.0f,
                {1.0f, 1.0f}, 0, nullptr);
     GameTestPeer::SetPlayer(*game, hero.get());
-    Game::EnableRecord = true;
+    // The booster offer opens as the run begins and hides the panels while it shows: he turns it down.
+    const auto offer = [] {
+        engine::SceneObject* node = engine::SceneObject::Find("UI/Back/PopupBooster");
+        return node != nullptr && !node->IsBeingDestroyed() ? node->GetComponent<PopupBooster>() : nullptr;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return offer() != nullptr && offer()->IsEnabled(); }));
+    offer()->OnSkipButtonPressed();
+    ASSERT_TRUE(FramesUntil([&] { return game->GetCurrentSequenceType() == Game::SequenceType::NONE; }));
+    EXPECT_TRUE(Game::EnableRecord) << "the run counts from the offer on";
     const std::shared_ptr<engine::Texture> fallback = engine::Resources::Load<engine::Texture>(Game::DEFAULT_FRIEND_AVATAR);
     ASSERT_TRUE(fallback);
 

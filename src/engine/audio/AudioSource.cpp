@@ -91,7 +91,7 @@ void AudioSource::UnPause() { AudioSystem::Instance().SetPaused(voice, false); }
 
 bool AudioSource::IsPlaying() const {
     const AudioSystem& system = AudioSystem::Instance();
-    if (system.IsPlaying(voice) && !system.IsPaused(voice)) return true;
+    if (system.IsRunning(voice)) return true;
     return std::any_of(shots.begin(), shots.end(), [&](const Shot& s) { return system.IsPlaying(s.voice); });
 }
 

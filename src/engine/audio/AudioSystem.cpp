@@ -39,6 +39,8 @@ AudioSystem::Voice* AudioSystem::Find(VoiceId id) {
 }
 
 const AudioSystem::Voice* AudioSystem::Find(VoiceId id) const {
+    // Ids start at 1: a source that never played, or was stopped, holds 0 and has nothing to look for.
+    if (id == 0) return nullptr;
     auto found = std::lower_bound(voices.begin(), voices.end(), id, [](const Voice& v, VoiceId key) { return v.id < key; });
     return found == voices.end() || found->id != id ? nullptr : &*found;
 }
@@ -104,6 +106,11 @@ bool AudioSystem::IsPlaying(VoiceId id) const { return Find(id) != nullptr; }
 bool AudioSystem::IsPaused(VoiceId id) const {
     const Voice* voice = Find(id);
     return voice != nullptr && voice->paused;
+}
+
+bool AudioSystem::IsRunning(VoiceId id) const {
+    const Voice* voice = Find(id);
+    return voice != nullptr && !voice->paused;
 }
 
 void AudioSystem::Advance(float realSeconds) {

@@ -57,6 +57,8 @@ public:
     void SetTime(VoiceId voice, float seconds);
     bool IsPlaying(VoiceId voice) const;
     bool IsPaused(VoiceId voice) const;
+    // Playing and not paused, in one look-up: channels ask it of their voice whenever a sound wants a free one.
+    bool IsRunning(VoiceId voice) const;
     int PlayingCount() const { return static_cast<int>(voices.size()); }
 
     // Advances every voice by real seconds and applies the mixer's current volumes.

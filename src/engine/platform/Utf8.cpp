@@ -24,6 +24,13 @@ std::vector<char32_t> Utf8::Decode(std::string_view text) {
     return codePoints;
 }
 
+char32_t Utf8::Next(std::string_view validText, std::size_t& at) {
+    auto it = validText.begin() + static_cast<std::ptrdiff_t>(at);
+    const char32_t codePoint = utf8::unchecked::next(it);
+    at = static_cast<std::size_t>(it - validText.begin());
+    return codePoint;
+}
+
 void Utf8::Append(std::string& out, char32_t codePoint) {
     const bool valid = codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
     utf8::unchecked::append(valid ? codePoint : REPLACEMENT, std::back_inserter(out));

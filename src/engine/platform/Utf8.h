@@ -19,6 +19,8 @@ public:
     static std::string Sanitize(std::string_view text);
     // The code points of the text, malformed sequences as U+FFFD.
     static std::vector<char32_t> Decode(std::string_view text);
+    // The code point at a byte offset of valid text, moving the offset past it: a walk that builds nothing.
+    static char32_t Next(std::string_view validText, std::size_t& at);
     // Appends one code point; a surrogate or a value above U+10FFFF appends U+FFFD.
     static void Append(std::string& out, char32_t codePoint);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/math/StableSort.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Layers.h"
 #include "engine/render/ColorMath.h"
@@ -34,7 +35,7 @@ CameraView Camera::View() const {
     view.centerY = position.y;
     view.halfHeight = std::max(orthographicSize, 1e-4f);
     view.halfWidth = view.halfHeight * Aspect();
-    view.camera = Owner().Name();
+    view.camera = Owner().SharedName();
     return view;
 }
 
@@ -86,7 +87,7 @@ const std::vector<Camera*>& Camera::AllCameras() {
     for (Camera* camera : Existing()) {
         if (camera->IsActiveAndEnabled()) cameras.push_back(camera);
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    StableSortSmall(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cameras;
 }
 

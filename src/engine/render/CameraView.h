@@ -14,7 +14,7 @@ struct CameraView {
     DrawRect viewport;         // pixels of the target, y down
     float centerX = 0.0f, centerY = 0.0f;
     float halfWidth = 5.0f, halfHeight = 5.0f;  // world units
-    std::string camera;
+    ObjectName camera;
 
     float PixelsPerUnit() const { return halfHeight > 0 ? viewport.height / (2.0f * halfHeight) : 0.0f; }
     DrawPoint ToPixels(Vector3 world) const {

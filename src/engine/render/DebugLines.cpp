@@ -30,7 +30,8 @@ void DebugLines::Flush(const CameraView& view, DrawList& into) {
         command.target = view.target;
         command.viewport = view.viewport;
         command.camera = view.camera;
-        command.object = OBJECT_NAME;
+        static const ObjectName name(OBJECT_NAME);
+        command.object = name;
         command.color = command.endColor = line.color;
         into.Add(std::move(command));
     }

@@ -9,6 +9,25 @@ const std::string MIX_RATIO = "_MixRatio";
 const std::string MIX_COLOR = "_MixColor";
 }  // namespace
 
+SharedText::SharedText(std::string text) {
+    if (!text.empty()) held = std::make_shared<std::string>(std::move(text));
+}
+
+void SharedText::Assign(std::string_view text) {
+    if (held && held.use_count() == 1) {
+        held->assign(text);
+    } else if (text.empty()) {
+        held.reset();
+    } else {
+        held = std::make_shared<std::string>(text);
+    }
+}
+
+const std::string& SharedText::str() const {
+    static const std::string empty;
+    return held ? *held : empty;
+}
+
 DrawRect DrawCommand::Bounds() const {
     if (kind == Kind::LINE) {
         if (points.empty()) return {};

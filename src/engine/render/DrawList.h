@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/scene/ObjectName.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/Texture.h"
@@ -27,6 +30,30 @@ struct DrawRect {
     friend bool operator==(const DrawRect&, const DrawRect&) = default;
 };
 
+// The text of a TEXT command. Labels keep theirs while it does not change, so the commands of every frame share
+// it rather than copy it.
+class SharedText {
+public:
+    SharedText() = default;
+    explicit SharedText(std::string text);
+
+    // Takes a new text. While no command holds the old one it is refilled where it is, so a label whose text
+    // changes every few frames keeps one buffer.
+    void Assign(std::string_view text);
+    const std::string& str() const;
+    operator const std::string&() const { return str(); }
+    const char* c_str() const { return str().c_str(); }
+    bool empty() const { return str().empty(); }
+    std::size_t size() const { return str().size(); }
+
+    friend bool operator==(const SharedText& a, const SharedText& b) { return a.str() == b.str(); }
+    friend bool operator==(const SharedText& a, std::string_view b) { return a.str() == b; }
+    friend std::ostream& operator<<(std::ostream& out, const SharedText& text) { return out << text.str(); }
+
+private:
+    std::shared_ptr<std::string> held;  // none: ""; never changed while shared
+};
+
 // One drawing request in target pixels. Both backends consume the same list: the window backend rasterises
 // it and the headless backend keeps it for tests to read, so a test of what is drawn covers both.
 struct DrawCommand {
@@ -41,8 +68,8 @@ struct DrawCommand {
     Kind kind = Kind::QUAD;
     std::uint64_t target = 0;  // 0: the screen; otherwise the id of a render texture
     DrawRect viewport;         // the camera's rectangle in the target
-    std::string camera;        // name of the camera's object ("" for passes drawn without a camera)
-    std::string object;        // name of the object that drew it
+    ObjectName camera;         // name of the camera's object ("" for passes drawn without a camera)
+    ObjectName object;         // name of the object that drew it
 
     // QUAD and BLIT: corners top-left, top-right, bottom-right, bottom-left as seen on screen.
     std::array<DrawPoint, 4> corners{};
@@ -58,7 +85,7 @@ struct DrawCommand {
     Fill fill = Fill::NONE;
     float fillAmount = 1.0f;
     // The material's parameters, and the global shader vectors, as they were when the command was recorded.
-    std::optional<Material> material;
+    MaterialSnapshot material;
     std::shared_ptr<const ShaderGlobals::Vectors> globals;
     std::optional<DrawRect> clip;
 
@@ -72,7 +99,7 @@ struct DrawCommand {
     Color endColor = Color::White();
 
     // TEXT: drawn inside corners[0]..corners[2] (an unrotated box), lines split at '\n'.
-    std::string text;
+    SharedText text;
     float fontSize = 16.0f;  // pixels
     std::string language;    // picks the font chain; "" for the Latin one
     Align align = Align::MIDDLE_CENTER;

@@ -147,25 +147,47 @@ std::vector<Fonts::Run> Fonts::Runs(std::string_view line, std::string_view lang
 }
 
 Fonts::Metrics Fonts::Measure(std::string_view text, float sizePixels, std::string_view language) {
+    // Malformed bytes measure as the replacement characters they draw as.
+    if (!Utf8::IsValid(text)) return Measure(Utf8::Sanitize(text), sizePixels, language);
     Metrics metrics;
     const int size = std::max(1, static_cast<int>(std::lround(sizePixels)));
     const float lineHeight = LineHeight(sizePixels, language);
+    // Labels are measured whenever their text changes, some every few frames: the runs are walked in place
+    // (the same runs Runs gives) and only copied into a kept buffer, for the font's NUL-terminated call.
+    thread_local std::string runText;
+    const auto runWidth = [&](std::string_view run, int face, std::size_t characters) {
+        std::lock_guard lock(FontMutex());
+        TTF_Font* font = OpenLocked(face < 0 ? ChainFor(language).front() : face, size);
+        int w = 0, h = 0;
+        runText.assign(run);
+        if (font != nullptr && TTF_SizeUTF8(font, runText.c_str(), &w, &h) == 0) return static_cast<float>(w);
+        // Without a font file the layout still needs sizes: half an em a character.
+        return static_cast<float>(characters) * sizePixels * 0.5f;
+    };
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('\n', start);
         const std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
         float width = 0.0f;
-        for (const Run& run : Runs(line, language)) {
-            std::lock_guard lock(FontMutex());
-            TTF_Font* font = OpenLocked(run.face < 0 ? ChainFor(language).front() : run.face, size);
-            int w = 0, h = 0;
-            if (font != nullptr && TTF_SizeUTF8(font, run.text.c_str(), &w, &h) == 0) {
-                width += static_cast<float>(w);
-            } else {
-                // Without a font file the layout still needs sizes: half an em a character.
-                width += static_cast<float>(Utf8::Decode(run.text).size()) * sizePixels * 0.5f;
+        std::size_t runStart = 0, characters = 0;
+        int runFace = 0;
+        bool inRun = false;
+        for (std::size_t at = 0; at < line.size();) {
+            const std::size_t here = at;
+            const char32_t character = Utf8::Next(line, at);
+            int face = FaceFor(character, language);
+            // A blank joins the run before it rather than splitting two runs of one face.
+            if (IsBreakable(character) && inRun) face = runFace;
+            if (!inRun || face != runFace) {
+                if (inRun) width += runWidth(line.substr(runStart, here - runStart), runFace, characters);
+                runStart = here;
+                runFace = face;
+                characters = 0;
+                inRun = true;
             }
+            ++characters;
         }
+        if (inRun) width += runWidth(line.substr(runStart), runFace, characters);
         metrics.width = std::max(metrics.width, width);
         ++metrics.lines;
         if (end == std::string_view::npos) break;

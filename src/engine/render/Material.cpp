@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include <atomic>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -35,7 +36,15 @@ constexpr EffectName EFFECT_NAMES[] = {
 
 }  // namespace
 
+namespace {
+std::atomic<std::uint64_t> nextVersion{0};
+}  // namespace
+
+Material::Material() { Touch(); }
+
 Material::Material(std::string name) { SetShader(std::move(name)); }
+
+void Material::Touch() { version = nextVersion.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 Material::Effect Material::EffectOf(std::string_view name) {
     for (const EffectName& entry : EFFECT_NAMES) {
@@ -47,6 +56,7 @@ Material::Effect Material::EffectOf(std::string_view name) {
 void Material::SetShader(std::string name) {
     effect = EffectOf(name);
     shader = std::move(name);
+    Touch();
 }
 
 float Material::GetFloat(const std::string& name, float fallback) const {
@@ -72,10 +82,12 @@ std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const {
 void Material::SetTextureOffset(const std::string& name, Vector2 offset) {
     // Found first, so a layer moving its offset every frame never builds a key again.
     if (auto found = textureOffsets.find(name); found != textureOffsets.end()) {
+        if (found->second.x == offset.x && found->second.y == offset.y) return;
         found->second = offset;
     } else {
         textureOffsets.emplace(name, offset);
     }
+    Touch();
 }
 
 Vector2 Material::GetTextureOffset(const std::string& name) const {
@@ -132,6 +144,35 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json) {
         }
     }
     return material;
+}
+
+MaterialSnapshot& MaterialSnapshot::operator=(const Material& value) {
+    held = std::make_shared<Material>(value);
+    return *this;
+}
+
+MaterialSnapshot& MaterialSnapshot::operator=(Material&& value) {
+    held = std::make_shared<Material>(std::move(value));
+    return *this;
+}
+
+Material& MaterialSnapshot::Own() {
+    if (!held) held = std::make_shared<Material>();
+    else if (held.use_count() > 1) held = std::make_shared<Material>(*held);
+    return *held;
+}
+
+const MaterialSnapshot& MaterialRecorder::Record(const Material& source) {
+    if (snapshot.held && from == &source && version == source.Version()) return snapshot;
+    if (snapshot.held && snapshot.held.use_count() == 1) {
+        // Nothing drawn holds the old copy any more: refilling it reuses its maps' nodes.
+        *snapshot.held = source;
+    } else {
+        snapshot.held = std::make_shared<Material>(source);
+    }
+    from = &source;
+    version = source.Version();
+    return snapshot;
 }
 
 }  // namespace engine

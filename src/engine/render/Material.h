@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -38,7 +39,7 @@ public:
                           // light of "_GlowColor" (white when absent), full at the surface, none at the bottom
     };
 
-    Material() = default;
+    Material();
     explicit Material(std::string shader);
 
     // {"$type": "Material", "shader": "...", "floats": {..}, "vectors": {..}, "colors": {..}, "textures": {..}}.
@@ -50,13 +51,13 @@ public:
     void SetShader(std::string name);
     Effect GetEffect() const { return effect; }
 
-    void SetFloat(const std::string& name, float value) { floats[name] = value; }
+    void SetFloat(const std::string& name, float value) { Set(floats, name, value); }
     float GetFloat(const std::string& name, float fallback = 0.0f) const;
-    void SetVector(const std::string& name, Vector4 value) { vectors[name] = value; }
+    void SetVector(const std::string& name, Vector4 value) { Set(vectors, name, value); }
     Vector4 GetVector(const std::string& name) const;
-    void SetColor(const std::string& name, Color value) { colors[name] = value; }
+    void SetColor(const std::string& name, Color value) { Set(colors, name, value); }
     Color GetColor(const std::string& name, Color fallback = Color::White()) const;
-    void SetTexture(const std::string& name, std::shared_ptr<Texture> value) { textures[name] = std::move(value); }
+    void SetTexture(const std::string& name, std::shared_ptr<Texture> value) { Set(textures, name, std::move(value)); }
     std::shared_ptr<Texture> GetTexture(const std::string& name) const;
     // Where a texture starts across its quad, in texture sizes: it wraps round, so any offset draws the whole
     // picture, shifted. Every effect honours the offset of "_MainTex".
@@ -72,7 +73,23 @@ public:
     const std::map<std::string, std::shared_ptr<Texture>>& Textures() const { return textures; }
     const std::map<std::string, Vector2>& TextureOffsets() const { return textureOffsets; }
 
+    // Changes whenever a parameter does; a copy takes its original's. Equal versions mean equal parameters, so
+    // what was drawn from a material can be kept until it changes.
+    std::uint64_t Version() const { return version; }
+
 private:
+    template <typename Map, typename Value>
+    void Set(Map& map, const std::string& name, Value&& value) {
+        auto [slot, added] = map.try_emplace(name, value);
+        if (!added) {
+            if (slot->second == value) return;
+            slot->second = std::forward<Value>(value);
+        }
+        Touch();
+    }
+    void Touch();
+
+    std::uint64_t version = 0;
     std::string shader = "Sprite";
     Effect effect = Effect::SPRITE;
     std::map<std::string, float> floats;
@@ -80,6 +97,45 @@ private:
     std::map<std::string, Color> colors;
     std::map<std::string, std::shared_ptr<Texture>> textures;
     std::map<std::string, Vector2> textureOffsets;
+};
+
+}  // namespace engine
+
+namespace engine {
+
+// A material's parameters as they were when a command was recorded. The commands of one material share one
+// copy until it changes (MaterialRecorder), so a frame's list copies no parameter maps; changing the
+// parameters through a command that shares its copy gives that command a copy of its own first.
+class MaterialSnapshot {
+public:
+    MaterialSnapshot() = default;
+    MaterialSnapshot& operator=(const Material& value);
+    MaterialSnapshot& operator=(Material&& value);
+
+    bool has_value() const { return held != nullptr; }
+    explicit operator bool() const { return held != nullptr; }
+    void reset() { held.reset(); }
+    const Material* operator->() const { return held.get(); }
+    const Material& operator*() const { return *held; }
+    Material* operator->() { return &Own(); }
+    Material& operator*() { return Own(); }
+
+private:
+    friend class MaterialRecorder;
+    Material& Own();
+    std::shared_ptr<Material> held;
+};
+
+// What one renderer or graphic recorded of its material last: the same snapshot while the material stays the
+// same, refreshed in place once no command holds it any more.
+class MaterialRecorder {
+public:
+    const MaterialSnapshot& Record(const Material& source);
+
+private:
+    MaterialSnapshot snapshot;
+    const Material* from = nullptr;
+    std::uint64_t version = 0;
 };
 
 }  // namespace engine

@@ -60,15 +60,9 @@ void RenderPipeline::DrawCamera(const Camera& camera, const CameraView& view, Dr
 
     // Gather what this camera may show, then sort: sorting layer, order, then farther (greater z) first;
     // the order of creation breaks ties, so equal keys always draw the same way.
-    struct Item {
-        int layer;
-        int order;
-        float depth;
-        std::uint64_t sequence;
-        std::size_t first;
-        std::size_t count;
-    };
-    std::vector<Item> items;
+    using Item = SortItem;
+    std::vector<Item>& items = sortItems;
+    items.clear();
     scratch.clear();
     for (std::size_t i = 0; i < renderers.size(); ++i) {
         const Renderer& renderer = *renderers[i];
@@ -103,7 +97,7 @@ void RenderPipeline::RenderFrame() {
     CollectRenderers();
     for (Camera* camera : Camera::AllCameras()) {
         DrawCamera(*camera, camera->View(), frame);
-        cameraEnds[camera] = frame.Size();
+        cameraEnds.emplace_back(camera, frame.Size());
     }
     // Debug lines over the whole scene, under the interface, through the camera the scene is seen by; without
     // one they are dropped rather than left to pile up.
@@ -136,17 +130,20 @@ void RenderPipeline::Blit(std::shared_ptr<const Texture> source, const Material*
     pass.viewport = {0, 0, w, h};
     pass.corners = {DrawPoint{0, 0}, DrawPoint{w, 0}, DrawPoint{w, h}, DrawPoint{0, h}};
     pass.texture = std::move(source);
-    pass.object = "Blit";
+    static const ObjectName blit("Blit");
+    pass.object = blit;
     if (material) pass.material = *material;
     DrawList& into = InRenderStep() ? frame : pending;
     if (dest) into.AddTarget(dest);
-    auto end = after != nullptr && &into == &frame ? cameraEnds.find(after) : cameraEnds.end();
+    auto end = after != nullptr && &into == &frame
+                   ? std::find_if(cameraEnds.begin(), cameraEnds.end(), [after](const auto& e) { return e.first == after; })
+                   : cameraEnds.end();
     if (end == cameraEnds.end()) {
         into.Add(std::move(pass));
         return;
     }
     const std::size_t at = end->second;
-    if (after != nullptr) pass.camera = after->Owner().Name();
+    if (after != nullptr) pass.camera = after->Owner().SharedName();
     auto& commands = frame.Commands();
     commands.insert(commands.begin() + static_cast<std::ptrdiff_t>(at), std::move(pass));
     for (auto& [camera, index] : cameraEnds) {

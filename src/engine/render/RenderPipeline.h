@@ -73,9 +73,20 @@ private:
     DrawList pending;
     std::vector<Drawer> drawers;
     int nextDrawerId = 1;
-    std::map<const Camera*, std::size_t> cameraEnds;  // index after each camera's commands this frame
-    std::vector<const Renderer*> renderers;           // reused
-    std::vector<DrawCommand> scratch;                 // reused
+    // Index after each camera's commands this frame: a few cameras, so a list kept from frame to frame.
+    std::vector<std::pair<const Camera*, std::size_t>> cameraEnds;
+    std::vector<const Renderer*> renderers;  // reused
+    std::vector<DrawCommand> scratch;        // reused
+    // One camera's renderers as they sort: sorting layer, order, depth, then creation.
+    struct SortItem {
+        int layer;
+        int order;
+        float depth;
+        std::uint64_t sequence;
+        std::size_t first;
+        std::size_t count;
+    };
+    std::vector<SortItem> sortItems;  // reused
     bool rendering = false;
 };
 

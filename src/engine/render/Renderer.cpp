@@ -61,11 +61,11 @@ void Renderer::Stamp(DrawCommand& command, const CameraView& view) const {
     command.target = view.target;
     command.viewport = view.viewport;
     command.camera = view.camera;
-    command.object = Owner().Name();
+    command.object = Owner().SharedName();
     command.sortingLayer = SortingLayerIndex();
     command.sortingOrder = sortingOrder;
     if (material) {
-        command.material = *material;
+        command.material = recorder.Record(*material);
         command.globals = ShaderGlobals::Snapshot();
         const Vector2 offset = material->MainTextureOffset();
         command.textureOffset = {offset.x, offset.y};

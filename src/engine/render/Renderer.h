@@ -54,6 +54,7 @@ private:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
     std::shared_ptr<Material> material;
+    mutable MaterialRecorder recorder;  // what the commands drawn from the material share
     bool ownsMaterial = false;
     std::uint64_t creationSequence;
     static constexpr std::size_t NOT_LISTED = static_cast<std::size_t>(-1);

@@ -29,7 +29,15 @@ void TextRenderer::Draw(const CameraView& view, std::vector<DrawCommand>& out) c
     if (pixelSize < 1.0f) return;
     // Font size in pixels is the line height over the font's line spacing.
     const float fontSize = pixelSize / 1.2f;
-    const Fonts::Metrics metrics = Fonts::Measure(text, fontSize, language);
+    if (!shown.valid || shown.fontSize != fontSize || shown.text != text || shown.language != language) {
+        shown.metrics = Fonts::Measure(text, fontSize, language);
+        shown.text = text;
+        shown.language = language;
+        shown.fontSize = fontSize;
+        shown.shared = SharedText(text);
+        shown.valid = true;
+    }
+    const Fonts::Metrics& metrics = shown.metrics;
     const DrawPoint at = view.ToPixels(transform.Position());
     const int column = static_cast<int>(anchor) % 3;
     const int row = static_cast<int>(anchor) / 3;
@@ -41,7 +49,7 @@ void TextRenderer::Draw(const CameraView& view, std::vector<DrawCommand>& out) c
                        DrawPoint{left + metrics.width, top + metrics.height}, DrawPoint{left, top + metrics.height}};
     if (!view.Overlaps(command.Bounds())) return;
     Stamp(command, view);
-    command.text = text;
+    command.text = shown.shared;
     command.fontSize = fontSize;
     command.language = language;
     command.align = anchor;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/math/Color.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -24,6 +25,17 @@ public:
     // Fields: "text", "characterSize", "color", "anchor" ("UpperLeft" ... "LowerRight"), "language".
     void ReadFields(const nlohmann::json& fields) override;
     static bool ParseAlign(std::string_view name, Align& align);
+
+private:
+    // The last text measured and the copy its commands share: a label that stays the same is measured once.
+    struct Shown {
+        std::string text, language;
+        float fontSize = 0.0f;
+        Fonts::Metrics metrics;
+        SharedText shared;
+        bool valid = false;
+    };
+    mutable Shown shown;
 };
 
 REGISTER_COMPONENT(TextRenderer);

@@ -21,7 +21,7 @@ std::pair<std::string_view, std::string_view> SplitFirst(std::string_view path) 
 
 }  // namespace
 
-SceneObject::SceneObject(std::string name) : name(std::move(name)) {}
+SceneObject::SceneObject(std::string name) : name(name) {}
 
 SceneObject::~SceneObject() {
     // Children first: a child's component may still look at its parent while it goes.
@@ -84,8 +84,8 @@ SceneObject* SceneObject::FindDeep(std::string_view wanted) const {
 }
 
 std::string SceneObject::Path() const {
-    std::string path = name;
-    for (const SceneObject* o = parent; o != nullptr; o = o->parent) path = o->name + "/" + path;
+    std::string path = name.str();
+    for (const SceneObject* o = parent; o != nullptr; o = o->parent) path = o->name.str() + "/" + path;
     return path;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Object.h"
+#include "engine/scene/ObjectName.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
@@ -34,8 +35,12 @@ public:
     // "Root/Child/Object", as paths are written in data and tests.
     std::string Path() const;
 
-    const std::string& Name() const { return name; }
-    void SetName(std::string value) { name = std::move(value); }
+    const std::string& Name() const { return name.str(); }
+    // The same name as the draw list keeps it: a pointer to the one shared copy.
+    const ObjectName& SharedName() const { return name; }
+    void SetName(std::string_view value) {
+        if (name != value) name = ObjectName(value);
+    }
 
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const { return activeInHierarchy; }
@@ -106,7 +111,7 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
-    std::string name;
+    ObjectName name;
     bool activeSelf = true;
     bool activeInHierarchy = true;
     int layer = 0;

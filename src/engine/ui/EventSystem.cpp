@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/math/StableSort.h"
 #include "engine/scene/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
@@ -103,7 +104,7 @@ void EventSystem::CollectCanvases(std::vector<Canvas*>& out) {
     for (const Ref<Canvas>& c : canvases) {
         if (c->IsActiveAndEnabled() && c->IsRoot()) out.push_back(c.Get());
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    StableSortSmall(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 }
 
 const std::vector<Canvas*>& EventSystem::Canvases() {
@@ -147,6 +148,10 @@ UIComponent* EventSystem::FindHandler(SceneObject* from, bool drag) {
     return nullptr;
 }
 
+std::vector<std::pair<int, EventSystem::Pointer>>::iterator EventSystem::FindPointer(int fingerId) {
+    return std::find_if(pointers.begin(), pointers.end(), [fingerId](const auto& p) { return p.first == fingerId; });
+}
+
 void EventSystem::ProcessTouches() {
     if (!HasCanvases()) {
         pointers.clear();
@@ -170,10 +175,14 @@ void EventSystem::ProcessTouches() {
             if (InputField* editing = Selected(); editing != nullptr && p.press.Get() != editing) editing->EndEdit();
             e.pressPosition = touch.position;
             if (UIComponent* target = p.press.Get()) target->OnPointerDown(e);
-            pointers[touch.fingerId] = p;
+            if (auto held = FindPointer(touch.fingerId); held != pointers.end()) {
+                held->second = p;
+            } else {
+                pointers.emplace_back(touch.fingerId, p);
+            }
             continue;
         }
-        auto found = pointers.find(touch.fingerId);
+        auto found = FindPointer(touch.fingerId);
         if (found == pointers.end()) continue;
         Pointer& p = found->second;
         e.pressPosition = p.pressPosition;

@@ -90,7 +90,9 @@ private:
     std::vector<Canvas*> drawCanvases;
     void CollectCanvases(std::vector<Canvas*>& out);
     bool HasCanvases();
-    std::map<int, Pointer> pointers;
+    // The fingers down now, by finger id: one or two, so a list that keeps its room between touches.
+    std::vector<std::pair<int, Pointer>> pointers;
+    std::vector<std::pair<int, Pointer>>::iterator FindPointer(int fingerId);
     Ref<InputField> selected;
     std::string lastRefusal;
     int drawerId = 0;

@@ -30,13 +30,13 @@ Color Graphic::DrawnColor(const UIWalkState& state) const { return MultiplyColor
 
 DrawCommand Graphic::Stamp(const UIWalkState& state) const {
     DrawCommand command;
-    command.object = Owner().Name();
+    command.object = Owner().SharedName();
     command.viewport = {0.0f, 0.0f, 0.0f, state.screenHeight};
     if (state.clip) {
         const engine::Rect& c = *state.clip;
         command.clip = DrawRect{c.x, state.screenHeight - (c.y + c.height), c.width, c.height};
     }
-    if (material) command.material = *material;
+    if (material) command.material = recorder.Record(*material);
     return command;
 }
 

@@ -45,6 +45,7 @@ protected:
 
 private:
     Ref<Selectable> tintSource;
+    mutable MaterialRecorder recorder;  // what the commands drawn from the material share
 };
 
 }  // namespace engine

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cctype>
+#include <deque>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/Utf8.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/render/ColorMath.h"
 #include "engine/render/Fonts.h"
@@ -46,13 +48,112 @@ bool IsSilentTag(std::string_view tag) {
            (tag.starts_with("size=") && tag.size() > 5);
 }
 
-void Append(std::vector<Text::Segment>& out, std::string_view piece, Color color) {
+// Segments are written over the first `count` of `out`, whose strings keep their room from layout to layout.
+void Append(std::vector<Text::Segment>& out, std::size_t& count, std::string_view piece, Color color) {
     if (piece.empty()) return;
-    if (!out.empty() && out.back().color == color) {
-        out.back().text.append(piece);
-    } else {
-        out.push_back({std::string(piece), color, 0.0f});
+    if (count > 0 && out[count - 1].color == color) {
+        out[count - 1].text.append(piece);
+        return;
     }
+    if (count == out.size()) out.emplace_back();
+    Text::Segment& segment = out[count++];
+    segment.text.assign(piece);
+    segment.color = color;
+    segment.width = 0.0f;
+}
+
+// The colour runs of rich text into the first entries of `out`; how many it wrote.
+std::size_t ParseRichTextInto(std::string_view source, Color base, std::vector<Text::Segment>& out,
+                              std::vector<Color>& colors) {
+    std::size_t count = 0;
+    colors.assign(1, base);
+    std::size_t openColors = 0;
+    std::size_t i = 0;
+    while (i < source.size()) {
+        const std::size_t open = source.find('<', i);
+        if (open == std::string_view::npos) {
+            Append(out, count, source.substr(i), colors.back());
+            break;
+        }
+        Append(out, count, source.substr(i, open - i), colors.back());
+        const std::size_t close = source.find('>', open + 1);
+        if (close == std::string_view::npos) {
+            Append(out, count, source.substr(open), colors.back());
+            break;
+        }
+        const std::string_view tag = source.substr(open + 1, close - open - 1);
+        Color c;
+        if (tag.starts_with("color=") && ParseColorName(tag.substr(6), c)) {
+            // The label's own alpha still counts, so fading a label fades its coloured words too.
+            c.a *= base.a;
+            colors.push_back(c);
+            ++openColors;
+        } else if (tag == "/color" && openColors > 0) {
+            colors.pop_back();
+            --openColors;
+        } else if (!IsSilentTag(tag)) {
+            // Not a tag we know: the '<' is just a character.
+            Append(out, count, source.substr(open, 1), colors.back());
+            i = open + 1;
+            continue;
+        }
+        i = close + 1;
+    }
+    return count;
+}
+
+// A word or a blank of one colour, or a line break, as the layout cuts the runs; it points into the runs.
+struct Token {
+    std::string_view text;
+    Color color;
+    bool space = false;
+    bool newline = false;
+};
+
+// The layout's working room, kept from one layout to the next: labels such as the distance change their text
+// every few frames, and laying them out must not go to the heap each time.
+struct LayoutRoom {
+    std::vector<Text::Segment> runs;
+    std::vector<Color> colors;
+    std::vector<Token> tokens;
+    std::vector<Token> placed;           // the tokens line after line
+    std::vector<std::size_t> lineEnds;   // one past each line's last token in `placed`
+    std::deque<std::string> splitWords;  // pieces of words with malformed bytes, which the tokens point into
+    std::vector<Text::Line> measured;    // the lines of a preferred-width measure
+};
+
+LayoutRoom& Room() {
+    static thread_local LayoutRoom room;
+    return room;
+}
+
+// Appends the pieces of a word cut at every place a line may break, pointing into the word (or, for a word
+// with malformed bytes, into the room's copies).
+void SplitWordInto(std::string_view word, Color color, LayoutRoom& room) {
+    // Every character that can break sits above U+2E80, three bytes or more in UTF-8: other words go whole.
+    const bool mayBreak = std::any_of(word.begin(), word.end(), [](char b) { return static_cast<unsigned char>(b) >= 0xE2; });
+    if (!mayBreak) {
+        room.tokens.push_back({word, color, false, false});
+        return;
+    }
+    if (!Utf8::IsValid(word)) {
+        for (std::string& piece : LineBreak::SplitWord(word)) {
+            room.tokens.push_back({room.splitWords.emplace_back(std::move(piece)), color, false, false});
+        }
+        return;
+    }
+    std::size_t pieceStart = 0;
+    char32_t previous = 0;
+    for (std::size_t at = 0; at < word.size();) {
+        const std::size_t here = at;
+        const char32_t c = Utf8::Next(word, at);
+        if (here > pieceStart && LineBreak::MayBreakBetween(previous, c)) {
+            room.tokens.push_back({word.substr(pieceStart, here - pieceStart), color, false, false});
+            pieceStart = here;
+        }
+        previous = c;
+    }
+    room.tokens.push_back({word.substr(pieceStart), color, false, false});
 }
 
 }  // namespace
@@ -69,39 +170,8 @@ float Text::Measure(std::string_view line, float size, std::string_view lang) {
 
 std::vector<Text::Segment> Text::ParseRichText(std::string_view source, Color base) {
     std::vector<Segment> out;
-    std::vector<Color> colors{base};
-    std::size_t openColors = 0;
-    std::size_t i = 0;
-    while (i < source.size()) {
-        const std::size_t open = source.find('<', i);
-        if (open == std::string_view::npos) {
-            Append(out, source.substr(i), colors.back());
-            break;
-        }
-        Append(out, source.substr(i, open - i), colors.back());
-        const std::size_t close = source.find('>', open + 1);
-        if (close == std::string_view::npos) {
-            Append(out, source.substr(open), colors.back());
-            break;
-        }
-        const std::string_view tag = source.substr(open + 1, close - open - 1);
-        Color c;
-        if (tag.starts_with("color=") && ParseColorName(tag.substr(6), c)) {
-            // The label's own alpha still counts, so fading a label fades its coloured words too.
-            c.a *= base.a;
-            colors.push_back(c);
-            ++openColors;
-        } else if (tag == "/color" && openColors > 0) {
-            colors.pop_back();
-            --openColors;
-        } else if (!IsSilentTag(tag)) {
-            // Not a tag we know: the '<' is just a character.
-            Append(out, source.substr(open, 1), colors.back());
-            i = open + 1;
-            continue;
-        }
-        i = close + 1;
-    }
+    std::vector<Color> colors;
+    out.resize(ParseRichTextInto(source, base, out, colors));
     return out;
 }
 
@@ -124,7 +194,12 @@ const std::vector<Text::Line>& Text::Layout(float width) const {
                       c.richText == supportRichText && c.color == color && c.measureGeneration == MeasureGeneration() &&
                       c.language == language && c.text == text;
     if (!same) {
-        c.lines = ComputeLayout(width);
+        ComputeLayout(width, c.lines);
+        c.shared.resize(c.lines.size());
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            c.shared[i].resize(c.lines[i].size());
+            for (std::size_t j = 0; j < c.lines[i].size(); ++j) c.shared[i][j].Assign(c.lines[i][j].text);
+        }
         c.text = text;
         c.width = width;
         c.fontSize = fontSize;
@@ -138,89 +213,99 @@ const std::vector<Text::Line>& Text::Layout(float width) const {
     return c.lines;
 }
 
-std::vector<Text::Line> Text::ComputeLayout(float width) const {
+void Text::ComputeLayout(float width, std::vector<Line>& out) const {
     const bool wrap = horizontalOverflow == HorizontalOverflow::WRAP;
-    std::vector<Segment> runs = supportRichText ? ParseRichText(text, color) : std::vector<Segment>{{text, color, 0}};
+    LayoutRoom& room = Room();
+    std::size_t runCount = 0;
+    if (supportRichText) {
+        runCount = ParseRichTextInto(text, color, room.runs, room.colors);
+    } else {
+        Append(room.runs, runCount, text, color);
+    }
 
     // Cut the runs into words and spaces, each with its colour, and paragraphs at line breaks.
-    struct Token {
-        std::string text;
-        Color color;
-        bool space = false;
-        bool newline = false;
-    };
-    std::vector<Token> tokens;
-    for (const Segment& run : runs) {
+    room.tokens.clear();
+    room.splitWords.clear();
+    for (std::size_t r = 0; r < runCount; ++r) {
+        const std::string_view run = room.runs[r].text;
+        const Color runColor = room.runs[r].color;
         std::size_t i = 0;
-        while (i < run.text.size()) {
-            const char c = run.text[i];
+        while (i < run.size()) {
+            const char c = run[i];
             if (c == '\n') {
-                tokens.push_back({"", run.color, false, true});
+                room.tokens.push_back({{}, runColor, false, true});
                 ++i;
                 continue;
             }
             const bool space = c == ' ';
             std::size_t j = i;
-            while (j < run.text.size() && run.text[j] != '\n' && (run.text[j] == ' ') == space) ++j;
+            while (j < run.size() && run[j] != '\n' && (run[j] == ' ') == space) ++j;
             if (space || !wrap) {
-                tokens.push_back({run.text.substr(i, j - i), run.color, space, false});
+                room.tokens.push_back({run.substr(i, j - i), runColor, space, false});
             } else {
                 // Chinese and Japanese break between characters too: each piece is a word of its own.
-                for (std::string& piece : LineBreak::SplitWord(std::string_view(run.text).substr(i, j - i))) {
-                    tokens.push_back({std::move(piece), run.color, false, false});
-                }
+                SplitWordInto(run.substr(i, j - i), runColor, room);
             }
             i = j;
         }
     }
 
     // Lay the words out greedily: a word that does not fit starts a new line, unless it is alone on it.
-    std::vector<std::vector<Token>> lines(1);
+    room.placed.clear();
+    room.lineEnds.clear();
+    std::size_t lineStart = 0;
     float lineWidth = 0.0f;
+    bool hasWord = false;
     bool wrapped = false;  // the current line was started by wrapping, so its leading spaces go
-    for (Token& t : tokens) {
+    for (const Token& t : room.tokens) {
         if (t.newline) {
-            lines.emplace_back();
+            room.lineEnds.push_back(room.placed.size());
+            lineStart = room.placed.size();
             lineWidth = 0.0f;
+            hasWord = false;
             wrapped = false;
             continue;
         }
         const float w = Measure(t.text, fontSize, language);
-        const bool hasWord = std::any_of(lines.back().begin(), lines.back().end(), [](const Token& k) { return !k.space; });
         if (wrap && !t.space && hasWord && lineWidth + w > width + 0.01f) {
-            while (!lines.back().empty() && lines.back().back().space) lines.back().pop_back();
-            lines.emplace_back();
+            while (room.placed.size() > lineStart && room.placed.back().space) room.placed.pop_back();
+            room.lineEnds.push_back(room.placed.size());
+            lineStart = room.placed.size();
             lineWidth = 0.0f;
+            hasWord = false;
             wrapped = true;
         }
-        if (t.space && wrapped && lines.back().empty()) continue;
+        if (t.space && wrapped && room.placed.size() == lineStart) continue;
         lineWidth += w;
-        lines.back().push_back(std::move(t));
+        room.placed.push_back(t);
+        if (!t.space) hasWord = true;
     }
+    room.lineEnds.push_back(room.placed.size());
 
-    // Join neighbours of one colour back into segments and measure them.
-    std::vector<Line> out;
-    for (auto& tokensOfLine : lines) {
+    // Join neighbours of one colour back into segments and measure them, over the lines already there so
+    // their strings keep their room.
+    out.resize(room.lineEnds.size());
+    std::size_t first = 0;
+    for (std::size_t n = 0; n < room.lineEnds.size(); ++n) {
+        std::size_t last = room.lineEnds[n];
+        const std::size_t next = last;
         if (wrap) {
-            while (!tokensOfLine.empty() && tokensOfLine.back().space) tokensOfLine.pop_back();
+            while (last > first && room.placed[last - 1].space) --last;
         }
-        Line line;
-        for (const Token& t : tokensOfLine) {
-            if (!line.empty() && line.back().color == t.color) {
-                line.back().text += t.text;
-            } else {
-                line.push_back({t.text, t.color, 0.0f});
-            }
-        }
+        Line& line = out[n];
+        std::size_t count = 0;
+        for (std::size_t k = first; k < last; ++k) Append(line, count, room.placed[k].text, room.placed[k].color);
+        line.resize(count);
         for (Segment& s : line) s.width = Measure(s.text, fontSize, language);
-        out.push_back(std::move(line));
+        first = next;
     }
-    return out;
 }
 
 float Text::PreferredWidth() const {
+    std::vector<Line>& lines = Room().measured;
+    ComputeLayout(1e9f, lines);
     float widest = 0.0f;
-    for (const Line& line : ComputeLayout(1e9f)) {
+    for (const Line& line : lines) {
         float w = 0.0f;
         for (const Segment& s : line) w += s.width;
         widest = std::max(widest, w);
@@ -266,7 +351,8 @@ void Text::Draw(const UIWalkState& state, std::vector<DrawCommand>& out) const {
         float lineWidth = 0.0f;
         for (const Segment& s : line) lineWidth += s.width;
         float x = column == 0 ? 0.0f : column == 1 ? (size.x - lineWidth) * 0.5f : size.x - lineWidth;
-        auto emit = [&](const std::string& piece, Color c, float left, float width, DrawCommand::Align align) {
+        const std::vector<SharedText>& pieces = cache.shared[i];
+        auto emit = [&](const SharedText& piece, Color c, float left, float width, DrawCommand::Align align) {
             DrawCommand command = Stamp(state);
             command.kind = DrawCommand::Kind::TEXT;
             command.text = piece;
@@ -281,12 +367,12 @@ void Text::Draw(const UIWalkState& state, std::vector<DrawCommand>& out) const {
         };
         if (line.size() == 1) {
             // One colour: the backend aligns it in the full line, so its own measure decides the place.
-            emit(line[0].text, line[0].color, 0.0f, size.x, lineAlign);
+            emit(pieces[0], line[0].color, 0.0f, size.x, lineAlign);
             continue;
         }
-        for (const Segment& s : line) {
-            emit(s.text, s.color, x, s.width, DrawCommand::Align::MIDDLE_LEFT);
-            x += s.width;
+        for (std::size_t j = 0; j < line.size(); ++j) {
+            emit(pieces[j], line[j].color, x, line[j].width, DrawCommand::Align::MIDDLE_LEFT);
+            x += line[j].width;
         }
     }
 }

@@ -70,7 +70,8 @@ public:
     void ReadFields(const nlohmann::json& fields) override;
 
 private:
-    std::vector<Line> ComputeLayout(float width) const;
+    // Lays the text out into `out`, over the lines it holds, so a text that changes reuses their room.
+    void ComputeLayout(float width, std::vector<Line>& out) const;
 
     std::string text;
     // The last layout and what it was made from: labels rarely change, and measuring is the dear part.
@@ -84,6 +85,8 @@ private:
         unsigned measureGeneration = 0;
         bool valid = false;
         std::vector<Line> lines;
+        // Each segment's text as the draw commands share it, line by line.
+        std::vector<std::vector<SharedText>> shared;
     };
     mutable LayoutCache cache;
 };

@@ -694,7 +694,7 @@ void SdlRenderer::DrawText(const DrawCommand& command) {
     const DrawRect box = command.Bounds();
     const float lineHeight = Fonts::LineHeight(command.fontSize, command.language);
     std::vector<std::string_view> lines;
-    std::string_view rest = command.text;
+    std::string_view rest = command.text.str();
     while (true) {
         const std::size_t end = rest.find('\n');
         lines.push_back(rest.substr(0, end));
