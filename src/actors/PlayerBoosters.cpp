@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 
 #include "actors/Medal.h"
 #include "actors/Player.h"
@@ -12,6 +15,27 @@
 #include "ui/UIManager.h"
 
 // The hero's timed boosters: what the pickups and the pre-run offer grant him, and how they run out.
+
+namespace {
+
+// The medal owning a body, if it is one. Only pickups carry level objects for certain: ground runs own bodies of
+// their own. Nearly every pickup is a plain medal, told by its exact type far faster than a cast searches.
+Medal* MedalOf(const physics::Body* body) {
+    if (body->GetCategory() != Game::PICKUP) return nullptr;
+    auto* object = static_cast<LevelObject*>(body->GetUserData());
+    if (object != nullptr && typeid(*object) == typeid(Medal)) return static_cast<Medal*>(object);
+    return dynamic_cast<Medal*>(object);
+}
+
+// True when SetLockToPlayer(speed) would leave the medal as it is: locked at that very speed, its body out of the
+// static tree.
+bool IsPulledAlready(const Medal& medal, float speed) {
+    const physics::Body* own = medal.GetBody();
+    const bool sameSpeed = std::bit_cast<std::uint32_t>(medal.lockPlayerSpeed) == std::bit_cast<std::uint32_t>(speed);
+    return medal.lockToPlayer && sameSpeed && (own == nullptr || !own->IsStatic());
+}
+
+}  // namespace
 
 Player::BoosterState Player::GetBoosterState() const {
     BoosterState out;
@@ -90,12 +114,15 @@ void Player::UpdatePowerups(float dt) {
     if (hasMedalLock) {
         if (Game* game = Game::Instance()) {
             const float speedOfPull = medalLockSpeed;
-            game->QueryCircle(position, medalLockRadius, [speedOfPull](physics::Body* found) {
-                // Only pickups carry level objects for certain: ground runs own bodies of their own.
-                if (found->GetCategory() != Game::PICKUP) return;
-                auto* object = static_cast<LevelObject*>(found->GetUserData());
-                if (auto* medal = dynamic_cast<Medal*>(object)) medal->SetLockToPlayer(speedOfPull);
-            });
+            // A medal already flying to him at this speed is left alone: pulling it again would change nothing,
+            // and with a big haul round him, testing each one's shapes every step is most of his step's time.
+            game->QueryCircle(
+                position, medalLockRadius,
+                [speedOfPull](const physics::Body* found) {
+                    const Medal* medal = MedalOf(found);
+                    return medal != nullptr && !IsPulledAlready(*medal, speedOfPull);
+                },
+                [speedOfPull](physics::Body* found) { MedalOf(found)->SetLockToPlayer(speedOfPull); });
         }
     }
 

@@ -218,6 +218,8 @@ public:
     void QueryMovingRect(physics::Vector2 min, physics::Vector2 max, physics::Vector2 velocity, float t,
                          const physics::World::QueryTimeDelegate& callback);
     void QueryCircle(physics::Vector2 center, float radius, const physics::World::QueryDelegate& callback);
+    void QueryCircle(physics::Vector2 center, float radius, const physics::World::QueryFilter& wanted,
+                     const physics::World::QueryDelegate& callback);
     bool RayCast(physics::Vector2 p0, physics::Vector2 p1, int mask, physics::RayCastInfo& rayCastInfo);
     float GetJumpSpeed(const physics::Body* body, float maxHeight) const;
     float GetGravity() const;

@@ -49,6 +49,11 @@ void Game::QueryCircle(physics::Vector2 center, float radius, const physics::Wor
     world->QueryCircle(center, radius, callback);
 }
 
+void Game::QueryCircle(physics::Vector2 center, float radius, const physics::World::QueryFilter& wanted,
+                       const physics::World::QueryDelegate& callback) {
+    world->QueryCircle(center, radius, wanted, callback);
+}
+
 bool Game::RayCast(physics::Vector2 p0, physics::Vector2 p1, int mask, physics::RayCastInfo& rayCastInfo) {
     return world->RayCast(p0, p1, mask, rayCastInfo);
 }

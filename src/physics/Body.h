@@ -149,8 +149,18 @@ public:
     // otherwise blue for a static body and green for a dynamic one; a one-way line shows its blocking side.
     void DrawDebug(DebugDraw& sink) const;
 
+    // What box queries and ray casts read of every body they meet comes first, so that one or two cache lines
+    // answer them: a query over a crowd of pickups visits hundreds of bodies, few of them still in cache.
     bool isStatic = false;
     bool isSensor = false;
+    bool isEnabled = true;
+    bool useCCD = false;
+    int category = 1;
+    int mask = 1;
+    int sensorMask = 0;
+    int numShapes = 0;
+    std::vector<Shape*> shapes;
+    void* userData = nullptr;
     bool hasSpeedXLimit = false;
     float speedXLimit = 0.0f;
     bool hasSpeedYLimit = false;
@@ -161,18 +171,11 @@ public:
     bool hasYLimit = false;
     float minLimitY = 0.0f;
     float maxLimitY = 0.0f;
-    bool useCCD = false;
     Vector2 force;
     float gravityScale = 1.0f;
     float gravityDragCoeff = 0.0f;
     float linearDamping = 0.0f;
-    std::vector<Shape*> shapes;
-    int numShapes = 0;
     AABB aabb;
-    int category = 1;
-    int mask = 1;
-    int sensorMask = 0;
-    bool isEnabled = true;
     Vector2 position;
     Vector2 scale{1.0f, 1.0f};
     float rotation = 0.0f;
@@ -181,7 +184,6 @@ public:
     float mass = 0.0f;
     float invMass = 0.0f;
     float friction = 0.2f;
-    void* userData = nullptr;
     CollisionNotifyDelegate collisionNotifyCallback;
     CollisionEndNotifyDelegate collisionEndNotifyCallback;
     ShouldCollideDelegate shouldCollideCheck;

@@ -106,8 +106,9 @@ public:
 
     // The same visits as the tree's Query and RayCast, on this copy of it: answered only
     // while the copy still matches the tree (false otherwise, and then nothing was
-    // called). Each child is tested before it is pushed rather than after it is popped,
-    // so a node that misses never reaches the stack.
+    // called). The query nodes lie in the order the tree's search visits them, so the
+    // search is one forward pass over them that jumps past each subtree whose node
+    // misses: no stack, and memory read in order.
     template <typename Callback>
     bool Query(const AABBTree<T>& tree, const AABB& box, Callback&& callback) {
         if (!Matches(tree)) return false;
@@ -115,29 +116,22 @@ public:
         const QueryNode* q = QueryNodes();
         alignas(16) float high[4];
         SetHigh(high, box);
-        if (Below(high, q[0].fatLow)) return true;
-        ReserveStack(2 * Depth() + 2);
-        int* stack = queryStack.data();
-        size_t top = 0;
-        stack[top++] = 0;
-        while (top > 0) {
-            const int i = stack[--top];
+        for (int i = 0, count = static_cast<int>(queryNodes.size()); i < count;) {
             const QueryNode& n = q[i];
-            if (n.right < 0) {
-                callback(n.userData);
+            if (Below(high, n.fatLow)) {
+                i = n.end;
                 continue;
             }
-            // Left, then right: the right subtree is searched first.
-            stack[top] = i + 1;
-            top += Below(high, q[i + 1].fatLow) ? 0 : 1;
-            stack[top] = n.right;
-            top += Below(high, q[n.right].fatLow) ? 0 : 1;
+            if (n.IsLeaf()) callback(n.userData);
+            ++i;
         }
         return true;
     }
 
     // The callback returns 0 to stop, a positive fraction no greater than the one it was
-    // given to clip the ray, or a negative value to ignore the leaf.
+    // given to clip the ray, or a negative value to ignore the leaf. A node is tested on
+    // the segment as clipped by every leaf before it, as the tree's search tests it when
+    // it takes the node from its stack.
     template <typename Callback>
     bool RayCast(const AABBTree<T>& tree, const Vector2& p0, const Vector2& p1, float fraction, Callback&& callback) {
         if (!Matches(tree)) return false;
@@ -159,38 +153,17 @@ public:
             return Below(high, node.fatLow) || std::fabs(Dot(v, p0 - node.center)) - Dot(absV, node.extents) > 0.0f;
         };
         clip(fraction);
-        if (misses(q[0])) return true;
-        // A node pushed before the segment was last clipped is tested again on the new
-        // segment when popped; the line test does not depend on the clip.
-        ReserveStack(2 * Depth() + 2);
-        int* stack = queryStack.data();
-        uint32_t* pushedAt = clipStack.data();
-        uint32_t clips = 0;
-        size_t top = 0;
-        stack[top] = 0;
-        pushedAt[top++] = clips;
-        while (top > 0) {
-            --top;
-            const int i = stack[top];
+        for (int i = 0, count = static_cast<int>(queryNodes.size()); i < count;) {
             const QueryNode& node = q[i];
-            if (pushedAt[top] != clips && Below(high, node.fatLow)) continue;
-            if (node.right < 0) {
-                float value = callback(node.userData);
-                if (value == 0.0f) return true;
-                if (value > 0.0f) {
-                    clip(value);
-                    ++clips;
-                }
+            if (misses(node)) {
+                i = node.end;
                 continue;
             }
-            const int l = i + 1;
-            const int r = node.right;
-            stack[top] = l;
-            pushedAt[top] = clips;
-            top += misses(q[l]) ? 0 : 1;
-            stack[top] = r;
-            pushedAt[top] = clips;
-            top += misses(q[r]) ? 0 : 1;
+            ++i;
+            if (!node.IsLeaf()) continue;
+            float value = callback(node.userData);
+            if (value == 0.0f) return true;
+            if (value > 0.0f) clip(value);
         }
         return true;
     }
@@ -219,36 +192,51 @@ private:
 
     // What the queries read of a node, apart from what the pair walks read: its box with
     // the tree's tolerance, and its centre and half sizes as the tree's ray test works
-    // them out.
+    // them out. Unlike the pair walks' nodes these lie in the order the tree's own search
+    // visits them, a node, its right subtree, then its left one, so every subtree is one
+    // run of nodes and a search only ever moves forward through memory.
     struct QueryNode {
         alignas(16) float fatLow[4];
         Vector2 center;
         Vector2 extents;
-        int right;
+        int end;  // one past the last node of its subtree
+        bool leaf;
         T userData;
+        bool IsLeaf() const { return leaf; }
     };
     // Made by the first query after a copy of the layout.
     const QueryNode* QueryNodes() {
         if (queryNodes.size() != nodes.size()) {
             queryNodes.resize(nodes.size());
-            for (size_t i = 0; i < nodes.size(); ++i) {
-                const Node& n = nodes[i];
-                QueryNode& q = queryNodes[i];
+            ReserveStack(2 * Depth() + 2);
+            // Each node popped takes the next place; its right child is pushed last, so it
+            // comes next, and its left child after the whole right subtree.
+            int* pending = queryStack.data();
+            size_t top = 0;
+            pending[top++] = 0;
+            int place = 0;
+            while (top > 0) {
+                const int source = pending[--top];
+                const Node& n = nodes[source];
+                QueryNode& q = queryNodes[place];
                 for (int k = 0; k < 4; ++k) q.fatLow[k] = n.fatLow[k];
                 AABB box(Vector2(-n.fatHigh[2], -n.fatHigh[3]), Vector2(n.fatHigh[0], n.fatHigh[1]));
                 q.center = box.GetCenter();
                 q.extents = box.GetExtents();
-                q.right = n.right;
                 q.userData = n.userData;
+                q.end = place + (n.end - source);
+                q.leaf = n.IsLeaf();
+                if (!q.leaf) {
+                    pending[top++] = source + 1;
+                    pending[top++] = n.right;
+                }
+                ++place;
             }
         }
         return queryNodes.data();
     }
     void ReserveStack(size_t need) {
-        if (queryStack.size() < need) {
-            queryStack.resize(need);
-            clipStack.resize(need);
-        }
+        if (queryStack.size() < need) queryStack.resize(need);
     }
     // True when some lane of high is below the same lane of low: the boxes miss.
     static bool Below(const float* high, const float* low) {
@@ -420,7 +408,6 @@ private:
     uint64_t staleVersion = 0;
     int staleQueries = 0;
     std::vector<int> queryStack;
-    std::vector<uint32_t> clipStack;
     std::vector<PendingNode> buildStack;
 };
 

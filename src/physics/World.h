@@ -32,6 +32,7 @@ class World {
 public:
     using QueryDelegate = std::function<void(Body*)>;
     using QueryTimeDelegate = std::function<void(Body*, float)>;
+    using QueryFilter = std::function<bool(const Body*)>;
     using BodyTree = AABBTree<Body*>;
 
     struct RayCastTreeCache {
@@ -85,6 +86,10 @@ public:
     // Queries between steps see the world points of the last step.
     void QueryRect(const Vector2& min, const Vector2& max, const QueryDelegate& callback);
     void QueryCircle(const Vector2& centre, float radius, const QueryDelegate& callback);
+    // The same, asking wanted (when set) first of each enabled body in the circle's box: a body it turns down
+    // is neither tested exactly nor called back. For callers that can tell from the body alone that it needs
+    // nothing, whether it overlaps or not: the exact test reads the body's shapes, far more memory.
+    void QueryCircle(const Vector2& centre, float radius, const QueryFilter& wanted, const QueryDelegate& callback);
     void QueryMovingRect(const Vector2& min, const Vector2& max, const Vector2& velocity, float t,
                          const QueryTimeDelegate& callback);
     bool CollideRect(const Body* body, const Vector2& min, const Vector2& max) const;

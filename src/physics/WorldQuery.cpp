@@ -29,10 +29,16 @@ void World::QueryRect(const Vector2& min, const Vector2& max, const QueryDelegat
 }
 
 void World::QueryCircle(const Vector2& centre, float radius, const QueryDelegate& callback) {
+    QueryCircle(centre, radius, nullptr, callback);
+}
+
+void World::QueryCircle(const Vector2& centre, float radius, const QueryFilter& wanted,
+                        const QueryDelegate& callback) {
     queryAABB.Set(centre - Vector2(radius, radius), centre + Vector2(radius, radius));
     CollectQueryBodies(queryAABB);
     for (Body* body : queryBodyList) {
-        if (body->IsEnabled() && body->CollideCircle(centre, radius)) callback(body);
+        if (!body->IsEnabled() || (wanted && !wanted(body))) continue;
+        if (body->CollideCircle(centre, radius)) callback(body);
     }
     queryBodyList.clear();
 }

@@ -168,6 +168,36 @@ TEST_F(WorldQuery, BoxAndCircleQueriesMatchBruteForce) {
     EXPECT_GT(found, 50);
 }
 
+// A filter only removes bodies: the rest come back in the unfiltered order, and it is never asked about a
+// disabled body.
+TEST_F(WorldQuery, AFilteredCircleQueryCallsBackTheOthersInTheSameOrder) {
+    BuildRandomScene(11);
+    std::mt19937 rng(12);
+    std::uniform_real_distribution<float> pos(-20.0f, 20.0f), radius(1.0f, 8.0f);
+    int dropped = 0;
+    for (int q = 0; q < 100; ++q) {
+        const Vector2 centre(pos(rng), pos(rng));
+        const float r = radius(rng);
+        std::vector<Body*> all, kept;
+        world.QueryCircle(centre, r, [&](Body* b) { all.push_back(b); });
+        const auto wanted = [&](const Body* b) {
+            EXPECT_TRUE(b->IsEnabled()) << q;
+            return b->GetCategory() != 2;
+        };
+        world.QueryCircle(centre, r, wanted, [&](Body* b) { kept.push_back(b); });
+        std::vector<Body*> expected;
+        for (Body* b : all) {
+            if (b->GetCategory() == 2) {
+                ++dropped;
+                continue;
+            }
+            expected.push_back(b);
+        }
+        EXPECT_EQ(kept, expected) << q;
+    }
+    EXPECT_GT(dropped, 20);
+}
+
 TEST_F(WorldQuery, DocumentedQueryAndRayCases) {
     Body* box = AddBox(true, {0, 0}, {1, 1});
     Body* ball = AddCircle(false, {5, 0}, 0.5f);
