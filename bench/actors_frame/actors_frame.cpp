@@ -181,6 +181,19 @@ void Measure(benchmark::State& state, Game& game, bool everyone, int warmRounds,
     state.counters["allocs_per_step"] = steps > 0 ? static_cast<double>(allocated) / steps : 0.0;
 }
 
+// The hero stands still in every case, so nothing a round leaves behind ever scrolls away for the spawner to take
+// back: each case hands the moving objects it no longer wants back to the pools before it lays out its next round,
+// or it would time its own objects plus those of every round before.
+template <typename Wanted>
+void RetireMoving(Wanted&& retire) {
+    ObjectSpawner* objects = ObjectSpawner::Instance();
+    for (auto* node = objects->GetDynamicLevelObjectList().First(); node != nullptr;) {
+        auto* next = node->Next();
+        if (retire(node->value)) node->value->MarkUnspawn();
+        node = next;
+    }
+}
+
 void BM_HeroBoosters(benchmark::State& state) {
     Game& game = StandingHero();
     Player* hero = game.GetPlayer();
@@ -195,25 +208,16 @@ void BM_HeroBoosters(benchmark::State& state) {
         h->StartFrenzy(1000.0f, {at.x, at.y, 0.0f});
         h->StartMedalBonus(2.0f, 1000.0f);
         h->StartDamageBonus(2.0f, 1000.0f);
+        // The last round's medals go first: he takes none of them in the untimed frames, so without this they
+        // would crowd round him round after round and the magnet would pull hundreds instead of its 150.
+        RetireMoving([](LevelObject* o) { return dynamic_cast<Medal*>(o) != nullptr; });
+        Settle(game, 1);
         Medals(h->GetPosition(), 150, 6.0f);
     });
     state.counters["aura"] = hero->GetShieldEffect() != nullptr ? 1 : 0;
     Stop();
 }
 BENCHMARK(BM_HeroBoosters)->Iterations(1)->Unit(benchmark::kMicrosecond);
-
-// The hero stands still in every case, so nothing a round leaves behind ever scrolls away for the spawner to take
-// back: each case hands the moving objects it no longer wants back to the pools before it lays out its next round,
-// or it would time its own objects plus those of every round before.
-template <typename Wanted>
-void RetireMoving(Wanted&& retire) {
-    ObjectSpawner* objects = ObjectSpawner::Instance();
-    for (auto* node = objects->GetDynamicLevelObjectList().First(); node != nullptr;) {
-        auto* next = node->Next();
-        if (retire(node->value)) node->value->MarkUnspawn();
-        node = next;
-    }
-}
 
 void BM_Pickups(benchmark::State& state) {
     Game& game = StandingHero();
