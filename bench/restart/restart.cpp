@@ -41,8 +41,11 @@ void BM_RestartIntoAnotherEnvironment(benchmark::State& state) {
         const std::string before = game->GetEnvironmentName();
         const auto begin = std::chrono::steady_clock::now();
         game->RestartGame(false);
-        engine.RunFrame();
-        ++frames;
+        // The restart begins at the game's next update that sees it asked; until then the old run's hero stands.
+        while (!game->IsRestarting() && frames < 600 * static_cast<int>(millis.size() + 1)) {
+            engine.RunFrame();
+            ++frames;
+        }
         while (game->IsRestarting() || !game->HasPlayer()) {
             engine.RunFrame();
             ++frames;
