@@ -104,7 +104,9 @@ TEST_F(FirstMenuTest, AWindowShowsTheConsentMenuOverTheDimmedLevel) {
     // blame on the game.
     // After the logo and the splash screen.
     StoryWatched();
-    const GameRun run = RunGame({"--save-dir", SaveDir(), "--screenshot", shot.string(), "--at-frame", "360"},
+    // One fixed draw: the level behind the menu is a random environment, and the warm skies of some would fail
+    // the blue-sky check below.
+    const GameRun run = RunGame({"--seed", "7", "--save-dir", SaveDir(), "--screenshot", shot.string(), "--at-frame", "360"},
                                 "ASAN_OPTIONS=detect_leaks=0");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto picture = engine::Texture::FromPng(engine::DiskFile::Read(shot).data);
