@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -525,6 +526,10 @@ private:
     // Bodies of actors made by a contact callback (a blast set off by a shot) join the world once its step is over.
     std::vector<physics::Body*> bodiesJoiningAfterStep;
     std::vector<std::pair<physics::Vector2, std::string>> pendingRewards;
+    // SpawnReward walks its own copy of a kill's rewards, and a spawn may report a kill of its own: one kept list per
+    // nesting depth, so nested walks never share one and a steady run copies into storage it already has.
+    std::deque<std::vector<RewardResult>> rewardWalkLists;
+    std::size_t rewardWalkDepth = 0;
     std::unique_ptr<TutorialManager> tutorialManager;
     std::string actionName;
     std::map<std::string, physics::Vector2> markers;

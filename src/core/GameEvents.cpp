@@ -73,19 +73,26 @@ void Game::SpawnPendingRewards() {
 
 void Game::SpawnReward(physics::Vector2 position, const std::string& name) {
     // A copy: every spawn may roll again (a medal that kills, a spawner that asks), which refills the shared list.
-    std::vector<RewardResult> rewards;
+    // Each depth of such nesting has its own kept list; the guard hands it back however the walk ends.
+    if (rewardWalkDepth == rewardWalkLists.size()) rewardWalkLists.emplace_back();
+    std::vector<RewardResult>& rewards = rewardWalkLists[rewardWalkDepth++];
+    struct DepthGuard {
+        std::size_t& depth;
+        ~DepthGuard() { --depth; }
+    } guard{rewardWalkDepth};
+    rewards.clear();
     bool overridden = false;
     if (!overrideRewardName.empty()) {
         const auto it = overrideRewardCollection.find(overrideRewardName);
         if (it != overrideRewardCollection.end() && it->second.name == name) {
-            rewards = it->second.rewardList;
+            rewards.assign(it->second.rewardList.begin(), it->second.rewardList.end());
             overridden = true;
         }
     }
     if (!overridden) {
         const std::vector<RewardResult>* rolled = GameUtility::GetEnemyReward(name);
         if (rolled == nullptr || rolled->empty()) return;
-        rewards = *rolled;
+        rewards.assign(rolled->begin(), rolled->end());
     }
     ObjectSpawner* objects = ObjectSpawner::Instance();
     if (objects == nullptr) return;

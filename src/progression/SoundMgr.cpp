@@ -26,9 +26,9 @@ constexpr const char* CLIP_FOLDER = "Audios/";
 void Warn(std::string_view text) { engine::Log::Warning(std::string(TAG) + std::string(text)); }
 
 // The library is keyed by file name, so packs in different folders that list the same file share one clip.
-std::string FileNameOf(std::string_view path) {
+std::string_view FileNameOf(std::string_view path) {
     const std::size_t slash = path.find_last_of("/\\");
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -134,7 +134,7 @@ void SoundMgr::OnPostRender() {
         if (idle != sfxAudioSrcChannel.end()) {
             engine::AudioSource* channel = idle->Get();
             sfxAudioSrcChannel.erase(idle);
-            channel->Owner().Destroy();
+            RetireChannel(*channel);
         }
     }
 
@@ -158,11 +158,12 @@ std::shared_ptr<const SoundDataPack> SoundMgr::GetPack(std::string_view name) {
 }
 
 void SoundMgr::LoadSoundPack(std::string_view name) {
-    engine::Log::Info(std::string(TAG) + "Load sound pack : " + std::string(name));
+    logLine.assign(TAG).append("Load sound pack : ").append(name);
+    engine::Log::Info(logLine);
     const auto pack = GetPack(name);
     if (!pack) return;
     for (const std::string& path : pack->names) {
-        std::string key = FileNameOf(path);
+        std::string key(FileNameOf(path));
         if (auto entry = soundLibrary.find(key); entry != soundLibrary.end()) {
             ++entry->second.refCount;
             continue;
@@ -176,7 +177,9 @@ void SoundMgr::LoadSoundPack(std::string_view name) {
 }
 
 void SoundMgr::UnloadSoundPack(std::string_view name) {
-    engine::Log::Info(std::string(TAG) + "Unload sound pack : " + std::string(name));
+    // Every air strike loads and unloads its pack: the lines are put together in kept storage.
+    logLine.assign(TAG).append("Unload sound pack : ").append(name);
+    engine::Log::Info(logLine);
     const auto pack = GetPack(name);
     if (!pack) return;
     for (const std::string& path : pack->names) {
@@ -352,9 +355,37 @@ engine::AudioSource* SoundMgr::GetFreeSFXChannel() {
     for (const auto& channel : sfxAudioSrcChannel) {
         if (!channel->IsPlaying()) return channel.Get();
     }
-    engine::AudioSource* made = MakeSource(&Owner());
+    engine::AudioSource* made = ReviveChannel();
+    if (made == nullptr) made = MakeSource(&Owner());
     sfxAudioSrcChannel.emplace_back(made);
     return made;
+}
+
+// A burst of sounds beyond the usual channels comes back again and again in a run (every air strike, every
+// crowd of kills), so a surplus channel is put aside silent rather than destroyed, and the next burst takes it
+// back instead of building another object. To everyone else it is gone: switched off, so no search finds it, and
+// every handle to it reads empty, as after a destroy.
+void SoundMgr::RetireChannel(engine::AudioSource& channel) {
+    channel.Stop();
+    channel.clip.reset();
+    engine::SceneObject& object = channel.Owner();
+    object.SetActive(false);
+    object.ForEachInTree([](engine::SceneObject& o) {
+        o.InvalidateRefs();
+        for (const auto& component : o.Components()) component->InvalidateRefs();
+    });
+    spareSFXChannels.emplace_back(&channel);
+}
+
+engine::AudioSource* SoundMgr::ReviveChannel() {
+    while (!spareSFXChannels.empty()) {
+        engine::AudioSource* spare = spareSFXChannels.back().Get();
+        spareSFXChannels.pop_back();
+        if (spare == nullptr || spare->Owner().IsBeingDestroyed()) continue;
+        spare->Owner().SetActive(true);
+        return spare;
+    }
+    return nullptr;
 }
 
 engine::AudioSource* SoundMgr::GetNewSFXChannel() { return MakeSource(nullptr); }

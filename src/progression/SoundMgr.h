@@ -171,6 +171,9 @@ public:
 private:
     std::shared_ptr<const SoundDataPack> GetPack(std::string_view name);
     engine::AudioSource* MakeSource(engine::SceneObject* parent);
+    // Surplus channels are kept for the next burst rather than destroyed (see GetFreeSFXChannel).
+    void RetireChannel(engine::AudioSource& channel);
+    engine::AudioSource* ReviveChannel();
     engine::AudioSource* PlayChosen(const SoundInfo& sound, bool isNew, bool isLevelObject);
     engine::AudioSource* NotImplemented(const std::string& idName);
     engine::Routine LastBreathRoutine(engine::Ref<engine::AudioSource> audio, float time);
@@ -197,10 +200,12 @@ private:
 
     std::vector<engine::Ref<engine::AudioSource>> sfxAudioSrcChannel;
     std::vector<engine::Ref<engine::AudioSource>> m_loopingAudioSource;
+    std::vector<engine::Ref<engine::AudioSource>> spareSFXChannels;  // retired surplus channels, switched off
 
     std::string musicName;
     std::string musicDelayName;
     std::string musicAMBDelayName;
+    std::string logLine;
     std::deque<std::unique_ptr<SoundCommand>> soundCommandQueue;
 
     float sfxVolume = 1.0f;

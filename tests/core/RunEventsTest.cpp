@@ -13,6 +13,7 @@
 #include "actors/PowerUp.h"
 #include "core/GameCamera.h"
 #include "core/GameUtility.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
 #include "physics/Body.h"
@@ -276,6 +277,49 @@ TEST_F(RunEventsTest, EveryKindOfRewardDropsAsItShouldAndTheRestOnlyLog) {
     ASSERT_TRUE(WaitUntil([&] { return big[0]->GetBody() != nullptr && big[0]->GetBody()->IsStatic(); }, 180));
     EXPECT_TRUE(big[0]->GetBody()->IsSensor());
     game->SetOverrideRewardName("");
+}
+
+// A drop that reports a kill of its own while the first kill's list is being walked: each walk keeps its own list,
+// even when the nested kill's list is longer and the source list is changed in between.
+TEST_F(RunEventsTest, AKillReportedWhileAnotherDropsLeavesTheFirstDropWhole) {
+    GameTestPeer::SetTutorialStep(*game, ALL_TAUGHT);
+    auto& overrides = GameTestPeer::OverrideRewards(*game);
+    // The unsupported entry logs mid-walk, which is where the nested kill comes in.
+    overrides["Nested"] = Game::OverrideRewardData{
+        "Crate",
+        {RewardResult(static_cast<MedalType>(99), 1), RewardResult(MedalType::BigMedal, 2),
+         RewardResult(MedalType::BigMedal, 3)}};
+    game->SetOverrideRewardName("Nested");
+    const physics::Vector2 at = KillSpot();
+    const physics::Vector2 elsewhere = at + physics::Vector2{-6.0f, 0.0f};
+    const auto medalsBefore = Live<Medal>();
+
+    bool nested = false;
+    auto previous = engine::Log::SetCaptureSink([&](engine::Log::Level, std::string_view line) {
+        if (nested || line.find("Medal type is not supported") == std::string_view::npos) return;
+        nested = true;
+        overrides["Nested"].rewardList = {RewardResult(MedalType::Medal, 1), RewardResult(MedalType::Medal, 1),
+                                          RewardResult(MedalType::Medal, 1), RewardResult(MedalType::Medal, 1)};
+        game->NotifyEnemyKill(elsewhere, "Crate");
+    });
+    game->NotifyEnemyKill(at, "Crate");
+    engine::Log::SetCaptureSink(std::move(previous));
+    game->SetOverrideRewardName("");
+    ASSERT_TRUE(nested);
+
+    int big = 0;
+    int small = 0;
+    for (Medal* medal : NewSince(medalsBefore)) {
+        if (medal->GetAmount() == 10) {
+            ++big;
+            EXPECT_NEAR(medal->GetPosition().x, at.x, 3.0f) << "the first kill's row";
+        } else {
+            ++small;
+            EXPECT_FLOAT_EQ(medal->GetPosition().x, elsewhere.x) << "the nested kill's medals";
+        }
+    }
+    EXPECT_EQ(big, 5) << "both rows of the first kill";
+    EXPECT_EQ(small, 4) << "the nested kill's four medals";
 }
 
 TEST_F(RunEventsTest, AnEnemyWithoutRowsDropsNothing) {

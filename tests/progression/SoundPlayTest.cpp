@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 
 namespace {
@@ -33,6 +34,38 @@ TEST_F(SoundPlay, ANinthEffectWhileEightPlayGetsANewChannel) {
     used[3]->Stop();
     EXPECT_EQ(manager->PlaySFX(Info("boom"), GroupName::SFX), used[3]);
     EXPECT_EQ(manager->SFXChannels().size(), 9u);
+}
+
+TEST_F(SoundPlay, SurplusChannelsLeaveForGoodAndTheNextBurstPlaysOnTheirObjectsAgain) {
+    auto sources = [] { return engine::Engine::Instance().FindObjectsOfType<engine::AudioSource>().size(); };
+    std::vector<engine::AudioSource*> first;
+    std::vector<engine::Ref<engine::AudioSource>> held;
+    for (int i = 0; i < 10; ++i) {
+        first.push_back(manager->PlaySFX(Info("hum", true), GroupName::SFX));
+        held.emplace_back(first.back());
+    }
+    const std::size_t found = sources();
+    for (const auto& channel : manager->SFXChannels()) channel->Stop();
+    harness.RunFrames(3);
+    ASSERT_EQ(manager->SFXChannels().size(), 8u);
+    // Gone as far as anyone can tell: their handles read empty and no search of the scene finds them.
+    EXPECT_EQ(std::count_if(held.begin(), held.end(), [](const auto& ref) { return !ref; }), 2);
+    EXPECT_EQ(sources(), found - 2);
+
+    std::vector<engine::AudioSource*> second;
+    for (int i = 0; i < 10; ++i) second.push_back(manager->PlaySFX(Info("boom"), GroupName::SFX));
+    EXPECT_EQ(manager->SFXChannels().size(), 10u);
+    EXPECT_EQ(std::set<engine::AudioSource*>(second.begin(), second.end()),
+              std::set<engine::AudioSource*>(first.begin(), first.end()))
+        << "the burst takes the channels that left back instead of building new ones";
+    for (auto* source : second) {
+        EXPECT_TRUE(source->IsPlaying());
+        EXPECT_TRUE(source->Owner().ActiveInHierarchy());
+        EXPECT_FALSE(source->Loop()) << "nothing of the hum it played before";
+    }
+    EXPECT_EQ(sources(), found);
+    EXPECT_EQ(std::count_if(held.begin(), held.end(), [](const auto& ref) { return !ref; }), 2)
+        << "a handle from before it left does not reach its next use";
 }
 
 TEST_F(SoundPlay, FinishedEffectsFreeTheirChannelsByClipLength) {
