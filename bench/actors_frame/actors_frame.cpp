@@ -349,6 +349,7 @@ void BM_HeroesFiring(benchmark::State& state) {
     constexpr int WARM_ROUNDS = 10;
     constexpr int ROUNDS = 20;
     constexpr int STEPS = 20;
+    constexpr float EFFECTS_END_SECONDS = 1.0f;
 
     // The live shots, beams and blasts in the spawner's list.
     struct Census {
@@ -460,7 +461,11 @@ void BM_HeroesFiring(benchmark::State& state) {
             blastsSeen += before.blasts;
             ++steps;
         }
-        Settle(game, 2);
+        // The game's clock runs on between rounds as it would after a burst of kills, long enough for the fallen's
+        // death effects (0.8 s at most) to end and go back to their pools: the round's steps pass no frame time,
+        // so without it each round's effects were still out when the next round's aliens fell, and the pools grew
+        // for a dozen rounds.
+        Settle(game, static_cast<int>(std::ceil(EFFECTS_END_SECONDS / backend.FrameTime())));
     }
     for (auto _ : state) {
     }

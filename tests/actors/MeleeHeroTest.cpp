@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/platform/Random.h"
 #include "generation/ObjectSpawner.h"
+#include "generation/SectionSpawner.h"
 #include "physics/Body.h"
 #include "physics/CollisionInfo.h"
 #include "physics/Shape.h"
@@ -49,18 +51,33 @@ public:
 class MeleeHeroTest : public ActorCourseTest {
 protected:
     MeleeHeroTest() : ActorCourseTest(X0) {}
-    // A first launch's save, as the course was laid out for: its lesson waits at its own sections, far behind the
-    // course, and no booster offer forces the sections the course's fixed draw lays.
-    int TutorialsDone() const override { return 0; }
     void SetUp() override {
         ActorCourseTest::SetUp();
         if (HasFatalFailure()) return;
         GraphicProfiler::SetGameOption(GraphicProfiler::GameOption::MODEL_LEVEL, 1);
+        HoldSectionsBack();
     }
     void TearDown() override {
         for (physics::Body* body : bodies) world->RemoveBody(body);
         for (Player* hero : heroes) hero->Unspawn();
+        if (SectionSpawner* sections = SectionSpawner::Instance()) sections->SetSpawnOffset(savedSpawnOffset);
         ActorCourseTest::TearDown();
+    }
+
+    // With the camera on the course the section spawner would lay the level's sections towards it, one after
+    // another, until their ground, pickups and enemies reached the course, and what met the heroes there would
+    // change with every section added to the game. The course holds only what the tests put on it: no section
+    // is laid from here on, and the one being laid is finished first, far behind.
+    void HoldSectionsBack() {
+        SectionSpawner* sections = SectionSpawner::Instance();
+        ASSERT_NE(sections, nullptr);
+        savedSpawnOffset = sections->GetSpawnOffset();
+        sections->SetSpawnOffset(-std::numeric_limits<float>::max());
+        // A section already queued starts at the next frame: done once a frame passes with none being laid.
+        int idle = 0;
+        ASSERT_TRUE(harness.RunUntil([&] { return (idle = sections->IsSpawning() ? 0 : idle + 1) >= 2; }, 600));
+        layingFrom = sections->GetOffsetX();
+        ASSERT_LT(layingFrom, X0 - 200.0f) << "the level's sections already reach the course";
     }
 
     // The hero of that kind from the game's data, standing at course x; the game's current hero.
@@ -105,12 +122,14 @@ protected:
 
     std::vector<Player*> heroes;
     std::vector<physics::Body*> bodies;
+    float savedSpawnOffset = 0.0f;
+    float layingFrom = 0.0f;  // where the level's next section would have started
 };
 
 // --- the orb-thrower ---
 
 TEST_F(MeleeHeroTest, JediAimsAtWhatLiesAheadOfHisHand) {
-    // His data: reach 6.5, shortest throw 2, 0.8 s at full reach; the ray starts 0.6 behind him, 1 up.
+    // His data: reach 6.5, shortest throw 2, 0.45 s at full reach; the ray starts 0.6 behind him, 1 up.
     struct Case {
         const char* what;
         int category;   // 0: nothing ahead
@@ -126,7 +145,7 @@ TEST_F(MeleeHeroTest, JediAimsAtWhatLiesAheadOfHisHand) {
         {"a breakable obstacle", Game::OBSTACLE_DESTROYABLE, start + 3.25f + 0.5f, 0.0f, true, 3.25f + 2.0f},
         {"an enemy just out of reach", Game::ENEMY, start + 6.6f + 0.5f, 0.0f, false, 0.0f},
         {"running, the reach grows by half a throw's run", Game::ENEMY, start + 8.0f + 0.5f, 10.0f, true,
-         6.5f * 8.0f / (6.5f + 4.0f) + 2.0f},
+         6.5f * 8.0f / (6.5f + 10.0f * 0.45f * 0.5f) + 2.0f},
         {"a rock is no target, and hides nothing from the orb", Game::OBSTACLE_NON_DESTROYABLE, 3.0f, 0.0f, false, 0.0f},
         {"nothing ahead", 0, 0.0f, 0.0f, false, 0.0f},
     };
@@ -138,7 +157,7 @@ TEST_F(MeleeHeroTest, JediAimsAtWhatLiesAheadOfHisHand) {
         if (c.category != 0) AddTarget(c.category, {c.x, 1.0f});
         EXPECT_EQ(hero->ShouldThrow(), c.throws);
         EXPECT_NEAR(hero->GetBallDistance(), c.distance, 1e-3f);
-        EXPECT_NEAR(hero->GetBallMoveTime(), c.throws ? 0.8f * c.distance / 6.5f : 0.0f, 1e-4f);
+        EXPECT_NEAR(hero->GetBallMoveTime(), c.throws ? 0.45f * c.distance / 6.5f : 0.0f, 1e-4f);
         for (physics::Body* body : bodies) world->RemoveBody(body);
         bodies.clear();
         hero->Unspawn();
@@ -544,13 +563,20 @@ TEST_F(MeleeHeroTest, EachHeroClearsAliensAndABreakableTargetWithHisWeapon) {
         SCOPED_TRACE(kind);
         Player* hero = SpawnHero<Player>(kind, -24.0f);
         ASSERT_NE(hero, nullptr);
-        // The camera with him from the start, so that the spawner keeps what is around him. The sections it lays
-        // round the course come from one fixed draw, whatever the game drew before (the backgrounds draw too).
+        // He runs at his own speed, from the first frame on, whatever speed the run had before.
+        const float ownSpeed = hero->GetTargetSpeed();
+        ASSERT_GT(ownSpeed, 0.0f);
+        PlayerSpeedController& speeds = GameTestPeer::SpeedController(*game);
+        speeds.SetSpeedOffset(PlayerSpeedController::NO_OFFSET);
+        speeds.SetBaseSpeed(ownSpeed);
+        hero->SetSpeed(ownSpeed);
+        // The camera with him from the start, so that the spawner keeps what is around him. What the fallen drop
+        // comes from one fixed draw, whatever the game drew before (the backgrounds draw too).
         engine::Random::InitState(COURSE_SEED);
         game->GetGameCamera()->SetFollowTarget(hero);
         game->GetGameCamera()->SetPosition(hero->GetPosition());
         Frame();
-        hero->SetSpeed(hero->GetTargetSpeed());
+        EXPECT_FLOAT_EQ(hero->GetTargetSpeed(), ownSpeed);
         // Two small aliens, a big one and a crate along the way; a touch would kill an alien too, so each must
         // die while he is still clear of it.
         std::vector<Alien*> aliens;
@@ -579,10 +605,6 @@ TEST_F(MeleeHeroTest, EachHeroClearsAliensAndABreakableTargetWithHisWeapon) {
         bodies.push_back(box);
         target->box = box;
 
-        // He runs at his own speed, from the first frame on.
-        PlayerSpeedController& speeds = GameTestPeer::SpeedController(*game);
-        speeds.SetSpeedOffset(PlayerSpeedController::NO_OFFSET);
-        speeds.SetBaseSpeed(hero->GetTargetSpeed());
         ResetClock();
         std::vector<float> clearance(aliens.size(), -1.0f);
         for (int frame = 0; frame < 240 && hero->GetPosition().x < X0 + 30.0f; ++frame) {
@@ -599,7 +621,12 @@ TEST_F(MeleeHeroTest, EachHeroClearsAliensAndABreakableTargetWithHisWeapon) {
             EXPECT_GT(clearance[a], 1.0f) << "alien " << a << " died at " << clearance[a] << " from him";
         }
         EXPECT_FALSE(target->damages.empty()) << "the crate was not struck";
-        for (Alien* alien : aliens) alien->MarkUnspawn();
+        EXPECT_EQ(SectionSpawner::Instance()->GetOffsetX(), layingFrom) << "a section was laid while he ran";
+        // The fallen have gone back to their pool by now, and a record there may not be touched: its next spawn
+        // would come out already leaving. Only those still standing are sent away.
+        for (Alien* alien : aliens) {
+            if (alien->IsAlive()) alien->MarkUnspawn();
+        }
         game->GetGameCamera()->UnsetFollowTarget();
         hero->Unspawn();
         heroes.clear();

@@ -26,10 +26,24 @@ struct Registered {
 };
 
 using CacheKey = std::pair<std::string, std::type_index>;
+using CacheProbe = std::pair<std::string_view, std::type_index>;
+
+// Orders keys by path, then type, and lets a look-up use a borrowed path: the animator asks for a picture at
+// every state change, and a hit must not build a string.
+struct CacheOrder {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& left, const B& right) const {
+        const std::string_view leftPath(left.first);
+        const std::string_view rightPath(right.first);
+        if (leftPath != rightPath) return leftPath < rightPath;
+        return left.second < right.second;
+    }
+};
 
 struct State {
     std::shared_ptr<ResourceStore> store = ResourceStore::InMemory();
-    std::map<CacheKey, std::shared_ptr<void>> cache;
+    std::map<CacheKey, std::shared_ptr<void>, CacheOrder> cache;
     std::map<std::string, Registered, std::less<>> loaders;
     std::vector<std::shared_ptr<ResourceRequest>> pending;
     int asyncFrames = 1;
@@ -248,7 +262,7 @@ void Resources::ResetForTests() {
 
 std::shared_ptr<void> Resources::FindCached(std::string_view path, std::type_index type) {
     State& state = S();
-    const auto found = state.cache.find(CacheKey{std::string(path), type});
+    const auto found = state.cache.find(CacheProbe{path, type});
     if (found == state.cache.end()) return nullptr;
     ++state.stats.cacheHits;
     return found->second;
