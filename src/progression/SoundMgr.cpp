@@ -97,6 +97,11 @@ void SoundMgr::Init() {
 }
 
 void SoundMgr::OnDestroy() {
+    // Put-aside channels wait outside the manager's object, so they do not go with it.
+    for (const auto& spare : spareSFXChannels) {
+        if (engine::AudioSource* channel = spare.Get()) channel->Owner().Destroy();
+    }
+    spareSFXChannels.clear();
     // The framework outlives scene objects; a handler left behind would call into a destroyed manager.
     if (userMusicRegistered) {
         SkerraWrapper::Instance().UnregisterUserMusicStatusCallback(
@@ -364,12 +369,14 @@ engine::AudioSource* SoundMgr::GetFreeSFXChannel() {
 // A burst of sounds beyond the usual channels comes back again and again in a run (every air strike, every
 // crowd of kills), so a surplus channel is put aside silent rather than destroyed, and the next burst takes it
 // back instead of building another object. To everyone else it is gone: switched off, so no search finds it, and
-// every handle to it reads empty, as after a destroy.
+// every handle to it reads empty, as after a destroy, and it waits outside the manager's object, whose children
+// are the channels in use.
 void SoundMgr::RetireChannel(engine::AudioSource& channel) {
     channel.Stop();
     channel.clip.reset();
     engine::SceneObject& object = channel.Owner();
     object.SetActive(false);
+    object.SetParent(nullptr, false);
     object.ForEachInTree([](engine::SceneObject& o) {
         o.InvalidateRefs();
         for (const auto& component : o.Components()) component->InvalidateRefs();
@@ -382,6 +389,7 @@ engine::AudioSource* SoundMgr::ReviveChannel() {
         engine::AudioSource* spare = spareSFXChannels.back().Get();
         spareSFXChannels.pop_back();
         if (spare == nullptr || spare->Owner().IsBeingDestroyed()) continue;
+        spare->Owner().SetParent(&Owner(), false);
         spare->Owner().SetActive(true);
         return spare;
     }

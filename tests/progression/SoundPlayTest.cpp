@@ -45,12 +45,15 @@ TEST_F(SoundPlay, SurplusChannelsLeaveForGoodAndTheNextBurstPlaysOnTheirObjectsA
         held.emplace_back(first.back());
     }
     const std::size_t found = sources();
+    const std::size_t children = manager->Owner().ChildCount();
     for (const auto& channel : manager->SFXChannels()) channel->Stop();
     harness.RunFrames(3);
     ASSERT_EQ(manager->SFXChannels().size(), 8u);
-    // Gone as far as anyone can tell: their handles read empty and no search of the scene finds them.
+    // Gone as far as anyone can tell: their handles read empty, no search of the scene finds them, and the
+    // manager's object no longer holds them.
     EXPECT_EQ(std::count_if(held.begin(), held.end(), [](const auto& ref) { return !ref; }), 2);
     EXPECT_EQ(sources(), found - 2);
+    EXPECT_EQ(manager->Owner().ChildCount(), children - 2);
 
     std::vector<engine::AudioSource*> second;
     for (int i = 0; i < 10; ++i) second.push_back(manager->PlaySFX(Info("boom"), GroupName::SFX));
@@ -62,8 +65,10 @@ TEST_F(SoundPlay, SurplusChannelsLeaveForGoodAndTheNextBurstPlaysOnTheirObjectsA
         EXPECT_TRUE(source->IsPlaying());
         EXPECT_TRUE(source->Owner().ActiveInHierarchy());
         EXPECT_FALSE(source->Loop()) << "nothing of the hum it played before";
+        EXPECT_EQ(source->Owner().Parent(), &manager->Owner());
     }
     EXPECT_EQ(sources(), found);
+    EXPECT_EQ(manager->Owner().ChildCount(), children);
     EXPECT_EQ(std::count_if(held.begin(), held.end(), [](const auto& ref) { return !ref; }), 2)
         << "a handle from before it left does not reach its next use";
 }
