@@ -154,19 +154,32 @@ void Medals(physics::Vector2 centre, int count, float radius) {
     }
 }
 
-// Rounds of set-up (untimed) and steps (timed); the first rounds only warm the pools.
+// Rounds of set-up (untimed) and steps (timed); the first rounds only warm the pools. With animate, the animators
+// are stepped once a step as the game steps them once a frame (its frame being one fixed step), so that clips
+// (a blast's, which ends it) run at the game's pace; that step covers every animator of the scene, so it is timed
+// apart (animators_us), and its allocations count with the actors'.
 void Measure(benchmark::State& state, Game& game, bool everyone, int warmRounds, int rounds, int stepsPerRound,
-             const std::function<void()>& setUp) {
+             const std::function<void()>& setUp, bool animate = false) {
     std::vector<double> micros;
+    std::vector<double> animMicros;
     long allocated = 0;
     int steps = 0;
     for (int round = 0; round < warmRounds + rounds; ++round) {
         setUp();
         for (int s = 0; s < stepsPerRound; ++s) {
             if (Player* hero = game.GetPlayer()) hero->SetTargetSpeed(0.0f);
-            const GameTestPeer::Timed t = GameTestPeer::Step(game, everyone);
+            GameTestPeer::Timed t = GameTestPeer::Step(game, everyone);
+            double anim = 0.0;
+            if (animate) {
+                const long before = allocations.load();
+                const auto begin = GameTestPeer::Clock::now();
+                engine::Animator::StepAll(physics::Constants::TIME_STEP, physics::Constants::TIME_STEP);
+                anim = std::chrono::duration<double, std::micro>(GameTestPeer::Clock::now() - begin).count();
+                t.allocations += allocations.load() - before;
+            }
             if (round < warmRounds) continue;
             micros.push_back(t.micros);
+            animMicros.push_back(anim);
             allocated += t.allocations;
             ++steps;
         }
@@ -176,9 +189,11 @@ void Measure(benchmark::State& state, Game& game, bool everyone, int warmRounds,
         // The figures are the rounds' own; the loop only satisfies the library.
     }
     std::sort(micros.begin(), micros.end());
+    std::sort(animMicros.begin(), animMicros.end());
     state.counters["median_us"] = micros.empty() ? 0.0 : micros[micros.size() / 2];
     state.counters["worst_us"] = micros.empty() ? 0.0 : micros.back();
     state.counters["allocs_per_step"] = steps > 0 ? static_cast<double>(allocated) / steps : 0.0;
+    if (animate) state.counters["animators_us"] = animMicros.empty() ? 0.0 : animMicros[animMicros.size() / 2];
 }
 
 // The hero stands still in every case, so nothing a round leaves behind ever scrolls away for the spawner to take
@@ -221,7 +236,7 @@ BENCHMARK(BM_HeroBoosters)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Pickups(benchmark::State& state) {
     Game& game = StandingHero();
-    Measure(state, game, true, 30, 20, 30, [&] {
+    Measure(state, game, true, 40, 20, 30, [&] {
         Player* h = game.GetPlayer();
         if (h == nullptr) return;
         const physics::Vector2 at = h->GetPosition();
@@ -243,14 +258,14 @@ void BM_Pickups(benchmark::State& state) {
             x += 2.5f;
         }
         if (!game.IsInAirStrike()) game.StartAirStrike({at.x, at.y, 0.0f});
-    });
+    }, true);
     Stop();
 }
 BENCHMARK(BM_Pickups)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Aliens(benchmark::State& state) {
     Game& game = StandingHero();
-    Measure(state, game, true, 10, 20, 30, [&] {
+    Measure(state, game, true, 40, 20, 30, [&] {
         Player* h = game.GetPlayer();
         if (h == nullptr) return;
         const physics::Vector2 at = h->GetPosition();
@@ -288,7 +303,7 @@ void RetireRound(Game& game, std::initializer_list<const char*> stillKinds) {
 
 void BM_Enemies(benchmark::State& state) {
     Game& game = StandingHero();
-    Measure(state, game, true, 10, 20, 30, [&] {
+    Measure(state, game, true, 40, 20, 30, [&] {
         Player* h = game.GetPlayer();
         if (h == nullptr) return;
         RetireRound(game, {"Mine", "ElectricRod"});

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/math/Rect.h"
 #include "engine/platform/Random.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "generation/GrombleDatabase.h"
 
@@ -24,6 +26,18 @@ engine::SceneObject* GameUtility::FindSceneNode(const engine::SceneObject& from,
     if (path.empty()) return nullptr;
     if (engine::SceneObject* below = from.FindChild(path)) return below;
     return engine::SceneObject::Find(path);
+}
+
+engine::Transform* GameUtility::RecursiveFindChild(engine::Transform* parent, std::string_view childName) {
+    if (parent == nullptr) return nullptr;
+    engine::SceneObject* found = parent->Owner().FindDeep(childName);
+    return found != nullptr ? &found->GetTransform() : nullptr;
+}
+
+engine::Rect GameUtility::GetScreenCoordinates(const engine::RectTransform& uiElement) {
+    // Corners come bottom-left first and top-right third.
+    const auto corners = uiElement.WorldCorners();
+    return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
 }
 
 // --- smoothing ---

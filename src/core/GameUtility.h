@@ -11,7 +11,10 @@
 #include "physics/Vector2.h"
 
 namespace engine {
+class RectTransform;
 class SceneObject;
+class Transform;
+struct Rect;
 }
 
 // Static helpers shared by the game code.
@@ -26,6 +29,13 @@ public:
     // The object a scene or template names by path: below from first, then from the top of the loaded scenes.
     // Null for an empty path or when neither holds it.
     static engine::SceneObject* FindSceneNode(const engine::SceneObject& from, std::string_view path);
+
+    // The first descendant of parent named childName, depth first: a child's own children are searched before its
+    // next sibling. Null for no parent or when none matches.
+    static engine::Transform* RecursiveFindChild(engine::Transform* parent, std::string_view childName);
+
+    // A user-interface element's box in world units: the corner nearest the origin, then width and height.
+    static engine::Rect GetScreenCoordinates(const engine::RectTransform& uiElement);
 
     // --- frame-rate-independent smoothing: x0 the value, y0 the previous target, yt the target, over time t at rate k ---
     // The exact result of following, at rate k, a target that moved at constant speed from y0 to yt during t.

@@ -8,7 +8,9 @@
 #include "core/SceneNodeParentDestroyer.h"
 #include "core/SceneNodeSyncer.h"
 #include "core/TypeCache.h"
+#include "engine/math/Rect.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 
 namespace {
@@ -30,6 +32,31 @@ TEST_F(SceneComponentsTest, ScenePathsRelativeToARoot) {
     EXPECT_EQ(GameUtility::GetSceneNodePath(top, top), "");
     EXPECT_EQ(GameUtility::GetSceneNodePath(arm, other), "Player/Display/Arm");  // not an ancestor: all of them
     EXPECT_EQ(GameUtility::GetSceneNodePath(arm, nullptr), "Player/Display/Arm");
+}
+
+TEST_F(SceneComponentsTest, AChildByNameIsFoundDepthFirstBelowTheParentOnly) {
+    auto* top = SceneObject::Create("Target");
+    auto* display = SceneObject::Create("Display", top);
+    auto* deep = SceneObject::Create("Target", SceneObject::Create("Arm", display));
+    SceneObject::Create("Target", top);  // a direct child, but after Display's branch
+    EXPECT_EQ(GameUtility::RecursiveFindChild(&top->GetTransform(), "Target"), &deep->GetTransform());
+    EXPECT_EQ(GameUtility::RecursiveFindChild(&display->GetTransform(), "Arm"), &display->Child(0)->GetTransform());
+    EXPECT_EQ(GameUtility::RecursiveFindChild(&deep->GetTransform(), "Target"), nullptr) << "never itself";
+    EXPECT_EQ(GameUtility::RecursiveFindChild(nullptr, "Target"), nullptr);
+}
+
+TEST_F(SceneComponentsTest, AUIElementsBoxInWorldUnitsStartsAtItsLowerLeftCorner) {
+    auto* element = SceneObject::Create("Banner");
+    engine::RectTransform& box = element->AddRectTransform();
+    box.sizeDelta = {40.0f, 30.0f};
+    box.pivot = {0.0f, 0.0f};
+    element->GetTransform().SetPosition({10.0f, 20.0f, 0.0f});
+    element->GetTransform().SetLocalScale({0.5f, 0.5f, 1.0f});  // as a canvas shrinks its pixels to world units
+    const engine::Rect rect = GameUtility::GetScreenCoordinates(box);
+    EXPECT_FLOAT_EQ(rect.x, 10.0f);
+    EXPECT_FLOAT_EQ(rect.y, 20.0f);
+    EXPECT_FLOAT_EQ(rect.width, 20.0f);
+    EXPECT_FLOAT_EQ(rect.height, 15.0f);
 }
 
 TEST_F(SceneComponentsTest, SyncerCopiesPairedObjectsOntoTheCopy) {
