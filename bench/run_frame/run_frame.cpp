@@ -2,7 +2,8 @@
 // camera and the draw list, over a minute of game time at 60 frames a second, with the hero jumping now and then
 // as a player would. Each frame is timed on its own; the report gives the median and the worst frame and the heap
 // allocations of the minute after the first second (the pools and caches fill during the first). Target: under
-// 1 ms a frame (a low-end phone is 10 to 20 times slower than this machine) and no allocation per frame.
+// 1 ms a frame (a low-end phone is 10 to 20 times slower than this machine) and no allocation per frame. A second
+// case opens and closes the pause menu again and again over a run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +17,9 @@
 #include "engine/platform/Random.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Engine.h"
+#include "ui/MenuConsent.h"
+#include "ui/MenuMain.h"
+#include "ui/UIManager.h"
 #include "AllocationHook.h"
 #include "StartedGame.h"
 
@@ -37,17 +41,51 @@ engine::InputScript Jumps() {
     return *engine::InputScript::Parse(text, error);
 }
 
-void BM_RunFrame(benchmark::State& state) {
-    engine::HeadlessBackend backend;
-    engine::Engine& engine = engine::Engine::Instance();
+// Frames until done() holds, at most ten seconds of them.
+template <class Done>
+bool RunUntil(engine::Engine& engine, Done done) {
+    for (int i = 0; i < 10 * FRAMES_PER_SECOND && !done(); ++i) engine.RunFrame();
+    return done();
+}
+
+// The seeded game started the way the boot starts it, with its sound set-up (without it every sound falls back on
+// an empty pack and logs its absence on every play), then a run begun as a player begins the first: the consent
+// accepted, then the main menu's Play. Without those two the consent stayed over the whole run and took the
+// script's taps (the first opened a legal page), so the hero never jumped.
+bool StartFirstRun(engine::Engine& engine, engine::HeadlessBackend& backend) {
     engine.SetBackend(&backend);
     engine::Resources::SetDataRoot(GROMBLE_DATA_DIR);
     engine::Random::InitState(SEED);
-    // With the boot's sound set-up, as the game runs: without it every sound falls back on an empty pack and
-    // logs its absence on every play.
     bench::StartGame(engine, true);
-    // The main menu's Play.
-    Game::Instance()->StartRun();
+    UIManager* ui = UIManager::Instance();
+    if (ui == nullptr) return false;
+    const auto shown = [ui](MenuScene::MenuType type) {
+        const MenuScene* top = ui->GetTopMenu();
+        return top != nullptr && top->GetMenuType() == type && top->IsMenuShow() && !ui->IsInTransition();
+    };
+    using Type = MenuScene::MenuType;
+    // A second start in the same program finds the consent given by the first.
+    if (!RunUntil(engine, [&] { return shown(Type::MENU_CONSENT) || shown(Type::MENU_MAIN); })) return false;
+    if (shown(Type::MENU_CONSENT)) static_cast<MenuConsent*>(ui->GetTopMenu())->OnAcceptPressed();
+    if (!RunUntil(engine, [&] { return shown(Type::MENU_MAIN); })) return false;
+    static_cast<MenuMain*>(ui->GetTopMenu())->OnPlayPressed();
+    return RunUntil(engine, [ui] { return ui->GetTopMenu() == nullptr && Game::Instance()->IsPlaying(); });
+}
+
+void StopGame(engine::Engine& engine) {
+    engine::InputScript::Stop();
+    engine.ResetForTests();
+    engine.SetBackend(nullptr);
+}
+
+void BM_RunFrame(benchmark::State& state) {
+    engine::HeadlessBackend backend;
+    engine::Engine& engine = engine::Engine::Instance();
+    if (!StartFirstRun(engine, backend)) {
+        state.SkipWithError("the consent and the main menu did not lead to a run");
+        StopGame(engine);
+        return;
+    }
     engine::InputScript::Play(Jumps());
     for (int i = 0; i < WARM_UP_FRAMES; ++i) engine.RunFrame();
 
@@ -74,11 +112,55 @@ void BM_RunFrame(benchmark::State& state) {
     Game* game = Game::Instance();
     state.counters["distance"] = game != nullptr ? game->GetRunDistance() : 0.0;
     state.counters["hero_alive"] = game != nullptr && game->IsPlayerAlive() ? 1 : 0;
-    engine::InputScript::Stop();
-    engine.ResetForTests();
-    engine.SetBackend(nullptr);
+    StopGame(engine);
 }
 BENCHMARK(BM_RunFrame)->Iterations(MEASURED_FRAMES)->Unit(benchmark::kMicrosecond);
+
+// The pause menu opened and closed again and again over a run, as a player pauses and resumes: each close
+// releases what only the menu held, as every pop does. After a first opening, each iteration is one opening
+// and closing; `open_us` is the median wall time of the call that builds the menu, `allocs_per_opening` the heap
+// allocations of a whole opening and closing.
+void BM_MenuReopen(benchmark::State& state) {
+    // The run before ends paused under its result menu, and the pause count outlives the scenes.
+    Game::ResetForTests();
+    engine::HeadlessBackend backend;
+    engine::Engine& engine = engine::Engine::Instance();
+    if (!StartFirstRun(engine, backend)) {
+        state.SkipWithError("the consent and the main menu did not lead to a run");
+        StopGame(engine);
+        return;
+    }
+    UIManager* ui = UIManager::Instance();
+    const auto settled = [ui] { return !ui->IsInTransition(); };
+    std::vector<double> micros;
+    bool failed = false;
+    const auto openAndClose = [&] {
+        const auto begin = std::chrono::steady_clock::now();
+        ui->OpenPauseMenu();
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+        const auto paused = [ui] { return ui->GetTopMenuType() == MenuScene::MenuType::MENU_PAUSE; };
+        failed |= !RunUntil(engine, [&] { return settled() && paused(); });
+        ui->PopMenu([] { Game::Unpause(); });
+        failed |= !RunUntil(engine, [&] { return settled() && ui->GetTopMenu() == nullptr; });
+        // The release of what only the closed menu held comes a frame after the pop's end.
+        engine.RunFrame();
+        engine.RunFrame();
+    };
+    openAndClose();
+    micros.clear();
+    const long allocationsBefore = allocations.load();
+    for (auto _ : state) openAndClose();
+    const long allocated = allocations.load() - allocationsBefore;
+    if (failed) {
+        state.SkipWithError("the pause menu did not open and close");
+    } else {
+        std::sort(micros.begin(), micros.end());
+        state.counters["open_us"] = micros[micros.size() / 2];
+        state.counters["allocs_per_opening"] = static_cast<double>(allocated) / static_cast<double>(micros.size());
+    }
+    StopGame(engine);
+}
+BENCHMARK(BM_MenuReopen)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -171,7 +171,7 @@ public:
 private:
     std::shared_ptr<const SoundDataPack> GetPack(std::string_view name);
     engine::AudioSource* MakeSource(engine::SceneObject* parent);
-    // Surplus channels are kept for the next burst rather than destroyed (see GetFreeSFXChannel).
+    // Surplus channels are put aside for the next burst rather than destroyed (see RetireChannel).
     void RetireChannel(engine::AudioSource& channel);
     engine::AudioSource* ReviveChannel();
     engine::AudioSource* PlayChosen(const SoundInfo& sound, bool isNew, bool isLevelObject);

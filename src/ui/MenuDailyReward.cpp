@@ -186,8 +186,9 @@ void MenuDailyReward::InitDailyReward() {
                         }
                     }
                     if (engine::Text* energy = finalRewardEnergy.Get()) {
-                        std::string line = FillPlaceholder(MenuParts::Text("UI_REWARD_MEDALS_DAY7"), MenuParts::Number(row->Amount()));
-                        if (const auto at = line.find("{1}"); at != std::string::npos) line.replace(at, 3, "5");
+                        std::string line = FillPlaceholder(MenuParts::Text("UI_REWARD_MEDALS_DAY7"),
+                                                           MenuParts::Number(row->Amount()));
+                        if (const auto at = line.find("{1}"); at != std::string::npos) line.replace(at, 3, 1, '5');
                         energy->SetText(line);
                         energy->Owner().SetActive(true);
                     }

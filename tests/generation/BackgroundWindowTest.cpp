@@ -61,7 +61,9 @@ void BackgroundWindowTest::Shoot(const std::string& environment, const Color& wa
     std::filesystem::remove(file);
     // The picture is taken by the engine's frame count, which the game scene's building has started.
     const int shotFrame = engine::Time::FrameCount() + FRAMES;
+    // Frames of a phone's length, whatever the machine's load: the picture must not depend on it.
     auto backend = engine::SdlBackend::Create({.vsync = false, .targetFrameRate = 0, .audio = false,
+                                               .fixedFrameTime = 1.0f / 60.0f,
                                                .screenshotPath = file.string(), .screenshotFrame = shotFrame});
     ASSERT_TRUE(backend) << "a window must open on the virtual display";
     engine::Engine::Instance().SetBackend(backend.get());

@@ -224,7 +224,9 @@ void SectionRunWindowTest::RunAndShoot() {
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("gromble_" + std::to_string(::getpid()) + "_section_run.png");
     std::filesystem::remove(file);
+    // Frames of a phone's length, whatever the machine's load: the picture must not depend on it.
     auto backend = engine::SdlBackend::Create({.vsync = false, .targetFrameRate = 0, .audio = false,
+                                               .fixedFrameTime = 1.0f / 60.0f,
                                                .screenshotPath = file.string(), .screenshotFrame = FRAMES});
     ASSERT_TRUE(backend) << "a window must open on the virtual display";
     engine::Engine::Instance().SetBackend(backend.get());
