@@ -238,17 +238,15 @@ void Jedi::StartDash(float time, int type) {
         engine::SceneObject* form = objects != nullptr ? objects->SpawnSceneNode(DASH_FORM_PATH, GetTransform()) : nullptr;
         if (form != nullptr) {
             form->SetName(DASH_FORM_NAME);
+            // He swells into the orb the first time; later dashes show the form he already has.
+            if (auto* grow = form->GetComponentInChildren<engine::Animator>(true)) {
+                grow->Play(DASH_FORM_ANIMATION, -1, 0.0f);
+            }
             form->GetTransform().SetLocalPosition({centerOffset.x, centerOffset.y, 0.0f});
             specialSkillSceneNode = form;
         }
     }
-    if (engine::SceneObject* form = specialSkillSceneNode.Get()) {
-        form->SetActive(true);
-        // He swells into the orb at the start of every dash.
-        if (auto* grow = form->GetComponentInChildren<engine::Animator>(true)) {
-            grow->Play(DASH_FORM_ANIMATION, -1, 0.0f);
-        }
-    }
+    if (engine::SceneObject* form = specialSkillSceneNode.Get()) form->SetActive(true);
     if (originalBodyShape != nullptr) originalBodyShape->SetEnabled(false);
     if (dashBodyShape != nullptr) dashBodyShape->SetEnabled(true);
     if (body != nullptr) body->SetSensor(true);

@@ -20,6 +20,7 @@
 #include "core/GameCamera.h"
 #include "core/GameFixture.h"
 #include "core/GraphicProfiler.h"
+#include "engine/anim/Animator.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/platform/Random.h"
 #include "generation/ObjectSpawner.h"
@@ -321,6 +322,18 @@ TEST_F(MeleeHeroTest, JediTurnsIntoTheOrbInHisOwnDashOnly) {
         EXPECT_EQ(form, firstForm);
         EXPECT_EQ(form->Parent(), hero->GetSceneNode());
         EXPECT_TRUE(form->ActiveSelf());
+        // He swells into the orb when the form is made; a later dash shows it as it is.
+        auto* grow = form->GetComponentInChildren<engine::Animator>(true);
+        ASSERT_NE(grow, nullptr);
+        grow->Update(0.0f);  // a play asked for takes effect at the animator's next step
+        const engine::AnimatorStateInfo shown = grow->GetCurrentAnimatorStateInfo(0);
+        EXPECT_TRUE(shown.IsName("JediOrbGrow"));
+        if (dash == 0) {
+            EXPECT_FLOAT_EQ(shown.normalizedTime, 0.0f);
+            grow->Update(0.1f);
+        } else {
+            EXPECT_GT(shown.normalizedTime, 0.0f) << "the grow played again";
+        }
         EXPECT_FALSE(own->IsEnabled());
         EXPECT_TRUE(circle->IsEnabled());
         EXPECT_TRUE(hero->GetBody()->IsSensor());
