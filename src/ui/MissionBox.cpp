@@ -7,7 +7,6 @@
 #include "engine/scene/Template.h"
 #include "progression/MiniMissionMgr.h"
 #include "ui/MiniMissionItem.h"
-#include "ui/UIManager.h"
 
 void MissionBox::ReadFields(const nlohmann::json& fields) {
     UIElement::ReadFields(fields);
@@ -20,12 +19,8 @@ void MissionBox::ReadFields(const nlohmann::json& fields) {
 
 void MissionBox::Awake() {
     const char* row = DisplayOnMenu == DisplayPlace::RESULT_SCREEN ? "UI/MissionElementResult" : "UI/MissionElementMenu";
-    // Through the UI manager, which keeps the row's template between the menu's openings.
-    const UIManager* ui = UIManager::Instance();
-    const auto source = ui != nullptr && NumDisplayMission > 0 ? ui->GetTemplate(row) : nullptr;
     for (int i = 0; i < NumDisplayMission; ++i) {
-        engine::SceneObject* copy =
-            source != nullptr ? source->Instantiate(&Owner()) : engine::Template::Instantiate(row, &Owner());
+        engine::SceneObject* copy = engine::Template::Instantiate(row, &Owner());
         MissionList.emplace_back(copy != nullptr ? copy->GetComponent<MiniMissionItem>() : nullptr);
     }
     forceDisableClaim = DisplayOnMenu == DisplayPlace::PAUSE_SCREEN;

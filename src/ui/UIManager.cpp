@@ -565,19 +565,7 @@ engine::SceneObject* UIManager::GetLayer(ElementLayer layer) const {
 }
 
 std::shared_ptr<const engine::Template> UIManager::GetTemplate(std::string_view path) const {
-    std::shared_ptr<const engine::Template> loaded = engine::Resources::Load<engine::Template>(path);
-    // Held here too: the release of unused resources after every pop would otherwise drop the parsed template,
-    // and the menu's next opening would read and parse its file again. ClearTemplate lets one go (the start-up
-    // screens, shown once).
-    const auto held = templateCache.find(path);
-    if (!loaded) {
-        if (held != templateCache.end()) templateCache.erase(held);
-    } else if (held == templateCache.end()) {
-        templateCache.emplace(std::string(path), loaded);
-    } else if (held->second != loaded) {
-        held->second = loaded;
-    }
-    return loaded;
+    return engine::Resources::Load<engine::Template>(path);
 }
 
 UIElement* UIManager::AddUIElement(std::string_view path, ElementLayer layer) {

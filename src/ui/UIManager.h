@@ -206,8 +206,7 @@ private:
     std::array<std::string, 3> elementLayerPaths{"Back", "Front", "Overlay"};
     std::array<engine::Ref<engine::SceneObject>, 3> elementLayers;
     std::vector<BoosterImage> BoosterImageList;
-    // The templates GetTemplate has handed out, kept until ClearTemplate.
-    mutable std::map<std::string, std::shared_ptr<const engine::Template>, std::less<>> templateCache;
+    std::map<std::string, std::shared_ptr<const engine::Template>, std::less<>> templateCache;
     std::vector<MenuInfo> menuInfos;
     std::map<MenuScene::MenuType, std::string> menuPathMap;
     std::vector<PopupInfo> popupInfos;

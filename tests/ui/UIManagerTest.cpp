@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Text.h"
@@ -45,53 +44,6 @@ TEST_F(UIManagerTest, ElementsAreMadeFromTheirTemplatesUnderTheirLayer) {
     EXPECT_EQ(ui->AddUIElement("UI/Nowhere", UIManager::ElementLayer::FRONT), nullptr);
     harness.Resources().Put("UI/Plain.json", R"({"$type": "Template", "root": {"name": "Plain"}})");
     EXPECT_EQ(ui->AddUIElement("UI/Plain", UIManager::ElementLayer::FRONT), nullptr) << "a template without element";
-}
-
-// The release of unused resources after every pop must not cost a menu its parsed template: its next opening
-// builds from the kept one. Only ClearTemplate lets one go, as the start-up screens' do once shown.
-TEST_F(UIManagerTest, TemplatesAreKeptThroughTheReleaseOfUnusedResourcesUntilCleared) {
-    harness.Resources().Put("UI/Badge.json", R"({"$type": "Template", "root": {"name": "Badge",
-        "components": [{"type": "UIElement"}]}})");
-    const auto made = [] { return engine::Resources::GetStats().loads; };
-    UIElement* badge = ui->AddUIElement("UI/Badge", UIManager::ElementLayer::OVERLAY);
-    ASSERT_NE(badge, nullptr);
-    badge->Owner().Destroy();
-    harness.RunFrames(1);
-    engine::Resources::UnloadUnused();
-    const int before = made();
-    ASSERT_NE(ui->AddUIElement("UI/Badge", UIManager::ElementLayer::OVERLAY), nullptr);
-    EXPECT_EQ(made(), before) << "built from the kept template";
-
-    ui->ClearTemplate("UI/Badge");
-    engine::Resources::UnloadUnused();
-    harness.Resources().Put("UI/Badge.json", R"({"$type": "Template", "root": {"name": "Badge2",
-        "components": [{"type": "UIElement"}]}})");
-    UIElement* again = ui->AddUIElement("UI/Badge", UIManager::ElementLayer::OVERLAY);
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->Owner().Name(), "Badge2") << "a cleared template is read again";
-
-    // A template gone from the data is gone from the manager too, not served from what it kept.
-    harness.Resources().Remove("UI/Badge.json");
-    engine::Resources::Release("UI/Badge");
-    EXPECT_EQ(ui->GetTemplate("UI/Badge"), nullptr);
-}
-
-// A menu closed and opened again (the pause menu, with its mission rows) is built from the templates kept from
-// its first opening, after the stack has released what only the closed menu held.
-TEST_F(UIManagerTest, AMenuOpenedAgainIsBuiltFromItsKeptTemplates) {
-    ASSERT_TRUE(engine::Time::SetTimeScale(0.0f));
-    auto settle = [this] { return harness.RunUntil([this] { return !ui->IsInTransition(); }, 120); };
-    ASSERT_NE(ui->PushMenu(MenuScene::MenuType::MENU_PAUSE), nullptr);
-    ASSERT_TRUE(settle());
-    ui->PopMenu();
-    ASSERT_TRUE(settle());
-    harness.RunFrames(2);
-    for (const char* path : {"UI/Menus/MenuPause", "UI/MissionElementMenu"}) {
-        SCOPED_TRACE(path);
-        const int before = engine::Resources::GetStats().loads;
-        EXPECT_NE(ui->GetTemplate(path), nullptr);
-        EXPECT_EQ(engine::Resources::GetStats().loads, before) << "still kept after the menu's close";
-    }
 }
 
 TEST_F(UIManagerTest, TheHudIsLoadedOnceAndItsForwardersWaitForIt) {
