@@ -78,14 +78,17 @@ void StopGame(engine::Engine& engine) {
     engine.SetBackend(nullptr);
 }
 
+bool StartFirstRunOrSkip(benchmark::State& state, engine::Engine& engine, engine::HeadlessBackend& backend) {
+    if (StartFirstRun(engine, backend)) return true;
+    state.SkipWithError("the consent and the main menu did not lead to a run");
+    StopGame(engine);
+    return false;
+}
+
 void BM_RunFrame(benchmark::State& state) {
     engine::HeadlessBackend backend;
     engine::Engine& engine = engine::Engine::Instance();
-    if (!StartFirstRun(engine, backend)) {
-        state.SkipWithError("the consent and the main menu did not lead to a run");
-        StopGame(engine);
-        return;
-    }
+    if (!StartFirstRunOrSkip(state, engine, backend)) return;
     engine::InputScript::Play(Jumps());
     for (int i = 0; i < WARM_UP_FRAMES; ++i) engine.RunFrame();
 
@@ -125,11 +128,7 @@ void BM_MenuReopen(benchmark::State& state) {
     Game::ResetForTests();
     engine::HeadlessBackend backend;
     engine::Engine& engine = engine::Engine::Instance();
-    if (!StartFirstRun(engine, backend)) {
-        state.SkipWithError("the consent and the main menu did not lead to a run");
-        StopGame(engine);
-        return;
-    }
+    if (!StartFirstRunOrSkip(state, engine, backend)) return;
     UIManager* ui = UIManager::Instance();
     const auto settled = [ui] { return !ui->IsInTransition(); };
     std::vector<double> micros;
