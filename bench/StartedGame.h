@@ -2,6 +2,7 @@
 
 // The two game scenes made without their loaders, and the game started the way the boot starts it, for the
 // benchmarks that measure frames of the real game scene. Needs GameScenes.cpp in the program.
+#include <cstdint>
 #include <memory>
 
 #include "GameScenes.h"
@@ -9,6 +10,9 @@
 #include "progression/GameSave.h"
 #include "progression/SoundMgr.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/Random.h"
+#include "engine/resources/Resources.h"
+#include "engine/backend/Backend.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Routine.h"
@@ -45,6 +49,15 @@ inline void StartGame(engine::Engine& engine, bool withSounds = false) {
         *done = true;
     }(game, started));
     while (!*started) engine.RunFrame();
+}
+
+// StartGame on the given backend, from this checkout's data, with the one random generator seeded first.
+inline void StartSeededGame(engine::Engine& engine, engine::Backend& backend, std::uint32_t seed,
+                            bool withSounds = false) {
+    engine.SetBackend(&backend);
+    engine::Resources::SetDataRoot(GROMBLE_DATA_DIR);
+    engine::Random::InitState(seed);
+    StartGame(engine, withSounds);
 }
 
 }  // namespace bench

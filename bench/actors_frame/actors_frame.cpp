@@ -32,8 +32,6 @@
 #include "core/GraphicProfiler.h"
 #include "engine/anim/Animator.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/platform/Random.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Engine.h"
 #include "generation/ObjectSpawner.h"
@@ -113,12 +111,9 @@ engine::HeadlessBackend backend;
 // A started run whose hero has landed and stands still.
 Game& StandingHero() {
     engine::Engine& engine = engine::Engine::Instance();
-    engine.SetBackend(&backend);
-    engine::Resources::SetDataRoot(GROMBLE_DATA_DIR);
-    engine::Random::InitState(5);
     GraphicProfiler::SetGameOption(GraphicProfiler::GameOption::GAME_EFFECT_LEVEL, 1);
     GraphicProfiler::SetGameOption(GraphicProfiler::GameOption::MODEL_LEVEL, 1);
-    bench::StartGame(engine, true);
+    bench::StartSeededGame(engine, backend, 5, true);
     Game& game = *Game::Instance();
     game.StartRun();
     for (int i = 0; i < 60; ++i) engine.RunFrame();

@@ -13,8 +13,6 @@
 #include "core/Game.h"
 #include "core/GameCamera.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/platform/Random.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/Engine.h"
 #include "generation/Background.h"
 #include "generation/ObjectSpawner.h"
@@ -33,10 +31,7 @@ constexpr std::uint32_t SEED = 5;
 void BM_BackgroundFrame(benchmark::State& state, const char* environment) {
     engine::HeadlessBackend backend;
     engine::Engine& engine = engine::Engine::Instance();
-    engine.SetBackend(&backend);
-    engine::Resources::SetDataRoot(GROMBLE_DATA_DIR);
-    engine::Random::InitState(SEED);
-    bench::StartGame(engine);
+    bench::StartSeededGame(engine, backend, SEED);
     GameCamera* camera = Game::Instance()->GetGameCamera();
     Background* background = ObjectSpawner::Instance()->SpawnBackground(environment);
     background->SetGameCamera(camera);

@@ -11,8 +11,6 @@
 
 #include "core/Game.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/platform/Random.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/Engine.h"
 #include "StartedGame.h"
 
@@ -25,10 +23,7 @@ constexpr std::uint32_t SEED = 9;
 void BM_RestartIntoAnotherEnvironment(benchmark::State& state) {
     engine::HeadlessBackend backend;
     engine::Engine& engine = engine::Engine::Instance();
-    engine.SetBackend(&backend);
-    engine::Resources::SetDataRoot(GROMBLE_DATA_DIR);
-    engine::Random::InitState(SEED);
-    bench::StartGame(engine);
+    bench::StartSeededGame(engine, backend, SEED);
     Game* game = Game::Instance();
     game->StartRun();
 

@@ -14,8 +14,6 @@
 #include "core/Game.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/platform/InputScript.h"
-#include "engine/platform/Random.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/Engine.h"
 #include "ui/MenuConsent.h"
 #include "ui/MenuMain.h"
@@ -53,10 +51,7 @@ bool RunUntil(engine::Engine& engine, Done done) {
 // accepted, then the main menu's Play. Without those two the consent stayed over the whole run and took the
 // script's taps (the first opened a legal page), so the hero never jumped.
 bool StartFirstRun(engine::Engine& engine, engine::HeadlessBackend& backend) {
-    engine.SetBackend(&backend);
-    engine::Resources::SetDataRoot(GROMBLE_DATA_DIR);
-    engine::Random::InitState(SEED);
-    bench::StartGame(engine, true);
+    bench::StartSeededGame(engine, backend, SEED, true);
     UIManager* ui = UIManager::Instance();
     if (ui == nullptr) return false;
     const auto shown = [ui](MenuScene::MenuType type) {

@@ -1,7 +1,5 @@
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <typeinfo>
 
 #include "actors/Medal.h"
@@ -31,8 +29,7 @@ Medal* MedalOf(const physics::Body* body) {
 // static tree.
 bool IsPulledAlready(const Medal& medal, float speed) {
     const physics::Body* own = medal.GetBody();
-    const bool sameSpeed = std::bit_cast<std::uint32_t>(medal.lockPlayerSpeed) == std::bit_cast<std::uint32_t>(speed);
-    return medal.lockToPlayer && sameSpeed && (own == nullptr || !own->IsStatic());
+    return medal.lockToPlayer && medal.lockPlayerSpeed == speed && (own == nullptr || !own->IsStatic());
 }
 
 }  // namespace

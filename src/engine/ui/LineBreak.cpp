@@ -46,17 +46,31 @@ bool LineBreak::MayBreakBetween(char32_t before, char32_t after) {
     return !In(before, OPENING) && !In(before, OPENING_LATIN);
 }
 
-std::vector<std::string> LineBreak::SplitWord(std::string_view word) {
-    // Every character that can break sits above U+2E80, three bytes or more in UTF-8: other words go whole.
-    if (std::none_of(word.begin(), word.end(), [](char b) { return static_cast<unsigned char>(b) >= 0xE2; })) {
-        return {std::string(word)};
-    }
-    std::vector<std::string> pieces(1);
-    char32_t previous = 0;
-    for (char32_t c : Utf8::Decode(word)) {
-        if (!pieces.back().empty() && MayBreakBetween(previous, c)) pieces.emplace_back();
-        Utf8::Append(pieces.back(), c);
+bool LineBreak::MayBreakInside(std::string_view word) {
+    // Every character that can break sits above U+2E80, three bytes or more in UTF-8.
+    return std::any_of(word.begin(), word.end(), [](char b) { return static_cast<unsigned char>(b) >= 0xE2; });
+}
+
+std::size_t LineBreak::PieceEnd(std::string_view validWord, std::size_t start) {
+    std::size_t at = start;
+    char32_t previous = Utf8::Next(validWord, at);
+    while (at < validWord.size()) {
+        const std::size_t here = at;
+        const char32_t c = Utf8::Next(validWord, at);
+        if (MayBreakBetween(previous, c)) return here;
         previous = c;
+    }
+    return validWord.size();
+}
+
+std::vector<std::string> LineBreak::SplitWord(std::string_view word) {
+    if (!MayBreakInside(word)) return {std::string(word)};
+    // Malformed bytes split as the replacement characters they draw as.
+    if (!Utf8::IsValid(word)) return SplitWord(Utf8::Sanitize(word));
+    std::vector<std::string> pieces;
+    for (std::size_t start = 0, end = 0; start < word.size(); start = end) {
+        end = PieceEnd(word, start);
+        pieces.emplace_back(word.substr(start, end - start));
     }
     return pieces;
 }

@@ -130,9 +130,7 @@ LayoutRoom& Room() {
 // Appends the pieces of a word cut at every place a line may break, pointing into the word (or, for a word
 // with malformed bytes, into the room's copies).
 void SplitWordInto(std::string_view word, Color color, LayoutRoom& room) {
-    // Every character that can break sits above U+2E80, three bytes or more in UTF-8: other words go whole.
-    const bool mayBreak = std::any_of(word.begin(), word.end(), [](char b) { return static_cast<unsigned char>(b) >= 0xE2; });
-    if (!mayBreak) {
+    if (!LineBreak::MayBreakInside(word)) {
         room.tokens.push_back({word, color, false, false});
         return;
     }
@@ -142,18 +140,10 @@ void SplitWordInto(std::string_view word, Color color, LayoutRoom& room) {
         }
         return;
     }
-    std::size_t pieceStart = 0;
-    char32_t previous = 0;
-    for (std::size_t at = 0; at < word.size();) {
-        const std::size_t here = at;
-        const char32_t c = Utf8::Next(word, at);
-        if (here > pieceStart && LineBreak::MayBreakBetween(previous, c)) {
-            room.tokens.push_back({word.substr(pieceStart, here - pieceStart), color, false, false});
-            pieceStart = here;
-        }
-        previous = c;
+    for (std::size_t start = 0, end = 0; start < word.size(); start = end) {
+        end = LineBreak::PieceEnd(word, start);
+        room.tokens.push_back({word.substr(start, end - start), color, false, false});
     }
-    room.tokens.push_back({word.substr(pieceStart), color, false, false});
 }
 
 }  // namespace
